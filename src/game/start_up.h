@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/game.h"
+
+namespace quadrake {
+
+// Seeds the random generator from the clock and sets the default settings.
+void StartUp(Game& game);
+
+}  // namespace quadrake

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/game.h"
+
+namespace quadrake {
+
+// Draws the scene and runs the turns until one player is left.
+void PlayRound(Game& game);
+
+}  // namespace quadrake

@@ -1,0 +1,37 @@
+#pragma once
+// The headless script language: one action a line, each at the sum of the waits before it.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quadrake {
+
+struct ScriptAction {
+    enum class Kind { Mouse, Press, Release, Key, Screenshot, State, Quit };
+    Kind kind = Kind::Mouse;
+    double timeMs = 0;  // virtual time at which the action takes effect
+    int line = 0;       // line of the script it came from
+    int x = 0;          // Mouse: driver units as written (clamped when applied)
+    int y = 0;
+    int button = 1;     // Press / Release: 1 left, 2 right, 4 middle
+    std::string text;   // Key: the key text (one character, or character 0 and a scan code);
+                        // Screenshot / State: the file name
+};
+
+struct Script {
+    std::string fileName;
+    std::vector<ScriptAction> actions;  // in time order; "click" is already expanded
+};
+
+// "FILE:LINE: what is wrong", or "FILE: what is wrong" for an unreadable file.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Script ParseScript(std::string_view text, const std::string& fileName);
+Script LoadScript(const std::string& path);
+
+}  // namespace quadrake

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/game.h"
+
+namespace quadrake {
+
+void SaveMarkerBlocks(Game& game);
+void DrawMarkers(Game& game);
+void DrawDome(Game& game, int player);
+
+}  // namespace quadrake

@@ -1,0 +1,44 @@
+#include "view3d/projection.h"
+
+#include <cmath>
+
+namespace quadrake {
+
+namespace {
+
+constexpr double kPi = 3.141592654;
+
+double Radians(float degrees) { return degrees * kPi / 180.0; }
+
+// Screen direction of each world axis, as the game computes it: cos and sin of 0, 60/20 and 90
+// degrees, rounded to single precision. The height axis's x coefficient is not quite 0.
+const float kXofX = static_cast<float>(std::cos(Radians(0)));
+const float kYofX = static_cast<float>(std::sin(Radians(0)));
+const float kXofY = static_cast<float>(std::cos(Radians(60)));
+const float kYofY = static_cast<float>(std::sin(Radians(20)));
+const float kXofZ = static_cast<float>(std::cos(Radians(90)));
+const float kYofZ = static_cast<float>(std::sin(Radians(90)));
+
+}  // namespace
+
+float ProjectCoord(float x, float y, float z, int axis) {
+    // The sum is formed left to right and rounded to single precision once.
+    if (axis == 1) {
+        return static_cast<float>(double{x} * kXofX + double{y} * kXofY + double{z} * kXofZ);
+    }
+    return static_cast<float>(double{x} * kYofX + double{y} * kYofY + double{z} * kYofZ);
+}
+
+float CosDeg(float degrees) { return static_cast<float>(std::cos(Radians(degrees))); }
+
+float SinDeg(float degrees) { return static_cast<float>(std::sin(Radians(degrees))); }
+
+void DrawLine3D(Game& game, float x1, float y1, float z1, float x2, float y2, float z2, float colour) {
+    const float sx1 = ProjectCoord(x1, y1, z1, 1);
+    const float sy1 = ProjectCoord(x1, y1, z1, 2);
+    const float sx2 = ProjectCoord(x2, y2, z2, 1);
+    const float sy2 = ProjectCoord(x2, y2, z2, 2);
+    game.screen.DrawLine(sx1, sy1, sx2, sy2, ToInt(colour));
+}
+
+}  // namespace quadrake

@@ -1,0 +1,16 @@
+#pragma once
+// The battle's fixed oblique parallel projection: grid x to the right, grid y half a unit right
+// and 0.342 up per unit, height straight up.
+
+#include "game/game.h"
+
+namespace quadrake {
+
+// Screen x (axis 1) or screen y (axis 2) of a world point, in view-window units.
+float ProjectCoord(float x, float y, float z, int axis);
+float CosDeg(float degrees);
+float SinDeg(float degrees);
+// The line between two world points, solid, in the colour rounded to an integer.
+void DrawLine3D(Game& game, float x1, float y1, float z1, float x2, float y2, float z2, float colour);
+
+}  // namespace quadrake
