@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "platform/input.h"
 #include "platform/screen.h"
@@ -136,6 +137,8 @@ struct Game {
     Services& services;
     // Where the program itself lies, the second place to look for the menu font.
     std::filesystem::path programDir;
+    // The seed given on the command line (--seed); start-up seeds from the clock without it.
+    std::optional<double> seed{};
 
     GameSettings settings{};
     PlayerTable players{};

@@ -15,7 +15,7 @@ inline constexpr int kRightButton = 2;
 inline constexpr int kMiddleButton = 4;
 
 // Driver units of a mode: x 0..639 in both modes (two units per pixel in mode 13), y 0..479 in
-// mode 12 and 0..199 in mode 13.
+// mode 12 and 0..199 in mode 13. Each returns the largest value (639, 479 or 199).
 int MouseRangeX(int mode);
 int MouseRangeY(int mode);
 

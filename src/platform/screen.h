@@ -4,6 +4,7 @@
 // the screen (the window or the headless player) only reads it.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,27 @@ private:
         float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
         bool yDown = false;
     };
+
+    struct PixelPoint {
+        int x, y;
+    };
+
+    // The pixel position of a world coordinate, before rounding.
+    double MapX(float x) const;
+    double MapY(float y) const;
+    // The pixel of a world point; none for a point that is not a number.
+    std::optional<PixelPoint> ToPixel(float x, float y) const;
+    // A colour number reduced to the colours of the current mode.
+    std::uint8_t ModeColour(int colour) const;
+    void SetPixel(std::int64_t x, std::int64_t y, std::uint8_t colour);
+    void HorizontalSpan(int y, int x1, int x2, std::uint8_t colour);
+    void VerticalSpan(int x, int y1, int y2, std::uint8_t colour);
+    void RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint8_t colour);
+    int TextRows() const;
+    int TextColumns() const;
+    int CellHeight() const;
+    // Draws the character cell at the text cursor, if the cursor is on the text grid.
+    void DrawCell(unsigned char code);
 
     int mode_ = kMenuMode;
     int width_ = 320;

@@ -23,6 +23,7 @@ struct ScriptAction {
 struct Script {
     std::string fileName;
     std::vector<ScriptAction> actions;  // in time order; "click" is already expanded
+    double endMs = 0;                   // the sum of all waits, the last ones included
 };
 
 // "FILE:LINE: what is wrong", or "FILE: what is wrong" for an unreadable file.

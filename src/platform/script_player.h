@@ -3,6 +3,7 @@
 // state dumps. Shared by the headless host (virtual time) and the window (real time, a demo).
 
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "platform/input.h"
@@ -24,6 +25,10 @@ public:
     void RunUntil(double nowMs);
     // True once every action has taken effect.
     bool Finished() const;
+    // The time of the next action to take effect; none once the script is finished.
+    std::optional<double> NextTimeMs() const;
+    // The time of the script's end: its last action or the end of its last wait.
+    double EndMs() const { return script_.endMs; }
 
 private:
     Script script_;

@@ -113,7 +113,11 @@ void ExpectScreenMatchesGolden(const Screen& screen, const std::string& name) {
                          ", golden " + std::to_string(expected->pixels[first]);
         }
     }
-    if (difference.empty()) return;
+    if (difference.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(actual, ignored);  // a picture left from an earlier failure
+        return;
+    }
 
     WriteOrFail(screen, actual);
     ADD_FAILURE() << "screen differs from golden " << golden << ": " << difference << "\n  actual picture: "

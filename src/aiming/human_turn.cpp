@@ -1,0 +1,104 @@
+#include "aiming/human_turn.h"
+
+#include <string>
+
+#include "aiming/hud.h"
+#include "view3d/projection.h"
+
+namespace quadrake {
+
+namespace {
+
+constexpr float kPowerStep = 0.1f;
+constexpr float kMinPower = 0;
+constexpr float kMaxPower = 50;
+constexpr float kAimLineColour = 13;
+
+// The mouse is a two-axis dial: down the screen 0 to 89.8125 degrees of elevation, across it 0
+// to 359.4375 degrees of rotation. Both are exact multiples of their steps in single precision.
+float ElevationOf(int mouseY) { return static_cast<float>(mouseY) * 90 / 480; }
+float RotationOf(int mouseX) { return static_cast<float>(mouseX) * 360 / 640; }
+
+// The power kept to one decimal.
+float OneDecimal(float power) { return static_cast<float>(ToInt(power * 10)) / 10; }
+
+}  // namespace
+
+void HumanTurn(Game& game) {
+    const int p = ToInt(game.round.currentPlayer);
+    PlayerTable& players = game.players;
+    AimMemory& aim = game.aim;
+    Screen& screen = game.screen;
+    Input& input = game.input;
+
+    // The mouse starts where this player left it.
+    input.MouseMove(aim.aimMouseY[p], aim.aimMouseX[p]);
+
+    // The rectangle around the player, without any aiming line, puts the scene back each time
+    // the line moves.
+    const float sx = ProjectCoord(players.posX[p], players.posY[p], players.posZ[p], 1);
+    const float sy = ProjectCoord(players.posX[p], players.posY[p], players.posZ[p], 2);
+    screen.SaveBlock(sx - 1.5f, sy - 1, sx + 1.5f, sy + 1.5f, game.aimBlock);
+
+    // Two numbers of the generator are drawn and left unused.
+    game.services.RandomUnit();
+    game.services.RandomUnit();
+    ShowAimHud(game, game.round.currentPlayer, players.power[p]);
+
+    aim.prevMouseY[p] = 0;
+    aim.prevMouseX[p] = 0;
+    bool firstPass = true;
+    for (;;) {
+        // The shot takes the angles of the position read in the pass before.
+        players.elevation[p] = ElevationOf(aim.aimMouseY[p]);
+        players.rotation[p] = RotationOf(aim.aimMouseX[p]);
+
+        const std::string key = input.PollKey();
+        const MousePosition mouse = input.MouseRead();
+        aim.aimMouseY[p] = static_cast<std::int16_t>(mouse.y);
+        aim.aimMouseX[p] = static_cast<std::int16_t>(mouse.x);
+
+        // A resting mouse costs no drawing; the first pass always draws, even at (0, 0).
+        bool redraw = false;
+        if (aim.aimMouseY[p] != aim.prevMouseY[p] || aim.aimMouseX[p] != aim.prevMouseX[p]) {
+            redraw = true;
+        } else if (firstPass) {
+            redraw = true;
+            firstPass = false;
+        }
+        aim.prevMouseY[p] = aim.aimMouseY[p];
+        aim.prevMouseX[p] = aim.aimMouseX[p];
+
+        if (redraw) {
+            const float e = ElevationOf(aim.aimMouseY[p]);
+            const float r = RotationOf(aim.aimMouseX[p]);
+            const float dx = CosDeg(e) * CosDeg(r);
+            const float dy = CosDeg(e) * SinDeg(r);
+            const float dz = SinDeg(e);
+            screen.RestoreBlock(sx - 1.5f, sy - 1, game.aimBlock);
+            DrawLine3D(game, players.posX[p], players.posY[p], players.posZ[p], players.posX[p] + dx,
+                       players.posY[p] + dy, players.posZ[p] + dz, kAimLineColour);
+            ShowAimAngles(game, e, r);
+        }
+
+        // The read-out shows the power after the step and the clamp; what is kept has one decimal.
+        if (key == "+" || key == "-") {
+            float& power = players.power[p];
+            if (key == "+") {
+                power = power + kPowerStep;
+                if (power > kMaxPower) power = kMaxPower;
+            } else {
+                power = power + -kPowerStep;
+                if (power < kMinPower) power = kMinPower;
+            }
+            ShowPower(game, power);
+            power = OneDecimal(power);
+        }
+
+        if ((input.MouseButtons() & kLeftButton) != 0) break;
+    }
+
+    screen.RestoreBlock(sx - 1.5f, sy - 1, game.aimBlock);
+}
+
+}  // namespace quadrake

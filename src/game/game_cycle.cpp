@@ -1,0 +1,30 @@
+#include "game/game_cycle.h"
+
+#include "game/battlefield.h"
+#include "game/results.h"
+#include "game/start_up.h"
+#include "game/turn_cycle.h"
+#include "menus/main_menu.h"
+#include "ui/font.h"
+
+namespace quadrake {
+
+void RunProgram(Game& game) {
+    // The screen is still the text screen the program was started from.
+    game.screen.ClearScreen();
+    StartUp(game);
+    ReadFontFile(game, "quadrake.fod");
+    for (;;) NewGame(game);
+}
+
+void NewGame(Game& game) {
+    game.screen.SetScreenMode(kMenuMode);
+    MainMenu(game);
+    game.screen.ClearScreen();
+    game.screen.SetScreenMode(kBattleMode);
+    PrepareBattlefield(game);
+    PlayRound(game);
+    ShowResults(game);
+}
+
+}  // namespace quadrake

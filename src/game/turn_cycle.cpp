@@ -1,0 +1,71 @@
+#include "game/turn_cycle.h"
+
+#include "aiming/human_turn.h"
+#include "ballistics/flight.h"
+#include "view3d/markers.h"
+#include "view3d/terrain.h"
+
+namespace quadrake {
+
+namespace {
+
+constexpr float kHumanPlayer = 1;
+
+int PlayersInPlay(const Game& game) {
+    int count = 0;
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+        if (game.players.state[p] == InPlay) ++count;
+    }
+    return count;
+}
+
+// The scene of a battle: terrain, then the blocks that hold the bare terrain behind each
+// player, then the markers and the domes over it.
+void DrawScene(Game& game) {
+    game.viewWindow = {-17, -8, 39, 19};
+    game.screen.SetWorldWindow(game.viewWindow.left, game.viewWindow.bottom, game.viewWindow.right,
+                               game.viewWindow.top, false);
+    game.screen.ClearScreen();
+    DrawTerrain(game);
+    SaveMarkerBlocks(game);
+    DrawMarkers(game);
+    float& p = game.round.currentPlayer;
+    for (p = 1; p <= game.settings.numPlayers; p += 1) {
+        if (game.settings.playerType[ToInt(p)] == kHumanPlayer) DrawDome(game, ToInt(p));
+    }
+}
+
+// A landing less than one unit from the nearest player in play knocks that player out, the
+// shooter included; knocking out another player scores a point. True when one player is left.
+bool ApplyHit(Game& game, int shooter) {
+    const int victim = ToInt(game.round.nearestPlayer);
+    if (victim != shooter) game.players.score[shooter] += 1;
+    game.players.state[victim] = KnockedOut;
+    return PlayersInPlay(game) == 1;
+}
+
+}  // namespace
+
+void PlayRound(Game& game) {
+    DrawScene(game);
+    RoundState& round = game.round;
+    round.roundOver = No;
+    while (round.roundOver != Yes) {
+        float& p = round.currentPlayer;
+        for (p = 1; p <= game.settings.numPlayers; p += 1) {
+            const int shooter = ToInt(p);
+            if (game.players.state[shooter] == KnockedOut) continue;
+            round.missileLost = No;
+            if (game.settings.playerType[shooter] == kHumanPlayer) HumanTurn(game);
+            FlyMissile(game);
+            const bool hit = round.missileLost != Yes && round.impactDistance < 1;
+            if (hit && ApplyHit(game, shooter)) {
+                // The battle is over at once: the players after the shooter get no turn.
+                round.roundOver = Yes;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace quadrake

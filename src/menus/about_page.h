@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/game.h"
+
+namespace quadrake {
+
+// Page 4: title, credit, version, release date and updates; nothing on it reacts to clicks.
+void AboutPage(Game& game);
+
+}  // namespace quadrake

@@ -1,0 +1,137 @@
+#include "menus/main_menu.h"
+
+#include <array>
+#include <string_view>
+
+#include "menus/about_page.h"
+#include "menus/geology_page.h"
+#include "menus/page_conventions.h"
+#include "menus/physics_page.h"
+#include "menus/players_page.h"
+#include "ui/buttons.h"
+#include "ui/dialog.h"
+#include "ui/panels.h"
+
+namespace quadrake {
+
+namespace {
+
+struct Tab {
+    std::string_view label;
+    int y;
+    int margin;
+    int textColour;
+};
+
+// Ids 1 to 6. Every tab ends at x 90: five pixels per character plus the margin.
+constexpr int kTabX = 39;
+constexpr std::array<Tab, 6> kTabs{{
+    {"PLAYERS", 44, 16, 15},
+    {"PHYSICS", 59, 16, 15},
+    {"GEOLOGY", 74, 16, 15},
+    {" ABOUT ", 100, 16, 15},
+    {"QUIT", 115, 31, 15},
+    {" START ", 141, 16, 14},
+}};
+
+constexpr int kPlayersPage = 1;
+constexpr int kPhysicsPage = 2;
+constexpr int kGeologyPage = 3;
+constexpr int kAboutPage = 4;
+constexpr float kQuitTab = 5;
+constexpr float kStartTab = 6;
+constexpr float kFirstPageId = 7;
+
+// The menu opens on the players page: choosing who plays and in which colours is what players
+// do first before a battle.
+constexpr int kOpeningPage = kPlayersPage;
+
+void ShowPage(Game& game, int page) {
+    game.menu.tabState.fill(0);
+    game.menu.currentPage = static_cast<float>(page);
+    game.menu.tabState[static_cast<std::size_t>(page)] = 1;
+}
+
+void DrawCurrentPage(Game& game) {
+    switch (ToInt(game.menu.currentPage)) {
+    case kPlayersPage: PlayersPage(game); break;
+    case kPhysicsPage: PhysicsPage(game); break;
+    case kGeologyPage: GeologyPage(game); break;
+    case kAboutPage: AboutPage(game); break;
+    default: break;
+    }
+}
+
+// The about page has nothing to click.
+PageOutcome ClickCurrentPage(Game& game, int id) {
+    switch (ToInt(game.menu.currentPage)) {
+    case kPlayersPage: return PlayersPageClick(game, id);
+    case kPhysicsPage: return PhysicsPageClick(game, id);
+    case kGeologyPage: return GeologyPageClick(game, id);
+    default: return PageOutcome::NotHandled;
+    }
+}
+
+// The page panel, the tabs and the page, all drawn afresh; the tab column stays as it is.
+void RedrawMenu(Game& game) {
+    game.input.MouseHide();
+    GameSettings& settings = game.settings;
+    if (settings.erosionFactor < 0.8f) settings.erosionFactor = 0.8f;
+    if (settings.erosionFactor > 1) settings.erosionFactor = 1;
+    FillPanel(game, 130, 40, 290, 160, kPanelColour);
+    RaisedFrame(game, 130, 40, 290, 160);
+    for (std::size_t i = 0; i < kTabs.size(); ++i) {
+        const Tab& tab = kTabs[i];
+        const int id = static_cast<int>(i) + 1;
+        AddButton(game, tab.label, kTabX, tab.y, tab.margin, tab.textColour,
+                  game.menu.tabState[static_cast<std::size_t>(id)], 1, id);
+    }
+    DrawCurrentPage(game);
+}
+
+void OpenMenu(Game& game) {
+    game.screen.SetWorldWindow(0, 0, 319, 199, true);
+    ShowPage(game, kOpeningPage);
+    // Clears the tabs and id 7. Areas that pages of an earlier visit left above id 7 stay, but
+    // none of them overlaps an area of the page shown, and the page ignores their ids.
+    game.ButtonCount = 7;
+    ClearButtons(game);
+    FillPanel(game, 30, 40, 100, 160, kPanelColour);
+    RaisedFrame(game, 30, 40, 100, 160);
+    game.screen.DrawLine(40, 93, 90, 93, 9);
+    game.screen.DrawLine(40, 134, 90, 134, 9);
+}
+
+// " START " answers as soon as it is pressed, and the battlefield is drawn long before the
+// finger leaves the button; the first player's turn would take that held button for a shot.
+void WaitForMouseButtonsUp(Game& game) {
+    while (game.input.MouseButtons() != 0) {
+    }
+}
+
+}  // namespace
+
+void MainMenu(Game& game) {
+    OpenMenu(game);
+    RedrawMenu(game);
+    for (;;) {
+        game.input.MouseShow();
+        const float choice = RunDialog(game, 2);
+        game.input.MouseHide();
+        if (choice == EscapeResult || choice == kQuitTab) game.services.EndProgram();
+        if (choice == kStartTab) {
+            WaitForMouseButtonsUp(game);
+            return;
+        }
+        if (choice < kFirstPageId) {
+            const int page = ToInt(choice);
+            if (game.menu.tabState[static_cast<std::size_t>(page)] == 1) continue;  // already shown
+            ShowPage(game, page);
+            RedrawMenu(game);
+            continue;
+        }
+        if (ClickCurrentPage(game, ToInt(choice)) == PageOutcome::Redraw) RedrawMenu(game);
+    }
+}
+
+}  // namespace quadrake

@@ -1,0 +1,625 @@
+#include "platform/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "platform/palette.h"
+#include "platform/services.h"
+#include "platform/window_layout.h"
+
+namespace quadrake {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A poll that finds nothing new sleeps this long at most, so that a waiting game costs next to
+// no processor time and still answers within a hundredth of a second.
+constexpr double kIdleWaitSeconds = 0.010;
+constexpr double kDefaultRefreshHz = 60;
+// A running deadline further behind than this belongs to an earlier burst of waits (the game has
+// been doing something else since): the next wait starts afresh from now.
+constexpr double kStaleDeadlineSeconds = 0.100;
+// The PC's keyboard buffer holds 15 keys; keys typed while it is full are lost.
+constexpr std::size_t kKeyBufferSize = 15;
+constexpr PixelSize kFallbackDesktop{640, 480};
+
+struct SdlVideo {
+    SdlVideo() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            throw NoDisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        }
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
+
+[[noreturn]] void ThrowSdlError(const char* what) {
+    throw NoDisplayError(std::string(what) + ": " + SDL_GetError());
+}
+
+std::string ExtendedKey(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
+// The PC scan code of a cursor, editing or function key, or 0 for any other key. The keypad's
+// cursor keys count as such only with Num Lock off; with it on they type digits as text.
+int PcScanCode(SDL_Scancode code, bool numLock) {
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
+        return 59 + (code - SDL_SCANCODE_F1);
+    }
+    switch (code) {
+    case SDL_SCANCODE_F11: return 133;
+    case SDL_SCANCODE_F12: return 134;
+    case SDL_SCANCODE_UP: return 72;
+    case SDL_SCANCODE_DOWN: return 80;
+    case SDL_SCANCODE_LEFT: return 75;
+    case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_HOME: return 71;
+    case SDL_SCANCODE_END: return 79;
+    case SDL_SCANCODE_PAGEUP: return 73;
+    case SDL_SCANCODE_PAGEDOWN: return 81;
+    case SDL_SCANCODE_INSERT: return 82;
+    case SDL_SCANCODE_DELETE: return 83;
+    default: break;
+    }
+    if (numLock) {
+        return 0;
+    }
+    switch (code) {
+    case SDL_SCANCODE_KP_8: return 72;
+    case SDL_SCANCODE_KP_2: return 80;
+    case SDL_SCANCODE_KP_4: return 75;
+    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_KP_7: return 71;
+    case SDL_SCANCODE_KP_1: return 79;
+    case SDL_SCANCODE_KP_9: return 73;
+    case SDL_SCANCODE_KP_3: return 81;
+    case SDL_SCANCODE_KP_0: return 82;
+    case SDL_SCANCODE_KP_PERIOD: return 83;
+    default: return 0;
+    }
+}
+
+// The key text of a key that types no text: the control characters and the extended keys. Keys
+// that type text ("+" on any layout, the keypad's "+" and "-" included) arrive as text input
+// instead, so that each key is queued once.
+std::string KeyText(const SDL_Keysym& key) {
+    switch (key.scancode) {
+    case SDL_SCANCODE_ESCAPE: return "\x1b";
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return "\r";
+    case SDL_SCANCODE_BACKSPACE: return "\b";
+    case SDL_SCANCODE_TAB: return "\t";
+    default: break;
+    }
+    const int scanCode = PcScanCode(key.scancode, (key.mod & KMOD_NUM) != 0);
+    return scanCode != 0 ? ExtendedKey(scanCode) : std::string();
+}
+
+bool IsEnterKey(SDL_Scancode code) {
+    return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_RETURN2 || code == SDL_SCANCODE_KP_ENTER;
+}
+
+int ButtonBit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return kLeftButton;
+    case SDL_BUTTON_RIGHT: return kRightButton;
+    case SDL_BUTTON_MIDDLE: return kMiddleButton;
+    default: return 0;
+    }
+}
+
+PixelSize DesktopUsableSize() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0) {
+        return {bounds.w, bounds.h};
+    }
+    return kFallbackDesktop;
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    Impl(const Screen& screen, InputState& input, const WindowOptions& options,
+         std::optional<ScriptPlayer> demo);
+
+    double Now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    void Poll();
+    void Delay(double seconds);
+    void MouseMoved();
+
+    // Events.
+    bool PumpEvents();
+    void WaitForEvents(int milliseconds);
+    void HandleEvent(const SDL_Event& event);
+    void PointerAt(PixelPoint window);
+    void Button(const SDL_MouseButtonEvent& event);
+    void KeyDown(const SDL_Keysym& key, bool repeat);
+    void TextTyped(const char* utf8);
+    void QueueKey(std::string key);
+    void ReleaseRealButtons();
+    void RunDemo();
+    void WarpPointerToMouse();
+
+    // Frames.
+    void ApplyCursor();
+    double SecondsUntilPresent() const;
+    void PresentIfDue();
+    void Present();
+    void UpdateScreenTexture();
+    void ToggleFullscreen();
+    double RefreshSeconds() const;
+    PixelRect WindowPicture() const;
+    PixelSize ScreenSize() const { return {screen.Width(), screen.Height()}; }
+
+    const Screen& screen;
+    InputState& input;
+    std::optional<ScriptPlayer> demo;
+
+    // Declared in the order of creation, so that they are torn down in reverse.
+    SdlVideo video;
+    WindowPtr window;
+    RendererPtr renderer;
+    TexturePtr screenTexture;   // the screen in true colour, at its own size
+    PixelSize screenTextureSize;
+    TexturePtr prescaled;       // the screen enlarged by whole numbers, the target of the first step
+    PixelSize prescaledSize;
+    int maxTexture = 0;
+
+    std::array<std::uint32_t, 256> palette{};  // ARGB of each colour number of paletteMode
+    int paletteMode = 0;
+    std::uint64_t shownRevision = 0;
+    bool frameWanted = true;
+
+    Clock::time_point start = Clock::now();
+    double refreshSeconds = 1 / kDefaultRefreshHz;
+    double lastPresent = -std::numeric_limits<double>::infinity();
+    double deadline = -std::numeric_limits<double>::infinity();
+
+    bool cursorShown = false;             // what the system cursor currently shows
+    std::optional<PixelPoint> warpTarget; // where the last warp put the pointer, until it moves on
+    int realButtons = 0;                  // buttons the real mouse holds down
+};
+
+WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const WindowOptions& options,
+                       std::optional<ScriptPlayer> demoIn)
+    : screen(screenIn), input(inputIn), demo(std::move(demoIn)) {
+    const PixelSize size = DefaultWindowSize(DesktopUsableSize());
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window.reset(SDL_CreateWindow("QUADRAKE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                  flags));
+    if (!window) {
+        ThrowSdlError("cannot open a window");
+    }
+    SDL_SetWindowMinimumSize(window.get(), 320, 240);
+
+    // The first scaling step draws into a texture. The accelerated renderers can, as a rule; the
+    // software renderer always can.
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    if (renderer && !SDL_RenderTargetSupported(renderer.get())) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer) {
+        ThrowSdlError("cannot draw in the window");
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) {
+        maxTexture = std::min(info.max_texture_width, info.max_texture_height);
+    }
+    refreshSeconds = RefreshSeconds();
+
+    cursorShown = !input.cursorShown;  // makes ApplyCursor set both the cursor and the grab
+    ApplyCursor();
+    Present();
+}
+
+double WindowHost::Impl::RefreshSeconds() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window.get());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return 1.0 / mode.refresh_rate;
+    }
+    return 1 / kDefaultRefreshHz;
+}
+
+PixelRect WindowHost::Impl::WindowPicture() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window.get(), &w, &h);
+    return PictureRect({w, h});
+}
+
+// --- Polls and waits ---------------------------------------------------------------------------
+
+void WindowHost::Impl::Poll() {
+    // A demo ends at the first poll after its last action, as a script does without a window.
+    if (demo && demo->Finished()) {
+        throw ProgramEnd{0};
+    }
+    RunDemo();
+    const bool anything = PumpEvents();
+    PresentIfDue();
+    if (!anything) {
+        const double wait = std::min(kIdleWaitSeconds, SecondsUntilPresent());
+        WaitForEvents(static_cast<int>(std::ceil(wait * 1000)));
+        RunDemo();
+        PresentIfDue();
+    }
+}
+
+void WindowHost::Impl::Delay(double seconds) {
+    double now = Now();
+    if (deadline < now - kStaleDeadlineSeconds) {
+        deadline = now;
+    }
+    deadline += seconds;
+    for (;;) {
+        RunDemo();
+        PumpEvents();
+        PresentIfDue();
+        now = Now();
+        if (now >= deadline) {
+            return;
+        }
+        const double wait = std::min(deadline - now, SecondsUntilPresent());
+        if (wait >= 0.001) {
+            // Whole milliseconds, rounded down, so as never to sleep past the deadline.
+            WaitForEvents(static_cast<int>(wait * 1000));
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+}
+
+void WindowHost::Impl::RunDemo() {
+    if (!demo) {
+        return;
+    }
+    const MousePosition before = input.mouse;
+    demo->RunUntil(Now() * 1000);
+    if (input.mouse.x != before.x || input.mouse.y != before.y) {
+        WarpPointerToMouse();  // the pointer follows the demo's mouse
+    }
+}
+
+void WindowHost::Impl::MouseMoved() { WarpPointerToMouse(); }
+
+void WindowHost::Impl::WarpPointerToMouse() {
+    // The pointer is only taken while it is over the window or the window has the focus: the
+    // player may be busy elsewhere on the desktop.
+    if ((SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)) == 0) {
+        return;
+    }
+    const PixelRect picture = WindowPicture();
+    if (picture.w <= 0 || picture.h <= 0) {
+        return;
+    }
+    const PixelSize size = ScreenSize();
+    PixelPoint pixel = DriverToPixel(input.mouse, screen.Mode());
+    pixel = {std::clamp(pixel.x, 0, size.w - 1), std::clamp(pixel.y, 0, size.h - 1)};
+    const PixelPoint target = ScreenPixelToWindow(picture, size, pixel);
+    SDL_WarpMouseInWindow(window.get(), target.x, target.y);
+    // The pointer events that have come in by now (the X11 warp waits for the server, so they
+    // include every event from before the warp and the warp's own movement) were made before the
+    // game moved the mouse: their positions are out of date, their buttons still count.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    std::array<SDL_Event, 16> pending;
+    int count = 0;
+    while ((count = SDL_PeepEvents(pending.data(), static_cast<int>(pending.size()), SDL_GETEVENT,
+                                   SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            Button(pending[static_cast<std::size_t>(i)].button);
+        }
+    }
+    // Elsewhere the warp's movement may come later: it is recognised by where it lands.
+    warpTarget = target;
+}
+
+// --- Events ------------------------------------------------------------------------------------
+
+bool WindowHost::Impl::PumpEvents() {
+    bool anything = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+        anything = true;
+    }
+    return anything;
+}
+
+void WindowHost::Impl::WaitForEvents(int milliseconds) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
+        HandleEvent(event);
+        PumpEvents();
+    }
+}
+
+void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        throw ProgramEnd{0};
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            throw ProgramEnd{0};
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseRealButtons();
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            refreshSeconds = RefreshSeconds();
+            frameWanted = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            frameWanted = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        frameWanted = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        screenTexture.reset();
+        prescaled.reset();
+        frameWanted = true;
+        break;
+    case SDL_MOUSEMOTION:
+        PointerAt({event.motion.x, event.motion.y});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        PointerAt({event.button.x, event.button.y});
+        Button(event.button);
+        break;
+    case SDL_KEYDOWN:
+        KeyDown(event.key.keysym, event.key.repeat != 0);
+        break;
+    case SDL_TEXTINPUT:
+        TextTyped(event.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowHost::Impl::PointerAt(PixelPoint window) {
+    if (warpTarget) {
+        if (*warpTarget == window) {
+            return;  // the pointer arriving where the game put it
+        }
+        warpTarget.reset();
+    }
+    const PixelRect picture = WindowPicture();
+    if (picture.w <= 0 || picture.h <= 0) {
+        return;
+    }
+    const int mode = screen.Mode();
+    const PixelPoint pixel = WindowToScreenPixel(picture, ScreenSize(), window);
+    // Over the pixel the game's mouse is already on, the game keeps its own position (which in the
+    // menu mode may be an odd unit between two pixels).
+    if (pixel == DriverToPixel(input.mouse, mode)) {
+        return;
+    }
+    const MousePosition position = PixelToDriver(pixel, mode);
+    input.MoveMouse(position.y, position.x, mode);
+}
+
+void WindowHost::Impl::Button(const SDL_MouseButtonEvent& event) {
+    const int bit = ButtonBit(event.button);
+    if (bit == 0) {
+        return;
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        realButtons |= bit;
+        input.PressButton(bit);
+    } else {
+        realButtons &= ~bit;
+        input.ReleaseButton(bit);
+    }
+}
+
+void WindowHost::Impl::ReleaseRealButtons() {
+    for (const int bit : {kLeftButton, kRightButton, kMiddleButton}) {
+        if ((realButtons & bit) != 0) {
+            input.ReleaseButton(bit);
+        }
+    }
+    realButtons = 0;
+}
+
+void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
+    if (IsEnterKey(key.scancode) && (key.mod & KMOD_ALT) != 0) {
+        if (!repeat) {
+            ToggleFullscreen();
+        }
+        return;
+    }
+    std::string text = KeyText(key);
+    if (!text.empty()) {
+        QueueKey(std::move(text));
+    }
+}
+
+void WindowHost::Impl::TextTyped(const char* utf8) {
+    // The game knows only the printable ASCII characters; every byte of a character beyond them
+    // is 128 or more and is left out.
+    for (const char* c = utf8; *c != '\0'; ++c) {
+        const auto code = static_cast<unsigned char>(*c);
+        if (code >= 32 && code <= 126) {
+            QueueKey(std::string(1, *c));
+        }
+    }
+}
+
+void WindowHost::Impl::QueueKey(std::string key) {
+    if (input.keys.size() < kKeyBufferSize) {
+        input.keys.push_back(std::move(key));
+    }
+}
+
+// --- Frames ------------------------------------------------------------------------------------
+
+void WindowHost::Impl::ApplyCursor() {
+    if (input.cursorShown == cursorShown) {
+        return;
+    }
+    cursorShown = input.cursorShown;
+    SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
+    // With the cursor hidden (the battle) the pointer stays in the window, so that aiming never
+    // wanders onto the desktop. SDL lets it go while the window has lost the focus and takes it
+    // back when the focus returns, for instance on a click into the window.
+    SDL_SetWindowGrab(window.get(), cursorShown ? SDL_FALSE : SDL_TRUE);
+}
+
+double WindowHost::Impl::SecondsUntilPresent() const {
+    if (!frameWanted && screen.Revision() == shownRevision) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::max(0.0, lastPresent + refreshSeconds - Now());
+}
+
+void WindowHost::Impl::PresentIfDue() {
+    ApplyCursor();
+    if (screen.Revision() != shownRevision) {
+        frameWanted = true;
+    }
+    if (frameWanted && Now() >= lastPresent + refreshSeconds) {
+        Present();
+    }
+}
+
+void WindowHost::Impl::Present() {
+    UpdateScreenTexture();
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    const PixelRect picture = PictureRect({w, h});
+    SDL_SetRenderTarget(renderer.get(), nullptr);
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    if (picture.w > 0 && picture.h > 0) {
+        const PixelSize size = PrescaledSize(ScreenSize(), {picture.w, picture.h}, maxTexture);
+        if (!prescaled || size != prescaledSize) {
+            prescaled.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, size.w, size.h));
+            if (!prescaled) {
+                ThrowSdlError("cannot show the screen");
+            }
+            prescaledSize = size;
+        }
+        // Step one: whole-number enlargement, pixel for pixel. Step two: the remaining less than
+        // double enlargement onto the picture, smoothed, so that no row or column comes out
+        // wider than its neighbours; when nothing remains, the copy is exact.
+        const bool exact = size.w == picture.w && size.h == picture.h;
+        SDL_SetTextureScaleMode(prescaled.get(), exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetRenderTarget(renderer.get(), prescaled.get());
+        SDL_RenderCopy(renderer.get(), screenTexture.get(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+        const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
+        SDL_RenderCopy(renderer.get(), prescaled.get(), nullptr, &destination);
+    }
+    SDL_RenderPresent(renderer.get());
+    frameWanted = false;
+    lastPresent = Now();
+}
+
+void WindowHost::Impl::UpdateScreenTexture() {
+    const PixelSize size = ScreenSize();
+    if (!screenTexture || size != screenTextureSize) {
+        screenTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, size.w, size.h));
+        if (!screenTexture) {
+            ThrowSdlError("cannot show the screen");
+        }
+        SDL_SetTextureScaleMode(screenTexture.get(), SDL_ScaleModeNearest);
+        screenTextureSize = size;
+    }
+    if (screen.Mode() != paletteMode) {
+        palette.fill(0xff000000);
+        const auto colours = screen.Palette();
+        for (std::size_t i = 0; i < colours.size() && i < palette.size(); ++i) {
+            palette[i] = 0xff000000u | std::uint32_t{DacTo8Bit(colours[i].r)} << 16 |
+                         std::uint32_t{DacTo8Bit(colours[i].g)} << 8 | DacTo8Bit(colours[i].b);
+        }
+        paletteMode = screen.Mode();
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screenTexture.get(), nullptr, &pixels, &pitch) != 0) {
+        ThrowSdlError("cannot show the screen");
+    }
+    const auto source = screen.Pixels();
+    for (int y = 0; y < size.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        const std::uint8_t* from = source.data() + static_cast<std::size_t>(y) * size.w;
+        for (int x = 0; x < size.w; ++x) {
+            row[x] = palette[from[x]];
+        }
+    }
+    SDL_UnlockTexture(screenTexture.get());
+    shownRevision = screen.Revision();
+}
+
+void WindowHost::Impl::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    frameWanted = true;
+}
+
+// --- The host ----------------------------------------------------------------------------------
+
+WindowHost::WindowHost(const Screen& screen, InputState& input, const WindowOptions& options,
+                       std::optional<ScriptPlayer> demo)
+    : impl_(std::make_unique<Impl>(screen, input, options, std::move(demo))) {}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::Poll() { impl_->Poll(); }
+
+void WindowHost::Delay(double seconds) { impl_->Delay(seconds); }
+
+double WindowHost::ClockSeconds() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const double fraction =
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+void WindowHost::MouseMoved() { impl_->MouseMoved(); }
+
+}  // namespace quadrake

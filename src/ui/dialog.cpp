@@ -1,0 +1,80 @@
+#include "ui/dialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ui/panels.h"
+
+namespace quadrake {
+
+namespace {
+
+// In the main menu (mode 2) ids 1..6 are its tabs, chosen as soon as they are pressed.
+constexpr int kTabMode = 2;
+constexpr int kLastTabId = 6;
+
+bool IsEscape(const std::string& key) { return key == "\x1b"; }
+bool IsTKey(const std::string& key) { return key == "T" || key == "t"; }
+
+// The pressed look of a button; plain hit areas show none. The cursor is hidden while drawing.
+void DrawPressedLook(Game& game, int id, bool sunken) {
+    game.input.MouseHide();
+    const auto i = static_cast<std::size_t>(id);
+    const ButtonTable& b = game.buttons;
+    if (id > 0 && b.plain[i] == 0) {
+        if (sunken) {
+            SunkenFrame(game, b.x1[i], b.y1[i], b.x2[i], b.y2[i]);
+        } else {
+            RaisedFrame(game, b.x1[i], b.y1[i], b.x2[i], b.y2[i]);
+        }
+    }
+    game.input.MouseShow();
+}
+
+}  // namespace
+
+int HitTestButtons(const Game& game, int y, int x) {
+    const int count = std::min<int>(game.ButtonCount, kMaxButtonId);
+    const ButtonTable& b = game.buttons;
+    int result = 0;
+    for (int id = 1; id <= count; ++id) {
+        const auto i = static_cast<std::size_t>(id);
+        if (b.x1[i] <= x && x <= b.x2[i] && b.y1[i] <= y && y <= b.y2[i]) result = id;
+    }
+    return result;
+}
+
+// Every mode but 2 takes the click path for every id, as the results screen's mode 0 does.
+float RunDialog(Game& game, int mode) {
+    Input& input = game.input;
+    for (;;) {
+        if ((input.MouseButtons() & kLeftButton) == 0) {
+            const std::string key = input.PollKey();
+            if (IsEscape(key)) return EscapeResult;
+            if (IsTKey(key)) return TKeyResult;
+            continue;
+        }
+        // The menu screen has two mouse units per pixel; press and release points are
+        // converted slightly differently, as the game has always done.
+        const MousePosition press = input.MouseRead();
+        const int pressed = HitTestButtons(game, press.y + 1, ToInt(static_cast<float>(press.x) * 0.5f + 1));
+        if (mode == kTabMode && pressed <= kLastTabId) {
+            // Over no rectangle the button is still down: read the mouse again at once, so
+            // that moving onto a tab while holding the button selects it.
+            if (pressed != 0) return static_cast<float>(pressed);
+            continue;
+        }
+
+        DrawPressedLook(game, pressed, true);
+        while (input.MouseButtons() != 0) {
+            // The button keeps its sunken look when Esc ends the wait.
+            if (IsEscape(input.PollKey())) return EscapeResult;
+        }
+        const MousePosition release = input.MouseRead();
+        const int released = HitTestButtons(game, release.y, ToInt(static_cast<float>(release.x) * 0.5f));
+        DrawPressedLook(game, pressed, false);
+        if (released == pressed && released != 0) return static_cast<float>(released);
+    }
+}
+
+}  // namespace quadrake

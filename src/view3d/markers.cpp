@@ -1,0 +1,73 @@
+#include "view3d/markers.h"
+
+#include "ballistics/missile_drawing.h"
+#include "view3d/projection.h"
+
+namespace quadrake {
+
+namespace {
+
+constexpr float kMarkerHalfWidth = 0.2f;
+constexpr float kMarkerHeight = 0.2f;
+constexpr float kMarkerDotStep = 0.04f;
+constexpr float kMarkerColour = 15;
+
+}  // namespace
+
+void SaveMarkerBlocks(Game& game) {
+    // Taken before any marker is drawn, so that each block holds the bare terrain around its player.
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+        const float x = game.players.posX[p];
+        const float y = game.players.posY[p];
+        const float z = game.players.posZ[p];
+        const float x1 = ProjectCoord(x - 2, y - 2, z - 0.5f, 1);
+        const float y1 = ProjectCoord(x - 2, y - 2, z - 0.5f, 2);
+        const float x2 = ProjectCoord(x + 2, y + 2, z + 4, 1);
+        const float y2 = ProjectCoord(x + 2, y + 2, z + 4, 2);
+        game.screen.SaveBlock(x1, y1, x2, y2, game.markerBlocks[static_cast<std::size_t>(p)]);
+    }
+}
+
+void DrawMarkers(Game& game) {
+    // A solid white block of dots standing on the player's node. The counters are single-precision
+    // reals that add 0.04 a pass, as the game counts, so a block is 10 or 11 dots wide and deep and
+    // 5 or 6 high, depending on where it stands.
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+        const float x = game.players.posX[p];
+        const float y = game.players.posY[p];
+        const float h = game.heightMap(ToInt(x), ToInt(y));
+        const float xEnd = x + kMarkerHalfWidth;
+        for (float dotX = x - kMarkerHalfWidth; dotX <= xEnd; dotX += kMarkerDotStep) {
+            const float yEnd = y + kMarkerHalfWidth;
+            for (float dotY = y - kMarkerHalfWidth; dotY <= yEnd; dotY += kMarkerDotStep) {
+                const float zEnd = h + kMarkerHeight;
+                for (float dotZ = h; dotZ <= zEnd; dotZ += kMarkerDotStep) {
+                    DrawWorldDot(game, dotX, dotY, dotZ, kMarkerColour, 1);
+                }
+            }
+        }
+    }
+}
+
+void DrawDome(Game& game, int player) {
+    // 19 x 19 dots on a hemisphere of radius 1, the reach of a hit, coloured by the direction
+    // around the vertical: red towards +x and -x, brown across, yellow between.
+    const float x = game.players.posX[player];
+    const float y = game.players.posY[player];
+    const float z = game.players.posZ[player];
+    for (int elevation = 0; elevation <= 180; elevation += 10) {
+        for (int around = 0; around <= 180; around += 10) {
+            const float a = static_cast<float>(elevation);
+            const float b = static_cast<float>(around);
+            const float dx = CosDeg(a) * CosDeg(b);
+            const float dy = CosDeg(a) * SinDeg(b);
+            const float dz = SinDeg(a);
+            int colour = 14;
+            if (around < 30 || around > 150) colour &= 5;
+            if (around > 60 && around < 120) colour &= 6;
+            DrawWorldDot(game, x + dx, y + dy, z + dz, static_cast<float>(colour), 1);
+        }
+    }
+}
+
+}  // namespace quadrake

@@ -1,0 +1,170 @@
+#include "game/turn_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/battlefield.h"
+#include "game/start_up.h"
+#include "platform/host.h"
+#include "support/golden.h"
+#include "support/test_machine.h"
+
+namespace quadrake::testing {
+namespace {
+
+// One player's shot: where the mouse aims it (x sets the rotation, 0.5625 degrees a unit; y
+// the elevation, 0.1875 degrees a unit) and the power keys typed before the click.
+struct Shot {
+    int mouseX;
+    int mouseY;
+    int keys = 0;  // "+" when positive, "-" when negative
+};
+
+// The script of a battle, one shot a turn. A pass of a turn polls the keys at even and the
+// buttons at odd milliseconds (the flights take no time at pace 0), and every action comes at
+// an odd millisecond: the click of the last shot is read at the very poll that fires it, so
+// that any poll after the battle should have ended finds the script finished and ends the
+// program, and a turn too many fails the test.
+std::string BattleScript(const std::vector<Shot>& shots) {
+    std::string script = "wait 1\n";
+    for (const Shot& shot : shots) {
+        script += "mouse " + std::to_string(shot.mouseX) + " " + std::to_string(shot.mouseY) + "\n";
+        const int count = shot.keys < 0 ? -shot.keys : shot.keys;
+        for (int i = 0; i < count; ++i) script += shot.keys < 0 ? "key -\n" : "key +\n";
+        script += "wait " + std::to_string(2 * count + 4) + "\npress\nrelease\nwait 2\n";
+    }
+    return script;
+}
+
+struct Position {
+    float x, y;
+};
+
+// A battle on flat ground at height 1 without wind, the players where the test puts them.
+// At 45 degrees a power of 9.9 carries a missile 10 units; from the start power of 15 that is
+// 51 presses of "-", and 99 more bring it down to 0.
+struct FlatBattle {
+    FlatBattle(const std::vector<Position>& positions, const std::vector<Shot>& shots)
+        : machine(BattleScript(shots), 0), game(*machine.game) {
+        StartUp(game);
+        game.services.SeedRandom(97531);
+        game.settings.numPlayers = static_cast<float>(positions.size());
+        PrepareBattlefield(game);
+        game.screen.SetScreenMode(kBattleMode);
+        game.round.windMagX = 0;
+        game.round.windMagY = 0;
+        for (int x = gridXLo; x <= gridXHi; ++x) {
+            for (int y = gridYLo; y <= gridYHi; ++y) game.heightMap(x, y) = 1;
+        }
+        for (std::size_t p = 1; p <= positions.size(); ++p) {
+            game.players.posX[p] = positions[p - 1].x;
+            game.players.posY[p] = positions[p - 1].y;
+            game.players.posZ[p] = 1;
+        }
+    }
+
+    std::vector<float> States() const { return Column(game.players.state); }
+    std::vector<float> Scores() const { return Column(game.players.score); }
+    std::vector<float> Column(const PerPlayer& column) const {
+        return std::vector<float>(column.begin() + 1, column.begin() + 1 + ToInt(game.settings.numPlayers));
+    }
+
+    TestMachine machine;
+    Game& game;
+};
+
+constexpr float In = InPlay;
+constexpr float Out = KnockedOut;
+
+TEST(TurnCycleTest, PlayerOneHittingItselfEndsATwoPlayerGameWithBothScoresZero) {
+    TestMachine m("wait 1\npress\nrelease\n", 0);
+    Game& game = *m.game;
+    StartUp(game);
+    game.services.SeedRandom(2024);
+    PrepareBattlefield(game);
+    m.screen.SetScreenMode(kBattleMode);
+    game.players.power[1] = 0;
+    ASSERT_NO_THROW(PlayRound(game));
+    EXPECT_EQ(game.players.state[1], Out);
+    EXPECT_EQ(game.players.state[2], In);
+    EXPECT_EQ(game.players.score[1], 0);
+    EXPECT_EQ(game.players.score[2], 0);
+    EXPECT_EQ(game.round.roundOver, Yes);
+}
+
+TEST(TurnCycleTest, KnockedOutPlayersLoseTheirTurnsAndALostMissileHitsNobody) {
+    // Player 1 hits player 2 (10 along +x); player 3 shoots off the grid right after that hit,
+    // while the last impact still lies 0.01 from player 2; player 1 then hits player 3 (10 along +y).
+    FlatBattle battle({{0, 0}, {10, 0}, {0, 10}}, {{0, 240, -51}, {160, 240, 150}, {160, 240}});
+    ASSERT_NO_THROW(PlayRound(battle.game));
+    EXPECT_EQ(battle.States(), (std::vector<float>{In, Out, Out}));
+    EXPECT_EQ(battle.Scores(), (std::vector<float>{2, 0, 0}));
+}
+
+TEST(TurnCycleTest, AnImpactExactlyOneUnitFromTheNearestPlayerKnocksNobodyOut) {
+    // Player 1 hovers one unit above its node: with power 0 its missile drops straight down and
+    // lands exactly 1 from it. Player 2 then hits itself.
+    FlatBattle battle({{0, 0}, {10, 0}}, {{0, 0}, {0, 0}});
+    battle.game.players.posZ[1] = 2;
+    battle.game.players.power = {0, 0, 0, 0, 0};
+    ASSERT_NO_THROW(PlayRound(battle.game));
+    EXPECT_EQ(battle.States(), (std::vector<float>{In, Out}));
+    EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 0}));
+}
+
+TEST(TurnCycleTest, TheBattleEndsAtTheKnockOutThatLeavesOnePlayerCuttingThePassShort) {
+    // Player 1 hits itself, player 2 hits player 3 (10 along +y), player 4 shoots off the grid;
+    // then player 2 hits itself, leaving player 4, whose turn never comes.
+    FlatBattle battle({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                      {{0, 240, -150}, {160, 240, -51}, {320, 240, 150}, {0, 240, -99}});
+    ASSERT_NO_THROW(PlayRound(battle.game));
+    EXPECT_EQ(battle.States(), (std::vector<float>{Out, Out, Out, In}));
+    EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 1, 0, 0}));
+}
+
+// Takes a picture of the screen at the first poll of the battle, the first poll of the first
+// turn, and ends the battle there.
+class FirstPollCamera : public Host {
+public:
+    struct PictureTaken {};
+
+    explicit FirstPollCamera(const Screen& screen) : screen_(screen) {}
+
+    void Poll() override {
+        picture = screen_;
+        throw PictureTaken{};
+    }
+    void Delay(double) override {}
+    double ClockSeconds() override { return 43200; }
+
+    std::optional<Screen> picture;
+
+private:
+    const Screen& screen_;
+};
+
+class SceneTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(SceneTest, TheSceneAtTheFirstTurnMatchesItsGoldenPicture) {
+    Screen screen;
+    InputState inputState;
+    FirstPollCamera camera(screen);
+    Input input(inputState, screen, camera);
+    Services services(camera, 0);
+    Game game{screen, input, services, {}};
+    StartUp(game);
+    services.SeedRandom(GetParam());
+    PrepareBattlefield(game);
+    screen.SetScreenMode(kBattleMode);
+    EXPECT_THROW(PlayRound(game), FirstPollCamera::PictureTaken);
+    ASSERT_TRUE(camera.picture.has_value());
+    ExpectScreenMatchesGolden(*camera.picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SceneTest, ::testing::Values(1234.0, 31337.0));
+
+}  // namespace
+}  // namespace quadrake::testing
