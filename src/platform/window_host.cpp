@@ -6,15 +6,19 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
-#include "platform/palette.h"
 #include "platform/services.h"
+#include "platform/texture_conversion.h"
+#include "platform/window_keys.h"
 #include "platform/window_layout.h"
 
 namespace quadrake {
@@ -26,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 // A poll that finds nothing new sleeps this long at most, so that a waiting game costs next to
 // no processor time and still answers within a hundredth of a second.
 constexpr double kIdleWaitSeconds = 0.010;
+// A long timed wait sleeps in pieces of at most this, however long the game's pace makes it.
+constexpr double kLongestSleepSeconds = 1.0;
 constexpr double kDefaultRefreshHz = 60;
 // A running deadline further behind than this belongs to an earlier burst of waits (the game has
 // been doing something else since): the next wait starts afresh from now.
@@ -38,6 +44,15 @@ struct SdlVideo {
     SdlVideo() {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             throw NoDisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        }
+        // With no display SDL falls back on drivers that show nothing; they are taken only when
+        // asked for by name (SDL_VIDEODRIVER).
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if ((driver == "offscreen" || driver == "dummy") && (wanted == nullptr || *wanted == '\0')) {
+            SDL_Quit();
+            throw NoDisplayError("cannot open a window: no display (SDL found only its " + driver +
+                                 " driver)");
         }
     }
     ~SdlVideo() { SDL_Quit(); }
@@ -56,66 +71,6 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 
 [[noreturn]] void ThrowSdlError(const char* what) {
     throw NoDisplayError(std::string(what) + ": " + SDL_GetError());
-}
-
-std::string ExtendedKey(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
-// The PC scan code of a cursor, editing or function key, or 0 for any other key. The keypad's
-// cursor keys count as such only with Num Lock off; with it on they type digits as text.
-int PcScanCode(SDL_Scancode code, bool numLock) {
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
-        return 59 + (code - SDL_SCANCODE_F1);
-    }
-    switch (code) {
-    case SDL_SCANCODE_F11: return 133;
-    case SDL_SCANCODE_F12: return 134;
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
-    default: break;
-    }
-    if (numLock) {
-        return 0;
-    }
-    switch (code) {
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_6: return 77;
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
-    default: return 0;
-    }
-}
-
-// The key text of a key that types no text: the control characters and the extended keys. Keys
-// that type text ("+" on any layout, the keypad's "+" and "-" included) arrive as text input
-// instead, so that each key is queued once.
-std::string KeyText(const SDL_Keysym& key) {
-    switch (key.scancode) {
-    case SDL_SCANCODE_ESCAPE: return "\x1b";
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_RETURN2:
-    case SDL_SCANCODE_KP_ENTER: return "\r";
-    case SDL_SCANCODE_BACKSPACE: return "\b";
-    case SDL_SCANCODE_TAB: return "\t";
-    default: break;
-    }
-    const int scanCode = PcScanCode(key.scancode, (key.mod & KMOD_NUM) != 0);
-    return scanCode != 0 ? ExtendedKey(scanCode) : std::string();
 }
 
 bool IsEnterKey(SDL_Scancode code) {
@@ -189,14 +144,14 @@ struct WindowHost::Impl {
     PixelSize prescaledSize;
     int maxTexture = 0;
 
-    std::array<std::uint32_t, 256> palette{};  // ARGB of each colour number of paletteMode
+    TexturePalette palette{};  // the texture colour of each colour number in paletteMode
     int paletteMode = 0;
     std::uint64_t shownRevision = 0;
     bool frameWanted = true;
 
     Clock::time_point start = Clock::now();
     double refreshSeconds = 1 / kDefaultRefreshHz;
-    double lastPresent = -std::numeric_limits<double>::infinity();
+    double nextPresent = -std::numeric_limits<double>::infinity();  // the earliest time of the next frame
     double deadline = -std::numeric_limits<double>::infinity();
 
     bool cursorShown = false;             // what the system cursor currently shows
@@ -208,7 +163,8 @@ WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const Window
                        std::optional<ScriptPlayer> demoIn)
     : screen(screenIn), input(inputIn), demo(std::move(demoIn)) {
     const PixelSize size = DefaultWindowSize(DesktopUsableSize());
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // Hidden until the renderer is made, which may have to make the window anew for itself.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -233,6 +189,7 @@ WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const Window
         maxTexture = std::min(info.max_texture_width, info.max_texture_height);
     }
     refreshSeconds = RefreshSeconds();
+    SDL_ShowWindow(window.get());
 
     cursorShown = !input.cursorShown;  // makes ApplyCursor set both the cursor and the grab
     ApplyCursor();
@@ -287,7 +244,7 @@ void WindowHost::Impl::Delay(double seconds) {
         if (now >= deadline) {
             return;
         }
-        const double wait = std::min(deadline - now, SecondsUntilPresent());
+        const double wait = std::min({deadline - now, SecondsUntilPresent(), kLongestSleepSeconds});
         if (wait >= 0.001) {
             // Whole milliseconds, rounded down, so as never to sleep past the deadline.
             WaitForEvents(static_cast<int>(wait * 1000));
@@ -466,20 +423,15 @@ void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
         }
         return;
     }
-    std::string text = KeyText(key);
+    std::string text = PressedKeyText(key.scancode, (key.mod & KMOD_NUM) != 0);
     if (!text.empty()) {
         QueueKey(std::move(text));
     }
 }
 
 void WindowHost::Impl::TextTyped(const char* utf8) {
-    // The game knows only the printable ASCII characters; every byte of a character beyond them
-    // is 128 or more and is left out.
-    for (const char* c = utf8; *c != '\0'; ++c) {
-        const auto code = static_cast<unsigned char>(*c);
-        if (code >= 32 && code <= 126) {
-            QueueKey(std::string(1, *c));
-        }
+    for (std::string& key : TypedKeys(utf8)) {
+        QueueKey(std::move(key));
     }
 }
 
@@ -507,7 +459,7 @@ double WindowHost::Impl::SecondsUntilPresent() const {
     if (!frameWanted && screen.Revision() == shownRevision) {
         return std::numeric_limits<double>::infinity();
     }
-    return std::max(0.0, lastPresent + refreshSeconds - Now());
+    return std::max(0.0, nextPresent - Now());
 }
 
 void WindowHost::Impl::PresentIfDue() {
@@ -515,12 +467,13 @@ void WindowHost::Impl::PresentIfDue() {
     if (screen.Revision() != shownRevision) {
         frameWanted = true;
     }
-    if (frameWanted && Now() >= lastPresent + refreshSeconds) {
+    if (frameWanted && Now() >= nextPresent) {
         Present();
     }
 }
 
 void WindowHost::Impl::Present() {
+    const double begin = Now();
     UpdateScreenTexture();
     int w = 0;
     int h = 0;
@@ -552,7 +505,10 @@ void WindowHost::Impl::Present() {
     }
     SDL_RenderPresent(renderer.get());
     frameWanted = false;
-    lastPresent = Now();
+    // One frame per display refresh at most; and where frames are slow to make (software
+    // rendering of a large window) at most half of the time goes on them, so the game keeps its pace.
+    const double end = Now();
+    nextPresent = std::max(begin + refreshSeconds, end + (end - begin));
 }
 
 void WindowHost::Impl::UpdateScreenTexture() {
@@ -567,12 +523,7 @@ void WindowHost::Impl::UpdateScreenTexture() {
         screenTextureSize = size;
     }
     if (screen.Mode() != paletteMode) {
-        palette.fill(0xff000000);
-        const auto colours = screen.Palette();
-        for (std::size_t i = 0; i < colours.size() && i < palette.size(); ++i) {
-            palette[i] = 0xff000000u | std::uint32_t{DacTo8Bit(colours[i].r)} << 16 |
-                         std::uint32_t{DacTo8Bit(colours[i].g)} << 8 | DacTo8Bit(colours[i].b);
-        }
+        palette = MakeTexturePalette(screen.Palette());
         paletteMode = screen.Mode();
     }
     void* pixels = nullptr;
@@ -580,14 +531,7 @@ void WindowHost::Impl::UpdateScreenTexture() {
     if (SDL_LockTexture(screenTexture.get(), nullptr, &pixels, &pitch) != 0) {
         ThrowSdlError("cannot show the screen");
     }
-    const auto source = screen.Pixels();
-    for (int y = 0; y < size.h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-        const std::uint8_t* from = source.data() + static_cast<std::size_t>(y) * size.w;
-        for (int x = 0; x < size.w; ++x) {
-            row[x] = palette[from[x]];
-        }
-    }
+    ConvertToTexture(screen.Pixels(), size.w, size.h, palette, pixels, pitch);
     SDL_UnlockTexture(screenTexture.get());
     shownRevision = screen.Revision();
 }

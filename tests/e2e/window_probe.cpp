@@ -4,6 +4,7 @@
 //   "click MODE X Y" for each left click: the driver position MouseRead gives,
 //   "moved MODE X Y" after a middle click: it has moved the mouse itself to (X, Y),
 //   "key C1 C2 ..." for each key: the character codes of the key text,
+//   "waiting" after the key "w": it then waits an hour in one timed delay,
 //   "end STATUS" when the window is closed.
 // A right click switches between the menu mode (cursor shown) and the battle mode (cursor hidden).
 
@@ -67,6 +68,10 @@ int Run() {
                     std::cout << ' ' << static_cast<int>(static_cast<unsigned char>(c));
                 }
                 std::cout << std::endl;
+                if (key == "w") {
+                    std::cout << "waiting" << std::endl;
+                    host.Delay(3600);
+                }
             }
         }
     } catch (const ProgramEnd& end) {

@@ -138,34 +138,64 @@ def resize(env, window, size):
          lambda: True if window_geometry(env, window)[1] == size else None)
 
 
-def send_close(display, window):
-    """What a window manager's close button sends: WM_PROTOCOLS with WM_DELETE_WINDOW."""
-    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class Xlib:
+    """The few Xlib calls the test needs beyond xdotool, on a connection of its own."""
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
-    connection = xlib.XOpenDisplay(display.encode())
-    if not connection:
-        raise Failure("cannot open the display " + display)
-    event = ClientMessage()
-    event.type = 33  # ClientMessage
-    event.window = int(window)
-    event.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-    event.format = 32
-    event.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-    xlib.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
-    xlib.XFlush(connection)
-    xlib.XCloseDisplay(connection)
+    class Image(ctypes.Structure):  # the leading fields of XImage
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int)]
+
+    def __init__(self, display):
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.c_void_p]
+        x.XGetImage.restype = ctypes.POINTER(Xlib.Image)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x = x
+        self.connection = x.XOpenDisplay(display.encode())
+        if not self.connection:
+            raise Failure("cannot open the display " + display)
+
+    def close(self):
+        self.x.XCloseDisplay(self.connection)
+
+    def send_close(self, window):
+        """What a window manager's close button sends: WM_PROTOCOLS with WM_DELETE_WINDOW."""
+        event = Xlib.ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = int(window)
+        event.message_type = self.x.XInternAtom(self.connection, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = self.x.XInternAtom(self.connection, b"WM_DELETE_WINDOW", 0)
+        self.x.XSendEvent(self.connection, int(window), 0, 0, ctypes.byref(event))
+        self.x.XFlush(self.connection)
+
+    def row_has_colour(self, window, width, y):
+        """True when row y of the window (24-bit colour) holds a pixel other than black."""
+        image = self.x.XGetImage(self.connection, int(window), 0, y, width, 1, 0xFFFFFF, 2)  # ZPixmap
+        if not image:
+            return False
+        row = ctypes.string_at(image.contents.data, image.contents.bytes_per_line)
+        self.x.XFree(image.contents.data)
+        self.x.XFree(image)
+        return any(row[i] for i in range(len(row)) if i % 4 != 3)
 
 
 # --- The checks ---------------------------------------------------------------------------------
@@ -214,11 +244,25 @@ def switch_mode(env, probe, window, mode):
     probe.expect("ready %d" % mode)
 
 
+def check_pointer_kept(env, window, kept):
+    """With the cursor hidden (the battle) the pointer cannot leave the window; with it shown
+    (the menu) it can."""
+    (x, y), (width, height) = window_geometry(env, window)
+    xdotool(env, "mousemove", "0", "0")
+    values = shell_values(xdotool(env, "getmouselocation", "--shell"))
+    at = (int(values["X"]), int(values["Y"]))
+    inside = x <= at[0] < x + width and y <= at[1] < y + height
+    if inside != kept:
+        raise Failure("the pointer went to %s, the window is at %s size %s" % (at, (x, y), (width, height)))
+
+
 def check_keys(env, probe, window):
     xdotool(env, "mousemove", "--window", window, "5", "5")
+    # Each key once, the keypad's included (xdotool types KP_8 with Num Lock on).
     xdotool(env, "key", "plus", "KP_Add", "minus", "KP_Subtract", "T", "Escape", "Return", "KP_Enter",
-            "F1", "F12", "Up", "Delete")
-    for codes in ["43", "43", "45", "45", "84", "27", "13", "13", "0 59", "0 134", "0 72", "0 83"]:
+            "F1", "F12", "Up", "Delete", "KP_8", "Tab", "BackSpace")
+    for codes in ["43", "43", "45", "45", "84", "27", "13", "13", "0 59", "0 134", "0 72", "0 83",
+                  "56", "9", "8"]:
         probe.expect("key " + codes)
 
 
@@ -243,8 +287,20 @@ def run_probe(probe_path, env, display):
         check_game_moves_mouse(env, probe, window, (1100, 700), 13, (301, 123))
         switch_mode(env, probe, window, 12)
         check_game_moves_mouse(env, probe, window, (1100, 700), 12, (457, 321))
+        check_pointer_kept(env, window, True)
+        switch_mode(env, probe, window, 13)
+        check_pointer_kept(env, window, False)
         check_keys(env, probe, window)
-        send_close(display, window)
+        # Alt+Enter switches to the whole screen and back, and is no key for the game.
+        xdotool(env, "key", "alt+Return", "alt+Return", "x")
+        probe.expect("key 120")
+        # Closed during a long timed wait, as in a missile's flight.
+        xdotool(env, "key", "w")
+        probe.expect("key 119")
+        probe.expect("waiting")
+        xlib = Xlib(display)
+        xlib.send_close(window)
+        xlib.close()
         probe.expect("end 0")
         status = probe.wait()
         if status != 0:
@@ -257,7 +313,14 @@ def run_close(program_path, env, display):
     program = Program([program_path], env, cwd=os.path.dirname(program_path))
     try:
         window = find_window(env)
-        send_close(display, window)
+        _, (width, height) = window_geometry(env, window)
+        xlib = Xlib(display)
+        try:
+            # The menu's panels cross the middle row.
+            poll("the game's menu", lambda: True if xlib.row_has_colour(window, width, height // 2) else None)
+            xlib.send_close(window)
+        finally:
+            xlib.close()
         status = program.wait()
         if status != 0:
             raise Failure("the program ended with status %d" % status)
@@ -269,9 +332,9 @@ def main():
     if len(sys.argv) != 3 or sys.argv[1] not in ("probe", "close"):
         print(__doc__)
         return 2
-    for tool in ("Xvfb", "xdotool"):
+    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
         if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian packages xvfb and xdotool)" % tool)
+            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
             return SKIPPED
     xvfb, display = start_xvfb()
     # SDL drops a click that comes within 10 ms of the window gaining the focus (the click that
