@@ -195,11 +195,12 @@ void Screen::VerticalSpan(int x, int y1, int y2, std::uint8_t colour) {
     }
 }
 
-// Bresenham's line between two pixels, both included, in its closed form: step i along the
-// major axis lies on the minor axis at the offset i x minor / major rounded to the nearest
-// whole number, halves away from the first pixel. The line is always stepped from its left end
-// (top end for a steep line), so both directions give the same pixels, and only the steps that
-// fall on the screen are visited, however far off the screen the end pixels lie.
+// Bresenham's line between two pixels, both included: step i along the major axis lies on the
+// minor axis at the offset i x minor / major rounded to the nearest whole number, halves away from
+// the first pixel, that is (2 i minor + major) / (2 major) rounded down. The quotient and remainder
+// of that fraction are carried from step to step, so no step divides. The line is always stepped
+// from its left end (top end for a steep line), so both directions give the same pixels, and only
+// the steps that fall on the screen are visited, however far off the screen the end pixels lie.
 void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                         std::uint8_t colour) {
     const bool steep = std::llabs(y1 - y0) > std::llabs(x1 - x0);
@@ -215,16 +216,30 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
     const std::int64_t minor = std::llabs(y1 - y0);
     const std::int64_t minorStep = y1 < y0 ? -1 : 1;
     const std::int64_t majorSize = steep ? height_ : width_;
+    const std::int64_t minorSize = steep ? width_ : height_;
     const std::int64_t first = std::max<std::int64_t>(0, -x0);
     const std::int64_t last = std::min(major, majorSize - 1 - x0);
-    for (std::int64_t i = first; i <= last; ++i) {
-        const std::int64_t offset = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
-        const std::int64_t along = x0 + i;
-        const std::int64_t across = y0 + minorStep * offset;
-        if (steep) {
-            SetPixel(across, along, colour);
-        } else {
-            SetPixel(along, across, colour);
+    if (first > last) {
+        return;
+    }
+    // A line of one pixel has major = minor = 0: a denominator of 1 keeps its offset at 0.
+    const std::int64_t twoMajor = std::max<std::int64_t>(2 * major, 1);
+    const std::int64_t twoMinor = 2 * minor;
+    const std::int64_t numerator = 2 * first * minor + major;
+    std::int64_t across = y0 + minorStep * (numerator / twoMajor);
+    std::int64_t rest = numerator % twoMajor;
+    const std::size_t alongStride = steep ? static_cast<std::size_t>(width_) : 1;
+    const std::size_t acrossStride = steep ? 1 : static_cast<std::size_t>(width_);
+    for (std::int64_t along = x0 + first; along <= x0 + last; ++along) {
+        if (across >= 0 && across < minorSize) {
+            const auto at = static_cast<std::size_t>(along) * alongStride +
+                            static_cast<std::size_t>(across) * acrossStride;
+            pixels_[at] = colour;
+        }
+        rest += twoMinor;
+        if (rest >= twoMajor) {  // minor <= major: at most one step across
+            rest -= twoMajor;
+            across += minorStep;
         }
     }
 }

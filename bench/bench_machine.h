@@ -1,0 +1,33 @@
+#pragma once
+// A complete headless machine around a fresh game, put together as the program puts it together:
+// the screen, the input, the services and the scripted host on the virtual clock.
+
+#include <filesystem>
+
+#include "game/game.h"
+#include "platform/headless_host.h"
+#include "platform/script.h"
+
+namespace quadrake::bench {
+
+// Where the benchmark program lies; the menu font is built beside it.
+std::filesystem::path ProgramDir();
+
+struct BenchMachine {
+    // pace scales the game's pauses on the virtual clock (0: no pauses).
+    explicit BenchMachine(Script script = {}, double pace = 0);
+
+    Screen screen;
+    InputState inputState;
+    HeadlessHost host;
+    Input input;
+    Services services;
+    Game game;
+};
+
+// A game on the battle screen with its battlefield built, as PlayRound finds it: start-up with the
+// clock's seed (noon on the virtual clock, the same every time), the 640x480 mode and a fresh
+// battlefield.
+void PrepareBattle(Game& game);
+
+}  // namespace quadrake::bench

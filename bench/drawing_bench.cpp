@@ -1,0 +1,150 @@
+// The battle's drawing: the battlefield, the terrain and the whole scene PlayRound draws before
+// the first turn, and the limit the terrain is held against, a plain fill of as many pixels.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "bench_machine.h"
+#include "game/battlefield.h"
+#include "view3d/markers.h"
+#include "view3d/terrain.h"
+
+namespace quadrake::bench {
+namespace {
+
+constexpr float kHumanPlayer = 1;
+
+// The view window of the battle, set as PlayRound sets it before drawing.
+void SetBattleWindow(Game& game) {
+    game.viewWindow = {-17, -8, 39, 19};
+    game.screen.SetWorldWindow(game.viewWindow.left, game.viewWindow.bottom, game.viewWindow.right,
+                               game.viewWindow.top, false);
+}
+
+// The scene of a battle as PlayRound draws it up to the first turn.
+void DrawScene(Game& game) {
+    game.screen.ClearScreen();
+    DrawTerrain(game);
+    SaveMarkerBlocks(game);
+    DrawMarkers(game);
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+        if (game.settings.playerType[static_cast<std::size_t>(p)] == kHumanPlayer) DrawDome(game, p);
+    }
+}
+
+// Every terrain colour is a colour other than 0, so on a cleared screen the pixels the terrain
+// sets are exactly those that are no longer 0.
+std::int64_t TerrainPixels(Game& game) {
+    game.screen.ClearScreen();
+    DrawTerrain(game);
+    const auto pixels = game.screen.Pixels();
+    return std::count_if(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p != 0; });
+}
+
+void PrepareBattlefieldBench(benchmark::State& state) {
+    BenchMachine machine;
+    PrepareBattle(machine.game);
+    for (auto _ : state) {
+        // A new wind, placement and landscape each time, as every game draws them.
+        PrepareBattlefield(machine.game);
+        benchmark::DoNotOptimize(machine.game.heightMap);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("battlefields");
+}
+BENCHMARK(PrepareBattlefieldBench)->Name("PrepareBattlefield");
+
+void DrawTerrainBench(benchmark::State& state) {
+    BenchMachine machine;
+    Game& game = machine.game;
+    PrepareBattle(game);
+    SetBattleWindow(game);
+    const std::int64_t pixels = TerrainPixels(game);
+    // The screen counts one revision for each drawing call: here, one for each line.
+    const std::uint64_t before = game.screen.Revision();
+    DrawTerrain(game);
+    const auto lines = static_cast<double>(game.screen.Revision() - before);
+    for (auto _ : state) {
+        DrawTerrain(game);
+        benchmark::DoNotOptimize(game.screen.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+    state.counters["pixels"] = static_cast<double>(pixels);
+    state.counters["lines"] = lines;
+    state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel("items: pixels set");
+}
+BENCHMARK(DrawTerrainBench)->Name("DrawTerrain");
+
+// The limit for the terrain: a plain fill of as many pixels as the terrain sets, one after the
+// other in the battle screen's memory.
+void PlainFillBench(benchmark::State& state) {
+    BenchMachine machine;
+    PrepareBattle(machine.game);
+    SetBattleWindow(machine.game);
+    const std::int64_t pixels = TerrainPixels(machine.game);
+    std::vector<std::uint8_t> screen(640 * 480);
+    std::uint8_t colour = 1;
+    for (auto _ : state) {
+        std::fill(screen.begin(), screen.begin() + pixels, colour);
+        colour = static_cast<std::uint8_t>(colour % 15 + 1);
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+    state.counters["pixels"] = static_cast<double>(pixels);
+    state.SetLabel("items: pixels set");
+}
+BENCHMARK(PlainFillBench)->Name("PlainFill/TerrainPixels");
+
+// Beside it, the same pixels written one at a time, each at its own place on the screen: the
+// stores the terrain cannot do without, with none of the work of finding them.
+void PixelByPixelBench(benchmark::State& state) {
+    BenchMachine machine;
+    PrepareBattle(machine.game);
+    SetBattleWindow(machine.game);
+    TerrainPixels(machine.game);
+    const auto terrain = machine.game.screen.Pixels();
+    std::vector<std::uint32_t> places;
+    for (std::size_t i = 0; i < terrain.size(); ++i) {
+        if (terrain[i] != 0) places.push_back(static_cast<std::uint32_t>(i));
+    }
+    std::vector<std::uint8_t> screen(terrain.size());
+    std::uint8_t colour = 1;
+    for (auto _ : state) {
+        for (const std::uint32_t at : places) screen[at] = colour;
+        colour = static_cast<std::uint8_t>(colour % 15 + 1);
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(places.size()));
+    state.counters["pixels"] = static_cast<double>(places.size());
+    state.SetLabel("items: pixels set");
+}
+BENCHMARK(PixelByPixelBench)->Name("PlainFill/TerrainPixelsOneByOne");
+
+void DrawSceneBench(benchmark::State& state) {
+    BenchMachine machine;
+    Game& game = machine.game;
+    PrepareBattle(game);
+    SetBattleWindow(game);
+    const std::uint64_t before = game.screen.Revision();
+    DrawScene(game);
+    const auto calls = static_cast<double>(game.screen.Revision() - before);
+    for (auto _ : state) {
+        DrawScene(game);
+        benchmark::DoNotOptimize(game.screen.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+    state.counters["draw_calls"] = calls;
+    state.SetLabel("items: screen pixels");
+}
+BENCHMARK(DrawSceneBench)->Name("DrawScene");
+
+}  // namespace
+}  // namespace quadrake::bench
