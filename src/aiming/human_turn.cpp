@@ -44,6 +44,7 @@ void HumanTurn(Game& game) {
     game.services.RandomUnit();
     game.services.RandomUnit();
     ShowAimHud(game, game.round.currentPlayer, players.power[p]);
+    game.services.SetStatus("player " + std::to_string(p) + " aiming");
 
     aim.prevMouseY[p] = 0;
     aim.prevMouseX[p] = 0;

@@ -23,6 +23,7 @@ std::string PlayerName(int player) { return "PLAYER " + NumberText(static_cast<f
 }  // namespace
 
 void ShowResults(Game& game) {
+    game.services.SetStatus("results");
     Screen& screen = game.screen;
     screen.SetScreenMode(kMenuMode);
     screen.ClearScreen();

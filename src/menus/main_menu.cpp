@@ -112,6 +112,7 @@ void WaitForMouseButtonsUp(Game& game) {
 }  // namespace
 
 void MainMenu(Game& game) {
+    game.services.SetStatus("main menu");
     OpenMenu(game);
     RedrawMenu(game);
     for (;;) {

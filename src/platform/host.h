@@ -2,6 +2,8 @@
 // What shows the screen and supplies the input and the time: the SDL window or the headless
 // script player. The game never sees a host; the platform services call it.
 
+#include <string>
+
 namespace quadrake {
 
 class Host {
@@ -18,6 +20,9 @@ public:
     virtual double ClockSeconds() = 0;
     // The game moved the mouse itself (InputState already holds the new position).
     virtual void MouseMoved() {}
+    // What the game is waiting for, in a few words ("main menu", "player 2 aiming"): the window
+    // shows it in its title; without a window it goes nowhere.
+    virtual void SetStatus(const std::string& /*status*/) {}
 };
 
 }  // namespace quadrake

@@ -116,10 +116,10 @@ public:
             timeMs_ += Milliseconds(words_[1]);
         } else if (action == "screenshot") {
             Arguments(1, 1, "screenshot FILE");
-            Add(ScriptAction::Kind::Screenshot).text = words_[1];
+            Add(ScriptAction::Kind::Screenshot).text = FileName(words_[1]);
         } else if (action == "state") {
             Arguments(1, 1, "state FILE");
-            Add(ScriptAction::Kind::State).text = words_[1];
+            Add(ScriptAction::Kind::State).text = FileName(words_[1]);
         } else if (action == "quit") {
             Arguments(0, 0, "quit");
             Add(ScriptAction::Kind::Quit);
@@ -165,6 +165,14 @@ private:
             if (key.name == word) return std::string(key.text);
         }
         Fail("key: unknown key " + Shown(word));
+    }
+
+    // The system ends a file name at its first byte 0: such a name would write another file.
+    std::string FileName(std::string_view word) const {
+        if (word.find('\0') != std::string_view::npos) {
+            Fail(std::string(words_[0]) + ": FILE holds the byte 0: " + Shown(word));
+        }
+        return std::string(word);
     }
 
     double Milliseconds(std::string_view word) const {

@@ -48,6 +48,8 @@ void Services::EndProgram() {
     throw ProgramEnd{0};
 }
 
+void Services::SetStatus(const std::string& status) { host_.SetStatus(status); }
+
 void Services::Pause(int divisor) {
     if (pace_ > 0) host_.Delay(kPacePeriodSeconds * pace_ / divisor);
 }

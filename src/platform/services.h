@@ -45,6 +45,9 @@ public:
 
     [[noreturn]] void EndProgram();
 
+    // Tells the host what the game is waiting for (the window's title shows it).
+    void SetStatus(const std::string& status);
+
     // Waits one pace period divided by divisor: 50 for a missile step, 40 for a spark of a
     // miss, 250 for a spark of a hit.
     void Pause(int divisor);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/screenshot_file.h"
 #include "platform/services.h"
 #include "platform/texture_conversion.h"
 #include "platform/window_keys.h"
@@ -39,6 +41,10 @@ constexpr double kStaleDeadlineSeconds = 0.100;
 // The PC's keyboard buffer holds 15 keys; keys typed while it is full are lost.
 constexpr std::size_t kKeyBufferSize = 15;
 constexpr PixelSize kFallbackDesktop{640, 480};
+// How long the title tells where a screenshot went.
+constexpr double kNoticeSeconds = 4;
+constexpr const char* kTitle = "QUADRAKE";
+constexpr const char* kTitleSeparator = " - ";
 
 struct SdlVideo {
     SdlVideo() {
@@ -108,7 +114,7 @@ struct WindowHost::Impl {
 
     // Events.
     bool PumpEvents();
-    void WaitForEvents(int milliseconds);
+    bool WaitForEvents(int milliseconds);
     void HandleEvent(const SDL_Event& event);
     void PointerAt(PixelPoint window);
     void Button(const SDL_MouseButtonEvent& event);
@@ -116,6 +122,10 @@ struct WindowHost::Impl {
     void TextTyped(const char* utf8);
     void QueueKey(std::string key);
     void ReleaseRealButtons();
+    void ReleasePointer();
+    bool TakesPointerBack(const SDL_MouseButtonEvent& event);
+    void TakePointerBack();
+    void EndIfClosed() const;
     void RunDemo();
     void WarpPointerToMouse();
 
@@ -126,12 +136,17 @@ struct WindowHost::Impl {
     void Present();
     void UpdateScreenTexture();
     void ToggleFullscreen();
+    void SaveScreenshot();
+    void SetStatus(const std::string& text);
+    void ShowTitle();
+    void ExpireNotice();
     double RefreshSeconds() const;
     PixelRect WindowPicture() const;
     PixelSize ScreenSize() const { return {screen.Width(), screen.Height()}; }
 
     const Screen& screen;
     InputState& input;
+    const Scaling scaling;
     std::optional<ScriptPlayer> demo;
 
     // Declared in the order of creation, so that they are torn down in reverse.
@@ -154,27 +169,42 @@ struct WindowHost::Impl {
     double nextPresent = -std::numeric_limits<double>::infinity();  // the earliest time of the next frame
     double deadline = -std::numeric_limits<double>::infinity();
 
-    bool cursorShown = false;             // what the system cursor currently shows
+    bool cursorShown = false;             // what the game last had the system cursor show
     std::optional<PixelPoint> warpTarget; // where the last warp put the pointer, until it moves on
     int realButtons = 0;                  // buttons the real mouse holds down
+    bool inputUnseen = false;             // an event came during the last wait, not yet acted on
+    // The battle's pointer, let go when the window lost the focus, until a click takes it back.
+    bool pointerReleased = false;
+    int swallowedButtons = 0;             // the buttons of that click, whose release is not the game's
+    // The window was closed: the game runs on without pauses to its next poll, and ends there.
+    bool closing = false;
+
+    std::string status;                   // what the game waits for
+    std::string notice;                   // where the last screenshot went, for a few seconds
+    double noticeUntil = 0;
+    std::string shownTitle;
 };
 
 WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const WindowOptions& options,
                        std::optional<ScriptPlayer> demoIn)
-    : screen(screenIn), input(inputIn), demo(std::move(demoIn)) {
+    : screen(screenIn), input(inputIn), scaling(options.scaling), demo(std::move(demoIn)) {
     const PixelSize size = DefaultWindowSize(DesktopUsableSize());
     // Hidden until the renderer is made, which may have to make the window anew for itself.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window.reset(SDL_CreateWindow("QUADRAKE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+    window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                   flags));
     if (!window) {
         ThrowSdlError("cannot open a window");
     }
     SDL_SetWindowMinimumSize(window.get(), 320, 240);
 
+    // SDL's own software renderer: an OpenGL context costs 100-190 ms to make under Mesa's software
+    // GL, and its frames cost more at the game's sizes. The environment can still choose another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // The first scaling step draws into a texture. The accelerated renderers can, as a rule; the
     // software renderer always can.
     renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_TARGETTEXTURE));
@@ -193,7 +223,6 @@ WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const Window
 
     cursorShown = !input.cursorShown;  // makes ApplyCursor set both the cursor and the grab
     ApplyCursor();
-    Present();
 }
 
 double WindowHost::Impl::RefreshSeconds() const {
@@ -209,7 +238,7 @@ PixelRect WindowHost::Impl::WindowPicture() const {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window.get(), &w, &h);
-    return PictureRect({w, h});
+    return PictureRect({w, h}, ScreenSize(), scaling);
 }
 
 // --- Polls and waits ---------------------------------------------------------------------------
@@ -220,13 +249,24 @@ void WindowHost::Impl::Poll() {
         throw ProgramEnd{0};
     }
     RunDemo();
-    const bool anything = PumpEvents();
+    const bool anything = PumpEvents() || inputUnseen;
+    inputUnseen = false;
+    EndIfClosed();
     PresentIfDue();
     if (!anything) {
         const double wait = std::min(kIdleWaitSeconds, SecondsUntilPresent());
-        WaitForEvents(static_cast<int>(std::ceil(wait * 1000)));
+        inputUnseen = WaitForEvents(static_cast<int>(std::ceil(wait * 1000)));
+        EndIfClosed();
         RunDemo();
         PresentIfDue();
+    }
+}
+
+// The program ends at a poll, never inside a pause: a game that ends where it next looks at the
+// input is the same game however its pauses were timed, so a recording of it replays exactly.
+void WindowHost::Impl::EndIfClosed() const {
+    if (closing) {
+        throw ProgramEnd{0};
     }
 }
 
@@ -241,7 +281,7 @@ void WindowHost::Impl::Delay(double seconds) {
         PumpEvents();
         PresentIfDue();
         now = Now();
-        if (now >= deadline) {
+        if (now >= deadline || closing) {
             return;
         }
         const double wait = std::min({deadline - now, SecondsUntilPresent(), kLongestSleepSeconds});
@@ -292,7 +332,10 @@ void WindowHost::Impl::WarpPointerToMouse() {
     while ((count = SDL_PeepEvents(pending.data(), static_cast<int>(pending.size()), SDL_GETEVENT,
                                    SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP)) > 0) {
         for (int i = 0; i < count; ++i) {
-            Button(pending[static_cast<std::size_t>(i)].button);
+            const SDL_MouseButtonEvent& button = pending[static_cast<std::size_t>(i)].button;
+            if (!TakesPointerBack(button)) {
+                Button(button);
+            }
         }
     }
     // Elsewhere the warp's movement may come later: it is recognised by where it lands.
@@ -311,24 +354,29 @@ bool WindowHost::Impl::PumpEvents() {
     return anything;
 }
 
-void WindowHost::Impl::WaitForEvents(int milliseconds) {
+bool WindowHost::Impl::WaitForEvents(int milliseconds) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
-        HandleEvent(event);
-        PumpEvents();
+    if (SDL_WaitEventTimeout(&event, milliseconds) == 0) {
+        return false;
     }
+    HandleEvent(event);
+    PumpEvents();
+    return true;
 }
 
 void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        throw ProgramEnd{0};
+        closing = true;
+        break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            throw ProgramEnd{0};
+            closing = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseRealButtons();
+            ReleasePointer();
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             refreshSeconds = RefreshSeconds();
@@ -353,12 +401,16 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
         frameWanted = true;
         break;
     case SDL_MOUSEMOTION:
-        PointerAt({event.motion.x, event.motion.y});
+        if (!pointerReleased) {
+            PointerAt({event.motion.x, event.motion.y});
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        PointerAt({event.button.x, event.button.y});
-        Button(event.button);
+        if (!TakesPointerBack(event.button)) {
+            PointerAt({event.button.x, event.button.y});
+            Button(event.button);
+        }
         break;
     case SDL_KEYDOWN:
         KeyDown(event.key.keysym, event.key.repeat != 0);
@@ -416,10 +468,17 @@ void WindowHost::Impl::ReleaseRealButtons() {
     realButtons = 0;
 }
 
+// The window's own keys: Alt+Enter and F11 for the whole screen, F12 for a screenshot.
 void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
-    if (IsEnterKey(key.scancode) && (key.mod & KMOD_ALT) != 0) {
+    const bool fullscreenKey =
+        key.scancode == SDL_SCANCODE_F11 || (IsEnterKey(key.scancode) && (key.mod & KMOD_ALT) != 0);
+    if (fullscreenKey || key.scancode == SDL_SCANCODE_F12) {
         if (!repeat) {
-            ToggleFullscreen();
+            if (fullscreenKey) {
+                ToggleFullscreen();
+            } else {
+                SaveScreenshot();
+            }
         }
         return;
     }
@@ -427,6 +486,41 @@ void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
     if (!text.empty()) {
         QueueKey(std::move(text));
     }
+}
+
+// The battle keeps the pointer in the window (the cursor is hidden and the mouse is the aiming
+// dial). When the player turns to another window, the pointer is let go and the cursor shown,
+// until a click into the window takes it back.
+void WindowHost::Impl::ReleasePointer() {
+    if (cursorShown || pointerReleased) {
+        return;
+    }
+    pointerReleased = true;
+    SDL_SetWindowGrab(window.get(), SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// The click that takes the pointer back, press and release, is no shot and no menu choice.
+bool WindowHost::Impl::TakesPointerBack(const SDL_MouseButtonEvent& event) {
+    const int bit = ButtonBit(event.button);
+    if (event.type == SDL_MOUSEBUTTONDOWN && pointerReleased) {
+        swallowedButtons |= bit;
+        TakePointerBack();
+        return true;
+    }
+    if (event.type == SDL_MOUSEBUTTONUP && (swallowedButtons & bit) != 0) {
+        swallowedButtons &= ~bit;
+        return true;
+    }
+    return false;
+}
+
+void WindowHost::Impl::TakePointerBack() {
+    pointerReleased = false;
+    cursorShown = !input.cursorShown;  // makes ApplyCursor set both the cursor and the grab again
+    ApplyCursor();
+    // The aim goes on from where the game's mouse is, not from where the click was.
+    WarpPointerToMouse();
 }
 
 void WindowHost::Impl::TextTyped(const char* utf8) {
@@ -448,10 +542,12 @@ void WindowHost::Impl::ApplyCursor() {
         return;
     }
     cursorShown = input.cursorShown;
+    if (cursorShown) {
+        pointerReleased = false;  // the menus never hold the pointer
+    }
     SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
     // With the cursor hidden (the battle) the pointer stays in the window, so that aiming never
-    // wanders onto the desktop. SDL lets it go while the window has lost the focus and takes it
-    // back when the focus returns, for instance on a click into the window.
+    // wanders onto the desktop; when the window loses the focus it is let go (ReleasePointer).
     SDL_SetWindowGrab(window.get(), cursorShown ? SDL_FALSE : SDL_TRUE);
 }
 
@@ -463,6 +559,7 @@ double WindowHost::Impl::SecondsUntilPresent() const {
 }
 
 void WindowHost::Impl::PresentIfDue() {
+    ExpireNotice();
     ApplyCursor();
     if (screen.Revision() != shownRevision) {
         frameWanted = true;
@@ -478,7 +575,7 @@ void WindowHost::Impl::Present() {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer.get(), &w, &h);
-    const PixelRect picture = PictureRect({w, h});
+    const PixelRect picture = PictureRect({w, h}, ScreenSize(), scaling);
     SDL_SetRenderTarget(renderer.get(), nullptr);
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());
@@ -542,6 +639,49 @@ void WindowHost::Impl::ToggleFullscreen() {
     frameWanted = true;
 }
 
+void WindowHost::Impl::SaveScreenshot() {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    const SavedScreenshot saved = SaveNumberedScreenshot(screen, error ? "." : directory);
+    // Without a UTF-8 locale the window system cannot show other characters in the title.
+    const std::string path = saved.path.string();
+    const bool plain = std::all_of(path.begin(), path.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    if (saved.path.empty()) {
+        notice = "screenshot not saved: " + saved.error;
+    } else if (plain) {
+        notice = "screenshot saved as " + path;
+    } else {
+        notice = "screenshot saved as " + saved.path.filename().string() + " in the current directory";
+    }
+    noticeUntil = Now() + kNoticeSeconds;
+    ShowTitle();
+}
+
+void WindowHost::Impl::SetStatus(const std::string& text) {
+    status = text;
+    ShowTitle();
+}
+
+void WindowHost::Impl::ExpireNotice() {
+    if (!notice.empty() && Now() >= noticeUntil) {
+        notice.clear();
+        ShowTitle();
+    }
+}
+
+void WindowHost::Impl::ShowTitle() {
+    std::string title = kTitle;
+    for (const std::string* part : {&status, &notice}) {
+        if (!part->empty()) {
+            title += kTitleSeparator + *part;
+        }
+    }
+    if (title != shownTitle) {
+        SDL_SetWindowTitle(window.get(), title.c_str());
+        shownTitle = title;
+    }
+}
+
 // --- The host ----------------------------------------------------------------------------------
 
 WindowHost::WindowHost(const Screen& screen, InputState& input, const WindowOptions& options,
@@ -565,5 +705,7 @@ double WindowHost::ClockSeconds() {
 }
 
 void WindowHost::MouseMoved() { impl_->MouseMoved(); }
+
+void WindowHost::SetStatus(const std::string& status) { impl_->SetStatus(status); }
 
 }  // namespace quadrake

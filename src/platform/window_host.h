@@ -1,20 +1,25 @@
 #pragma once
 // The SDL2 window: shows the in-memory screen scaled, crisp and letterboxed, turns SDL events
-// into key and mouse state, and sleeps while nothing happens.
+// into key and mouse state, and sleeps while nothing happens. Its own keys never reach the game:
+// Alt+Enter and F11 switch between the window and the whole screen, F12 saves the screen as a
+// PNG in the current directory. The title names the game and what it is waiting for.
 
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/script_player.h"
+#include "platform/window_layout.h"
 
 namespace quadrake {
 
 struct WindowOptions {
     bool fullscreen = false;
+    Scaling scaling;
 };
 
 // There is no display to open a window on.
@@ -36,6 +41,7 @@ public:
     void Delay(double seconds) override;
     double ClockSeconds() override;
     void MouseMoved() override;
+    void SetStatus(const std::string& status) override;
 
 private:
     struct Impl;

@@ -24,6 +24,10 @@ int CentreCell(int offset, int from, int to) {
     return static_cast<int>(numerator % denominator < 0 ? quotient - 1 : quotient);
 }
 
+PixelRect Centred(PixelSize area, PixelSize size) {
+    return {(area.w - size.w) / 2, (area.h - size.h) / 2, size.w, size.h};
+}
+
 int Prescale(int screen, int picture, int maxTexture) {
     int factor = std::max(1, picture / screen);
     if (maxTexture > 0) {
@@ -32,20 +36,37 @@ int Prescale(int screen, int picture, int maxTexture) {
     return screen * factor;
 }
 
+// The largest rectangle of the given aspect that fits the area, centred in it.
+PixelRect LargestRect(PixelSize area, PixelSize aspect) {
+    const std::int64_t w = area.w;
+    const std::int64_t h = area.h;
+    if (w * aspect.h >= h * aspect.w) {
+        // round(h * aspect.w / aspect.h)
+        return Centred(area, {static_cast<int>((2 * h * aspect.w + aspect.h) / (2 * aspect.h)), area.h});
+    }
+    return Centred(area, {area.w, static_cast<int>((2 * w * aspect.h + aspect.w) / (2 * aspect.w))});
+}
+
 }  // namespace
 
-PixelRect PictureRect(PixelSize area) {
-    PixelRect rect;
-    if (area.w * 3 >= area.h * 4) {
-        rect.h = area.h;
-        rect.w = (area.h * 8 + 3) / 6;  // round(h * 4 / 3)
-    } else {
-        rect.w = area.w;
-        rect.h = (area.w * 6 + 4) / 8;  // round(w * 3 / 4)
+PixelRect PictureRect(PixelSize area) { return LargestRect(area, {4, 3}); }
+
+PixelRect PictureRect(PixelSize area, PixelSize screen, const Scaling& scaling) {
+    const PixelSize aspect = scaling.squarePixels ? screen : PixelSize{4, 3};
+    if (scaling.integer) {
+        // A pixel shown a across is shown a * shape down, rounded: shape is its height over its
+        // width, (aspect.h / screen.h) / (aspect.w / screen.w).
+        const std::int64_t shapeNumerator = static_cast<std::int64_t>(aspect.h) * screen.w;
+        const std::int64_t shapeDenominator = static_cast<std::int64_t>(aspect.w) * screen.h;
+        for (int across = area.w / screen.w; across >= 1; --across) {
+            const auto down = static_cast<int>((2 * across * shapeNumerator + shapeDenominator) /
+                                               (2 * shapeDenominator));
+            if (down >= 1 && down * screen.h <= area.h) {
+                return Centred(area, {across * screen.w, down * screen.h});
+            }
+        }
     }
-    rect.x = (area.w - rect.w) / 2;
-    rect.y = (area.h - rect.h) / 2;
-    return rect;
+    return LargestRect(area, aspect);
 }
 
 PixelSize PrescaledSize(PixelSize screen, PixelSize picture, int maxTexture) {

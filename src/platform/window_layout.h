@@ -1,7 +1,8 @@
 #pragma once
 // Where the screen sits in the window and how window points and screen pixels correspond. The
-// picture is always shown at 4:3, as on the monitors the game was made for, centred in the window
-// with black bars where the window's shape differs.
+// picture is shown at 4:3, as on the monitors the game was made for, centred in the window with
+// black bars where the window's shape differs. Players may ask for square pixels instead (the
+// 320x200 screen then shows at 16:10) and for whole-number enlargement only.
 
 #include "platform/input.h"
 
@@ -27,8 +28,21 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// How the screen is fitted into the window.
+struct Scaling {
+    // Each screen pixel is shown as a whole number of window pixels across and down: the
+    // largest such picture that fits, with the pixel shape of the picture's aspect as nearly as
+    // whole numbers allow (5 across and 6 down for 4:3 at 320x200, for instance). A window
+    // smaller than the screen shows it shrunk, as without this.
+    bool integer = false;
+    // The picture has the screen's own shape (16:10 for 320x200) instead of 4:3.
+    bool squarePixels = false;
+};
+
 // The largest 4:3 rectangle that fits an area of the given size, centred in it.
 PixelRect PictureRect(PixelSize area);
+// Where a screen of the given size is shown in an area, centred, with the given scaling.
+PixelRect PictureRect(PixelSize area, PixelSize screen, const Scaling& scaling);
 
 // The size the screen is first enlarged to, by a whole number of times on each axis, before it is
 // smoothed onto the picture rectangle: the largest such size that does not exceed the picture

@@ -117,7 +117,8 @@ def poll(what, attempt):
 
 def find_window(env):
     def attempt():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^QUADRAKE$"],
+        # The title names the game, then what it is waiting for.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^QUADRAKE( |$)"],
                                env=env, capture_output=True, text=True).stdout.split()
         return found[0] if found else None
     return poll("the QUADRAKE window", attempt)
@@ -259,9 +260,10 @@ def check_pointer_kept(env, window, kept):
 def check_keys(env, probe, window):
     xdotool(env, "mousemove", "--window", window, "5", "5")
     # Each key once, the keypad's included (xdotool types KP_8 with Num Lock on).
+    # F11 and F12 are the window's own keys (the whole screen, a screenshot) and never the game's.
     xdotool(env, "key", "plus", "KP_Add", "minus", "KP_Subtract", "T", "Escape", "Return", "KP_Enter",
-            "F1", "F12", "Up", "Delete", "KP_8", "Tab", "BackSpace")
-    for codes in ["43", "43", "45", "45", "84", "27", "13", "13", "0 59", "0 134", "0 72", "0 83",
+            "F1", "F10", "Up", "Delete", "KP_8", "Tab", "BackSpace")
+    for codes in ["43", "43", "45", "45", "84", "27", "13", "13", "0 59", "0 68", "0 72", "0 83",
                   "56", "9", "8"]:
         probe.expect("key " + codes)
 

@@ -30,6 +30,41 @@ TEST(PictureRect, IsTheLargestCentredFourByThreeRectangle) {
     }
 }
 
+TEST(PictureRect, ScalesAsThePlayerAsked) {
+    struct Case {
+        PixelSize area;
+        PixelSize screen;
+        Scaling scaling;
+        PixelRect picture;
+    };
+    const Scaling integer{.integer = true, .squarePixels = false};
+    const Scaling square{.integer = false, .squarePixels = true};
+    const Scaling both{.integer = true, .squarePixels = true};
+    const std::vector<Case> cases = {
+        // Without options both screens fill the largest 4:3 rectangle.
+        {{1400, 1000}, kMenuScreen, {}, {33, 0, 1333, 1000}},
+        {{1400, 1000}, kBattleScreen, {}, {33, 0, 1333, 1000}},
+        // Whole numbers: the battle twice; the menu 4 across and, at 4:3, 5 down (4.8 rounded).
+        {{1400, 1000}, kBattleScreen, integer, {60, 20, 1280, 960}},
+        {{1400, 1000}, kMenuScreen, integer, {60, 0, 1280, 1000}},
+        // 5 down would not fit: 3 across and 4 down (3.6 rounded).
+        {{1280, 960}, kMenuScreen, integer, {160, 80, 960, 800}},
+        {{1600, 1200}, kMenuScreen, integer, {0, 0, 1600, 1200}},  // 5 and 6: exactly 4:3
+        // A window smaller than the screen shows it shrunk.
+        {{600, 400}, kBattleScreen, integer, {33, 0, 533, 400}},
+        // Square pixels: the menu at 16:10, the battle as before.
+        {{1280, 960}, kMenuScreen, square, {0, 80, 1280, 800}},
+        {{1400, 1000}, kMenuScreen, square, {0, 62, 1400, 875}},
+        {{1400, 1000}, kBattleScreen, square, {33, 0, 1333, 1000}},
+        {{1000, 700}, kMenuScreen, both, {20, 50, 960, 600}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureRect(c.area, c.screen, c.scaling), c.picture)
+            << c.screen.w << "x" << c.screen.h << " in " << c.area.w << "x" << c.area.h << " integer "
+            << c.scaling.integer << " square " << c.scaling.squarePixels;
+    }
+}
+
 TEST(PrescaledSize, EnlargesEachAxisByTheWholeTimesThatFit) {
     struct Case {
         PixelSize screen;

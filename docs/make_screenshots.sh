@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots with the game's headless mode: a game of three players on a
+# fixed seed, photographed at each screen. Every run gives the same pictures.
+#
+#     docs/make_screenshots.sh [PROGRAM]
+#
+# PROGRAM defaults to build/release/bin/quadrake (the README's build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$(realpath "${1:-build/release/bin/quadrake}")
+out=docs/screenshots
+mkdir -p "$out"
+
+# Menu pixels are driver units halved across: "mouse 430 97" is pixel (215, 97).
+"$program" --headless --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 430 97           # one player more: three
+wait 300
+screenshot $out/menu_players.png
+click 130 64           # PHYSICS
+wait 300
+click 490 67           # gravity up
+wait 300
+screenshot $out/menu_physics.png
+click 130 79           # GEOLOGY
+wait 300
+click 378 67           # trace on
+wait 300
+screenshot $out/menu_geology.png
+click 130 105          # ABOUT
+wait 300
+screenshot $out/menu_about.png
+click 130 146          # START
+wait 500
+mouse 337 346          # player 1 aims at player 2
+wait 100
+key +
+key +
+key +
+key +
+key +
+key +
+key +
+key +
+key +
+key +
+key +
+key +
+wait 200
+screenshot $out/battle_aiming.png
+click 337 346          # fire
+wait 300
+screenshot $out/battle_flight.png
+wait 30000
+mouse 100 200          # player 3 misses
+wait 200
+click 100 200
+wait 30000
+mouse 232 124          # player 1 aims at player 3
+wait 100
+key +
+key +
+key +
+key +
+key +
+key +
+key +
+key +
+wait 200
+screenshot $out/battle_traces.png
+click 232 124
+wait 30000
+screenshot $out/results.png
+SCRIPT
+echo "wrote $(ls "$out"/*.png | wc -l) screenshots into $out"

@@ -1,0 +1,33 @@
+#pragma once
+// The program's command line: what the player asked for, checked before anything starts.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace quadrake {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> script;
+    std::optional<double> seed;
+    double pace = 1;
+    bool fullscreen = false;
+    bool version = false;
+    std::optional<std::string> record;  // the file the player's input is recorded into
+    bool integerScale = false;
+    bool squarePixels = false;
+};
+
+// A command line that parses but makes no sense.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads argv[1..argc-1]. A malformed command line throws CLI::ParseError (unknown option,
+// missing or unreadable value, stray word, options that exclude each other) or UsageError.
+Options ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace quadrake

@@ -1,0 +1,61 @@
+# Installs the build into a fresh prefix and checks that everything lands in its standard place
+# and that the installed program finds its font when started from the root directory.
+#   BUILD_DIR  the build tree
+#   WORK_DIR   a fresh directory for the installation (prefix/) and the menu screenshot
+#   GOLDEN     the opening menu screen as the game's tests know it
+#   VERSION    the version the program must print
+
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(PREFIX "${WORK_DIR}/prefix")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${out}${err}")
+endif()
+
+set(installed
+  bin/quadrake
+  share/quadrake/quadrake.fod
+  share/applications/quadrake.desktop
+  share/man/man6/quadrake.6)
+foreach(size 32 48 64 128 256)
+  list(APPEND installed share/icons/hicolor/${size}x${size}/apps/quadrake.png)
+endforeach()
+foreach(name IN LISTS installed)
+  if(NOT EXISTS "${PREFIX}/${name}")
+    message(FATAL_ERROR "${name} was not installed")
+  endif()
+endforeach()
+
+file(STRINGS "${PREFIX}/share/applications/quadrake.desktop" desktop)
+foreach(line "Exec=quadrake" "Icon=quadrake" "Type=Application")
+  if(NOT line IN_LIST desktop)
+    message(FATAL_ERROR "the desktop entry lacks ${line}")
+  endif()
+endforeach()
+file(READ "${PREFIX}/share/man/man6/quadrake.6" manual)
+if(NOT manual MATCHES "\"quadrake ${VERSION}\"")
+  message(FATAL_ERROR "the manual page does not name version ${VERSION}")
+endif()
+
+execute_process(COMMAND "${PREFIX}/bin/quadrake" --version
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT out STREQUAL "quadrake ${VERSION}\n")
+  message(FATAL_ERROR "--version printed \"${out}\" (status ${status})")
+endif()
+
+# From /, where no font lies: the menu must still show its text.
+file(WRITE "${WORK_DIR}/menu.txt" "wait 200\nscreenshot ${WORK_DIR}/menu.png\nquit\n")
+execute_process(COMMAND "${PREFIX}/bin/quadrake" --headless --script "${WORK_DIR}/menu.txt"
+                WORKING_DIRECTORY /
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the installed program ended with status ${status}:\n${err}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/menu.png" "${GOLDEN}"
+                RESULT_VARIABLE different)
+if(different)
+  message(FATAL_ERROR "the installed program's menu differs from ${GOLDEN}: its font was not found")
+endif()

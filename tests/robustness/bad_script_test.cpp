@@ -1,0 +1,83 @@
+// Scripts no one should write: very long lines, binary files and the byte 0, each refused with
+// one printable line naming the file and the line, or read as what it says.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/script.h"
+#include "ui/scratch_dir.h"
+
+namespace quadrake {
+namespace {
+
+using testing::ScratchDir;
+
+std::string Error(const std::string& text) {
+    try {
+        ParseScript(text, "s.txt");
+    } catch (const ScriptError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+std::string Nul(const char* before, const char* after) { return before + std::string(1, '\0') + after; }
+
+TEST(BadScript, VeryLongLinesAreReadOrRefusedInShort) {
+    const std::size_t mebibyte = std::size_t{1} << 20;
+    const Script blanks = ParseScript(std::string(16 * mebibyte, ' ') + "key a\n", "s.txt");
+    ASSERT_EQ(blanks.actions.size(), 1u);
+    EXPECT_EQ(blanks.actions[0].text, "a");
+    EXPECT_TRUE(ParseScript("# " + std::string(4 * mebibyte, 'c') + "\n", "s.txt").actions.empty());
+
+    const std::string nines(mebibyte, '9');
+    const std::string shown = std::string(40, '9') + "...'";
+    EXPECT_EQ(Error("wait " + nines), "s.txt:1: wait: MS is too large: '" + shown);
+    EXPECT_EQ(Error("mouse 1 " + nines), "s.txt:1: mouse: Y is out of range: '" + shown);
+    EXPECT_EQ(Error("key a\nkey " + std::string(mebibyte, 'k')),
+              "s.txt:2: key: unknown key '" + std::string(40, 'k') + "...'");
+}
+
+TEST(BadScript, TheByteZeroIsRefusedWhereverItStands) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    std::string fortyZeros;
+    for (int i = 0; i < 40; ++i) fortyZeros += "\\x00";
+    const Case cases[] = {
+        {std::string(1 << 16, '\0'), "s.txt:1: unknown action '" + fortyZeros + "...'"},
+        {Nul("wait 1", ""), "s.txt:1: wait: MS is not a whole number 0 or more: '1\\x00'"},
+        {Nul("mouse 1 ", "2"), "s.txt:1: mouse: Y is not a whole number: '\\x002'"},
+        {Nul("key ", ""), "s.txt:1: key: unknown key '\\x00'"},
+        {Nul("press ", "left"), "s.txt:1: press: unknown button '\\x00left' (left, right or middle)"},
+        // The system would cut the name at the byte 0 and write the file "a" instead.
+        {Nul("screenshot a", "b.png"), "s.txt:1: screenshot: FILE holds the byte 0: 'a\\x00b.png'"},
+        {Nul("state a", ".json"), "s.txt:1: state: FILE holds the byte 0: 'a\\x00.json'"},
+        {Nul("key a\nquit", ""), "s.txt:2: unknown action 'quit\\x00'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Error(c.text), c.message);
+    }
+}
+
+// Any binary file given as a script, here the program's own menu font, is refused on its first
+// line that is no action, with a message a terminal shows on one line.
+TEST(BadScript, ABinaryFileIsRefusedOnOnePrintableLine) {
+    const std::string font = QUADRAKE_BUILD_DIR "/bin/quadrake.fod";
+    try {
+        LoadScript(font);
+        FAIL() << "the font loaded as a script";
+    } catch (const ScriptError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind(font + ":", 0), 0u) << message;
+        for (const char c : message) ASSERT_TRUE(c >= 32 && c < 127) << message;
+    }
+}
+
+}  // namespace
+}  // namespace quadrake
