@@ -80,6 +80,7 @@ std::string WriteScreenPng(const Screen& screen, const std::string& path) {
     }
     // libpng only reads the pixels, through its non-const row type.
     std::vector<png_bytep> rows;
+    rows.reserve(static_cast<std::size_t>(screen.Height()));
     for (int y = 0; y < screen.Height(); ++y) {
         rows.push_back(
             const_cast<png_bytep>(screen.Pixels().data() + static_cast<std::size_t>(y * screen.Width())));

@@ -103,6 +103,10 @@ public:
                       words_.size() > 1 ? Button(words_[1]) : 1);
         } else if (action == "click") {
             Arguments(2, 2, "click X Y");
+            // Its own waits count towards the longest script, as a wait does.
+            if (2 * kClickHoldMs > kLongestScriptMs - timeMs_) {
+                Fail("click: its waits make the script too long");
+            }
             AddMouse(Coordinate(words_[1], "X"), Coordinate(words_[2], "Y"));
             AddButton(ScriptAction::Kind::Press, 1);
             timeMs_ += kClickHoldMs;

@@ -60,14 +60,15 @@ TEST(BadFontFile, LoadsWhatCanBeReadAndNeverMore) {
          },
          ""},
         // Opens, but every read fails (the first page of memory is never mapped).
-        {"a file that cannot be read", [](const ScratchDir&) { return std::filesystem::path("/proc/self/mem"); },
-         ""},
-        {"1 byte", [](const ScratchDir& dir) { return dir.Write("font.fod", PatternBytes(1)); }, PatternBytes(1)},
+        {"a file that cannot be read",
+         [](const ScratchDir&) { return std::filesystem::path("/proc/self/mem"); }, ""},
+        {"1 byte", [](const ScratchDir& dir) { return dir.Write("font.fod", PatternBytes(1)); },
+         PatternBytes(1)},
         {"719 bytes", [](const ScratchDir& dir) { return dir.Write("font.fod", PatternBytes(719)); },
          PatternBytes(719)},
         {"721 bytes", [](const ScratchDir& dir) { return dir.Write("font.fod", PatternBytes(721)); }, whole},
-        {"720 bytes of 26", [](const ScratchDir& dir) { return dir.Write("font.fod", std::string(720, '\x1a')); },
-         ""},
+        {"720 bytes of 26",
+         [](const ScratchDir& dir) { return dir.Write("font.fod", std::string(720, '\x1a')); }, ""},
         {"the byte 26 last", [&](const ScratchDir& dir) { return dir.Write("font.fod", lastIsEnd); },
          whole.substr(0, 719)},
         // Sparse: only the font is on the disk, and the reader must stop after it.
@@ -92,8 +93,8 @@ TEST(BadFontFile, LoadsWhatCanBeReadAndNeverMore) {
     }
 }
 
-// Only the system's permissions can make a file unreadable to an ordinary user; the owner of
-// every file reads it anyway.
+// Only the system's permissions can make a file unreadable to an ordinary user; the superuser
+// reads every file anyway.
 TEST(BadFontFile, AFileWithoutReadPermissionLoadsNothingUnlessTheSystemAllowsIt) {
     ScratchDir dir("no-permission");
     const std::filesystem::path path = dir.Write("font.fod", PatternBytes(kFontBytes));

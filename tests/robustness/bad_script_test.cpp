@@ -41,6 +41,17 @@ TEST(BadScript, VeryLongLinesAreReadOrRefusedInShort) {
               "s.txt:2: key: unknown key '" + std::string(40, 'k') + "...'");
 }
 
+// The virtual clock holds every whole millisecond up to 2^53, so no script may be longer. A click
+// right at that time once went past it with its own waits (found by the script fuzzer).
+TEST(BadScript, NoScriptIsLongerThanTheVirtualClockCounts) {
+    const std::string atTheEnd = "wait 9007199254740992\n";
+    EXPECT_EQ(ParseScript(atTheEnd + "key a\n", "s.txt").endMs, 9007199254740992.0);
+    EXPECT_EQ(Error(atTheEnd + "click 1 2\n"), "s.txt:2: click: its waits make the script too long");
+    EXPECT_EQ(Error("wait 9007199254740932\nclick 1 2\nclick 1 2\n"),
+              "s.txt:3: click: its waits make the script too long");
+    EXPECT_EQ(ParseScript("wait 9007199254740932\nclick 1 2\n", "s.txt").endMs, 9007199254740992.0);
+}
+
 TEST(BadScript, TheByteZeroIsRefusedWhereverItStands) {
     struct Case {
         std::string text;

@@ -26,8 +26,9 @@ struct RunEnd {
 RunEnd PlayFirstPoll(const std::string& scriptText) {
     Screen screen;
     InputState input;
-    HeadlessHost host(ScriptPlayer(ParseScript(scriptText, "s.txt"), screen, input,
-                                   [] { return nlohmann::json{{"mode", 13}}; }));
+    HeadlessHost host(ScriptPlayer(ParseScript(scriptText, "s.txt"), screen, input, [] {
+        return nlohmann::json{{"mode", 13}};
+    }));
     RunEnd end;
     ::testing::internal::CaptureStderr();
     try {
