@@ -30,6 +30,7 @@ import zlib
 
 sys.dont_write_bytecode = True  # no cache of window_test.py in the source tree
 from window_test import Failure, Xlib, poll, shell_values, window_geometry, xdotool
+from xvfb import start_xvfb
 
 SKIPPED = 77
 SEED = "2024"
@@ -187,20 +188,6 @@ def compare(capture, png_path, integer=False, square=False):
     if wrong:
         raise Failure("%s: %d pixels differ from the window, first %s"
                       % (os.path.basename(png_path), len(wrong), wrong[:3]))
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % DISPLAY_SIZE, "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number:
-        xvfb.kill()
-        raise Failure("Xvfb did not start")
-    return xvfb, ":" + number
 
 
 # --- A session in the window --------------------------------------------------------------------
@@ -481,7 +468,7 @@ def main():
             return SKIPPED
     program = os.path.abspath(sys.argv[1])
     try:
-        xvfb, display = start_xvfb()
+        xvfb, display = start_xvfb(DISPLAY_SIZE)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1

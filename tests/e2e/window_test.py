@@ -19,6 +19,8 @@ import sys
 import threading
 import time
 
+from xvfb import start_xvfb
+
 SKIPPED = 77
 TIMEOUT = 10.0
 DISPLAY_SIZE = (1400, 1000)
@@ -54,19 +56,6 @@ def driver_units(mode, pixel):
 
 
 # --- The display and the program ----------------------------------------------------------------
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % DISPLAY_SIZE, "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number:
-        xvfb.kill()
-        raise Failure("Xvfb did not start")
-    return xvfb, ":" + number
 
 
 class Program:
@@ -338,7 +327,7 @@ def main():
         if shutil.which(tool) is None:
             print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
             return SKIPPED
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb(DISPLAY_SIZE)
     # SDL drops a click that comes within 10 ms of the window gaining the focus (the click that
     # brings a window to the front); without a window manager the focus comes with the pointer,
     # so the test's first click could be taken for one.
