@@ -1,11 +1,12 @@
 #include "bench_machine.h"
 
+#include <memory>
 #include <system_error>
 #include <utility>
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
-#include "game/state_dump.h"
+#include "output/state_dump.h"
 
 namespace quadrake::bench {
 
@@ -15,11 +16,10 @@ std::filesystem::path ProgramDir() {
     return error ? std::filesystem::path{} : program.parent_path();
 }
 
-BenchMachine::BenchMachine(Script script, double pace)
-    : host(ScriptPlayer(std::move(script), screen, inputState, [this] { return StateDump(game); })),
-      input(inputState, screen, host),
-      services(host, pace),
-      game{screen, input, services, ProgramDir(), {}} {}
+BenchMachine::BenchMachine(Script script, double pace) : machine(pace), game(machine, ProgramDir()) {
+    machine.Attach(std::make_unique<HeadlessHost>(
+        ScriptPlayer(std::move(script), machine.screen, machine.inputState, [this] { return StateDump(game); })));
+}
 
 void PrepareBattle(Game& game) {
     StartUp(game);

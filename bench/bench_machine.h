@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "game/game.h"
-#include "platform/headless_host.h"
-#include "platform/script.h"
+#include "state/game.h"
+#include "headless/headless_host.h"
+#include "headless/script.h"
 
 namespace quadrake::bench {
 
@@ -17,11 +17,7 @@ struct BenchMachine {
     // pace scales the game's pauses on the virtual clock (0: no pauses).
     explicit BenchMachine(Script script = {}, double pace = 0);
 
-    Screen screen;
-    InputState inputState;
-    HeadlessHost host;
-    Input input;
-    Services services;
+    Machine machine;
     Game game;
 };
 

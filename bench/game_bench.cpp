@@ -28,7 +28,7 @@ void WholeGameBench(benchmark::State& state) {
             state.SkipWithError("the game did not end on the results screen");
             break;
         }
-        benchmark::DoNotOptimize(machine.screen.Pixels().data());
+        benchmark::DoNotOptimize(machine.game.screen.Pixels().data());
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("items: games");

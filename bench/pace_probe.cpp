@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "bench_machine.h"
-#include "game/game.h"
+#include "state/game.h"
 #include "game/game_cycle.h"
-#include "game/state_dump.h"
-#include "platform/script.h"
-#include "platform/window_host.h"
+#include "output/state_dump.h"
+#include "headless/script.h"
+#include "window/window_host.h"
 
 namespace quadrake {
 namespace {
@@ -40,15 +40,15 @@ struct WaitRun {
 // Passes everything on to the window and notes when each wait begins and ends.
 class TimedHost : public Host {
 public:
-    explicit TimedHost(Host& window) : window_(window) {}
+    explicit TimedHost(std::unique_ptr<Host> window) : window_(std::move(window)) {}
 
     void Poll() override {
         pollSinceWait_ = true;
-        window_.Poll();
+        window_->Poll();
     }
     void Delay(double seconds) override {
         const Clock::time_point start = Clock::now();
-        window_.Delay(seconds);
+        window_->Delay(seconds);
         const Clock::time_point end = Clock::now();
         if (runs_.empty() || pollSinceWait_ || runs_.back().seconds != seconds) {
             runs_.push_back({seconds, 0, start, end});
@@ -57,14 +57,14 @@ public:
         runs_.back().end = end;
         pollSinceWait_ = false;
     }
-    double ClockSeconds() override { return window_.ClockSeconds(); }
-    void MouseMoved() override { window_.MouseMoved(); }
-    void SetStatus(const std::string& status) override { window_.SetStatus(status); }
+    double ClockSeconds() override { return window_->ClockSeconds(); }
+    void MouseMoved() override { window_->MouseMoved(); }
+    void SetStatus(const std::string& status) override { window_->SetStatus(status); }
 
     const std::vector<WaitRun>& Runs() const { return runs_; }
 
 private:
-    Host& window_;
+    std::unique_ptr<Host> window_;
     std::vector<WaitRun> runs_;
     bool pollSinceWait_ = true;
 };
@@ -80,15 +80,13 @@ void PrintRuns(const std::vector<WaitRun>& runs) {
 }
 
 int Run(const std::string& scriptPath, double seed) {
-    Screen screen;
-    InputState inputState;
-    std::unique_ptr<Game> game;
-    ScriptPlayer demo(LoadScript(scriptPath), screen, inputState, [&] { return StateDump(*game); });
-    WindowHost window(screen, inputState, WindowOptions{}, std::move(demo));
-    TimedHost host(window);
-    Input input(inputState, screen, host);
-    Services services(host, 1);
-    game.reset(new Game{screen, input, services, bench::ProgramDir(), seed});
+    Machine machine;
+    const auto game = std::make_unique<Game>(machine, bench::ProgramDir(), seed);
+    ScriptPlayer demo(LoadScript(scriptPath), machine.screen, machine.inputState, [&] { return StateDump(*game); });
+    auto timed = std::make_unique<TimedHost>(
+        std::make_unique<WindowHost>(machine.screen, machine.inputState, WindowOptions{}, std::move(demo)));
+    const TimedHost& host = *timed;
+    machine.Attach(std::move(timed));
     int status = 0;
     try {
         RunProgram(*game);

@@ -11,7 +11,7 @@
 
 #include "bench_machine.h"
 #include "game/game_cycle.h"
-#include "platform/texture_conversion.h"
+#include "window/texture_conversion.h"
 
 namespace quadrake::bench {
 namespace {
@@ -31,7 +31,7 @@ const char* const kMenuScript = "wait 100\n";
 void ConvertBench(benchmark::State& state, const char* script, int mode) {
     BenchMachine machine(ParseScript(script, "screen"), 0);
     RunScript(machine);
-    const Screen& screen = machine.screen;
+    const Screen& screen = machine.game.screen;
     if (screen.Mode() != mode) {
         state.SkipWithError("the script did not lead to the screen to convert");
         return;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "game/game.h"
-#include "platform/headless_host.h"
+#include "state/game.h"
+#include "headless/headless_host.h"
 #include "ui/font.h"
 
 namespace quadrake::fuzzing {
@@ -58,12 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(out.good(), "the fuzzer can write its font file");
     }
 
-    Screen screen;
-    InputState inputState;
-    HeadlessHost host(ScriptPlayer(Script{}, screen, inputState, [] { return nlohmann::json{}; }));
-    Input input(inputState, screen, host);
-    Services services(host, 0);
-    const auto game = std::unique_ptr<Game>(new Game{screen, input, services, {}});
+    Machine machine(0);
+    const auto game = std::make_unique<Game>(machine);
+    machine.Attach(std::make_unique<HeadlessHost>(
+        ScriptPlayer(Script{}, machine.screen, machine.inputState, [] { return nlohmann::json{}; })));
     ReadFontFile(*game, file.path.string());
 
     const std::size_t loaded = BytesTheLoaderTakes(data, size);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/script.h"
+#include "headless/script.h"
 
 namespace quadrake::fuzzing {
 namespace {

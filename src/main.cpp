@@ -17,14 +17,15 @@
 #include <CLI/CLI.hpp>
 
 #include "command_line.h"
-#include "game/game.h"
+#include "machine/machine.h"
+#include "state/game.h"
 #include "game/game_cycle.h"
-#include "game/state_dump.h"
-#include "platform/headless_host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
-#include "platform/script_player.h"
-#include "platform/window_host.h"
+#include "output/state_dump.h"
+#include "headless/headless_host.h"
+#include "headless/recorder.h"
+#include "headless/script.h"
+#include "headless/script_player.h"
+#include "window/window_host.h"
 
 namespace quadrake {
 namespace {
@@ -89,11 +90,25 @@ nlohmann::json StateWithInput(const Game& game, const InputState& input) {
     return state;
 }
 
+// The host that shows the game and feeds its input: the script player headless, else the window
+// (playing the script as a demo when one is given).
+std::unique_ptr<Host> MakeHost(const Options& options, std::optional<Script> script, Machine& machine,
+                               const StateWriter& writeState) {
+    if (options.headless) {
+        return std::make_unique<HeadlessHost>(
+            ScriptPlayer(std::move(*script), machine.screen, machine.inputState, writeState));
+    }
+    std::optional<ScriptPlayer> demo;
+    if (script) demo.emplace(std::move(*script), machine.screen, machine.inputState, writeState);
+    const WindowOptions windowOptions{options.fullscreen, {options.integerScale, options.squarePixels}};
+    return std::make_unique<WindowHost>(machine.screen, machine.inputState, windowOptions, std::move(demo));
+}
+
 // A recording in the making: the script file and the host that writes it.
 struct Recording {
     std::string path;
     std::ofstream file;
-    std::unique_ptr<RecordingHost> host;
+    RecordingHost* host = nullptr;
 };
 
 // Writes the end of the recording and the final state beside it; the exit status, given the
@@ -117,29 +132,19 @@ int FinishRecording(Recording& recording, const nlohmann::json& finalState, int 
 }
 
 int Run(const Options& options, std::optional<Script> script) {
-    Screen screen;
-    InputState inputState;
-    std::unique_ptr<Game> game;
-    const StateWriter writeState = [&] { return StateWithInput(*game, inputState); };
+    Machine machine(options.pace);
+    Game game(machine, DataDir(), options.seed);
+    const StateWriter writeState = [&] { return StateWithInput(game, machine.inputState); };
 
     std::unique_ptr<Host> host;
-    if (options.headless) {
-        host = std::make_unique<HeadlessHost>(
-            ScriptPlayer(std::move(*script), screen, inputState, writeState));
-    } else {
-        std::optional<ScriptPlayer> demo;
-        if (script) demo.emplace(std::move(*script), screen, inputState, writeState);
-        const WindowOptions windowOptions{options.fullscreen, {options.integerScale, options.squarePixels}};
-        try {
-            host = std::make_unique<WindowHost>(screen, inputState, windowOptions, std::move(demo));
-        } catch (const NoDisplayError&) {
-            std::cerr << kNoDisplay;
-            return 1;
-        }
+    try {
+        host = MakeHost(options, std::move(script), machine, writeState);
+    } catch (const NoDisplayError&) {
+        std::cerr << kNoDisplay;
+        return 1;
     }
 
     std::optional<Recording> recording;
-    Host* gameHost = host.get();
     if (options.record) {
         recording.emplace();
         recording->path = *options.record;
@@ -149,24 +154,22 @@ int Run(const Options& options, std::optional<Script> script) {
                       << std::strerror(errno) << '\n';
             return 1;
         }
-        recording->host = std::make_unique<RecordingHost>(*host, inputState, recording->file);
-        gameHost = recording->host.get();
+        auto recorder = std::make_unique<RecordingHost>(std::move(host), machine.inputState, recording->file);
+        recording->host = recorder.get();
+        host = std::move(recorder);
     }
-    Input input(inputState, screen, *gameHost);
-    Services services(*gameHost, options.pace);
+    machine.Attach(std::move(host));
 
-    std::optional<double> seed = options.seed;
     if (recording) {
         // The seed that start-up would take from the clock, taken here so that the recording
         // can name it.
-        if (!seed) seed = services.ClockSeconds();
-        recording->file << RecordingHeader(QUADRAKE_VERSION, *seed, options.pace, recording->path) << '\n';
+        if (!game.seed) game.seed = machine.services.ClockSeconds();
+        recording->file << RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, recording->path) << '\n';
     }
-    game.reset(new Game{screen, input, services, DataDir(), seed});
 
     int status = 0;
     try {
-        RunProgram(*game);
+        RunProgram(game);
     } catch (const ProgramEnd& end) {
         status = end.status;
     }

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/screen.h"
+#include "machine/palette.h"
+#include "machine/screen.h"
 
 namespace {
 

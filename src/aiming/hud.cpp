@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/number_format.h"
+#include "machine/number_format.h"
 
 namespace quadrake {
 

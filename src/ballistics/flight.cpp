@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ballistics/missile_drawing.h"
-#include "game/battlefield.h"
-#include "platform/number_format.h"
+#include "view3d/world_dot.h"
+#include "machine/number_format.h"
 
 namespace quadrake {
 

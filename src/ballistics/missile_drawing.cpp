@@ -8,27 +8,8 @@ namespace quadrake {
 
 namespace {
 
-constexpr float kHeadRadius = 0.2f;
-// A head this close to the window's edge is not drawn, so its saved rectangle stays on the screen.
-constexpr float kEdgeMargin = 0.3f;
-
-constexpr int kMissileStepDivisor = 50;
 constexpr int kMissSparkDivisor = 40;
 constexpr int kHitSparkDivisor = 250;
-
-struct ScreenPoint {
-    float x;
-    float y;
-};
-
-ScreenPoint Project(float x, float y, float z) {
-    return {ProjectCoord(x, y, z, 1), ProjectCoord(x, y, z, 2)};
-}
-
-bool HeadInside(const ViewWindow& window, ScreenPoint s) {
-    return window.left + kEdgeMargin <= s.x && s.x <= window.right - kEdgeMargin &&
-           window.bottom + kEdgeMargin <= s.y && s.y <= window.top - kEdgeMargin;
-}
 
 // One spark at a random point of the box from (xLo, yLo, zLo) to (xHi, yHi, zHi), light red or
 // red at random: three draws for the position, in the order x, y, z, and a fourth for the colour.
@@ -41,7 +22,7 @@ void PlotSpark(Game& game, float xLo, float xHi, float yLo, float yHi, float zLo
     const float y = (yHi - yLo) * u2 + yLo;
     const float z = (zHi - zLo) * u3 + zLo;
     const float n = std::floor(services.RandomUnit() * 2) + 1;
-    const ScreenPoint s = Project(x, y, z);
+    const ScreenPoint s = ProjectPoint(x, y, z);
     game.screen.PlotPoint(s.x, s.y, n == 1 ? 12 : 4);
 }
 
@@ -51,8 +32,8 @@ void MissBlast(Game& game) {
     const float mx = game.missile.position[1];
     const float my = game.missile.position[2];
     const float mz = game.missile.position[3];
-    const ScreenPoint low = Project(mx - 1, my - 1, mz - 1);
-    const ScreenPoint high = Project(mx + 1, my + 1, mz + 1);
+    const ScreenPoint low = ProjectPoint(mx - 1, my - 1, mz - 1);
+    const ScreenPoint high = ProjectPoint(mx + 1, my + 1, mz + 1);
     game.screen.SaveBlock(low.x, low.y, high.x, high.y, game.missileBlock);
     for (int i = 1; i <= 100; ++i) {
         const float r = static_cast<float>(i) * 0.4f / 100;
@@ -76,37 +57,11 @@ void HitBlast(Game& game) {
         PlotSpark(game, x - r, x + r, y - r, y + r, z, z + h);
         game.services.Pause(kHitSparkDivisor);
     }
-    const ScreenPoint corner = Project(x - 2, y - 2, z - 0.5f);
+    const ScreenPoint corner = ProjectPoint(x - 2, y - 2, z - 0.5f);
     game.screen.RestoreBlock(corner.x, corner.y, game.markerBlocks[static_cast<std::size_t>(victim)]);
 }
 
 }  // namespace
-
-void DrawWorldDot(Game& game, float x, float y, float z, float colour, int style) {
-    const ScreenPoint s = Project(x, y, z);
-    const int c = ToInt(colour);
-    Screen& screen = game.screen;
-    if (style == 1) {
-        screen.PlotPoint(s.x, s.y, c);
-        return;
-    }
-    if (game.settings.trace != -2) {
-        // With the trace on every head stays on the screen as a circle outline.
-        game.services.Pause(kMissileStepDivisor);
-        screen.DrawCircle(s.x, s.y, kHeadRadius, c);
-        return;
-    }
-    // With the trace off the head is a filled disc, held for a moment and wiped out again.
-    const bool inside = HeadInside(game.viewWindow, s);
-    if (inside) {
-        screen.SaveBlock(s.x - kHeadRadius, s.y - kHeadRadius, s.x + kHeadRadius, s.y + kHeadRadius,
-                         game.missileBlock);
-        screen.DrawCircle(s.x, s.y, kHeadRadius, c);
-        screen.FloodFill(s.x, s.y, c, c);
-    }
-    game.services.Pause(kMissileStepDivisor);
-    if (inside) screen.RestoreBlock(s.x - kHeadRadius, s.y - kHeadRadius, game.missileBlock);
-}
 
 void DrawBlast(Game& game, int kind) {
     if (kind == 1) {

@@ -106,6 +106,4 @@ void GenerateTerrain(Game& game) {
     }
 }
 
-float HeightAt(const Game& game, float x, float y) { return game.heightMap(ToInt(x), ToInt(y)); }
-
 }  // namespace quadrake

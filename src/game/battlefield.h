@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/game.h"
+#include "state/game.h"
 
 namespace quadrake {
 
@@ -8,7 +8,5 @@ namespace quadrake {
 void PrepareBattlefield(Game& game);
 void PlacePlayers(Game& game);
 void GenerateTerrain(Game& game);
-// The height at a point of the grid: the value at the nearest node, ties to even.
-float HeightAt(const Game& game, float x, float y);
 
 }  // namespace quadrake

@@ -1,6 +1,6 @@
 #include "menus/page_conventions.h"
 
-#include "platform/number_format.h"
+#include "machine/number_format.h"
 #include "ui/buttons.h"
 #include "ui/font.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "game/game.h"
+#include "state/game.h"
 
 namespace quadrake {
 

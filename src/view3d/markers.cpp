@@ -1,6 +1,6 @@
 #include "view3d/markers.h"
 
-#include "ballistics/missile_drawing.h"
+#include "view3d/world_dot.h"
 #include "view3d/projection.h"
 
 namespace quadrake {

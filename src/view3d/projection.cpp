@@ -29,6 +29,8 @@ float ProjectCoord(float x, float y, float z, int axis) {
     return static_cast<float>(double{x} * kYofX + double{y} * kYofY + double{z} * kYofZ);
 }
 
+ScreenPoint ProjectPoint(float x, float y, float z) { return {ProjectCoord(x, y, z, 1), ProjectCoord(x, y, z, 2)}; }
+
 float CosDeg(float degrees) { return static_cast<float>(std::cos(Radians(degrees))); }
 
 float SinDeg(float degrees) { return static_cast<float>(std::sin(Radians(degrees))); }

@@ -2,12 +2,19 @@
 // The battle's fixed oblique parallel projection: grid x to the right, grid y half a unit right
 // and 0.342 up per unit, height straight up.
 
-#include "game/game.h"
+#include "state/game.h"
 
 namespace quadrake {
 
 // Screen x (axis 1) or screen y (axis 2) of a world point, in view-window units.
 float ProjectCoord(float x, float y, float z, int axis);
+
+// A world point on the screen, in view-window units.
+struct ScreenPoint {
+    float x;
+    float y;
+};
+ScreenPoint ProjectPoint(float x, float y, float z);
 float CosDeg(float degrees);
 float SinDeg(float degrees);
 // The line between two world points, solid, in the colour rounded to an integer.

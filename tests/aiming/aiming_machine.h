@@ -5,16 +5,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "game/battlefield.h"
-#include "game/game.h"
+#include "state/game.h"
 #include "game/start_up.h"
-#include "platform/headless_host.h"
-#include "platform/script.h"
+#include "headless/headless_host.h"
+#include "headless/script.h"
 #include "view3d/terrain.h"
 
 namespace quadrake::testing {
@@ -43,9 +44,12 @@ inline constexpr int kBackground = 8;
 // The script goes on long after its last line (with a release far in the future), so that a
 // turn may go on polling after the click that ends it.
 struct AimingMachine {
-    explicit AimingMachine(const std::string& script, double seed = 1357)
-        : host(ScriptPlayer(ParseScript(script + "wait 100000000\nrelease\n", "aiming-test"), screen,
-                            inputState, [] { return nlohmann::json{}; })) {
+    explicit AimingMachine(const std::string& script, double seed = 1357) : machine(0) {
+        auto watcher = std::make_unique<PollWatcher>(ScriptPlayer(
+            ParseScript(script + "wait 100000000\nrelease\n", "aiming-test"), screen, inputState,
+            [] { return nlohmann::json{}; }));
+        host = watcher.get();
+        machine.Attach(std::move(watcher));
         StartUp(game);
         services.SeedRandom(seed);
         PrepareBattlefield(game);
@@ -57,12 +61,12 @@ struct AimingMachine {
         game.round.currentPlayer = 1;
     }
 
-    Screen screen;
-    InputState inputState;
-    PollWatcher host;
-    Input input{inputState, screen, host};
-    Services services{host, 0};
-    Game game{screen, input, services, {}};
+    Machine machine;
+    Screen& screen = machine.screen;
+    InputState& inputState = machine.inputState;
+    Services& services = machine.services;
+    Game game{machine};
+    PollWatcher* host = nullptr;  // attached to the machine
 };
 
 // The game's generator advanced by one draw.

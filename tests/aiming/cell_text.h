@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace quadrake::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "aiming/cell_text.h"
-#include "platform/number_format.h"
+#include "machine/number_format.h"
 #include "support/test_machine.h"
 
 namespace quadrake::testing {

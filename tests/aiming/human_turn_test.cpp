@@ -72,9 +72,9 @@ TEST(HumanTurnTest, AButtonStillDownFiresTheNextTurnAfterItsFirstPass) {
     Game& game = m.game;
     HumanTurn(game);
     game.round.currentPlayer = 2;
-    const double start = m.host.NowMs();
+    const double start = m.host->NowMs();
     HumanTurn(game);
-    EXPECT_EQ(m.host.NowMs() - start, 2);
+    EXPECT_EQ(m.host->NowMs() - start, 2);
     EXPECT_EQ(game.players.elevation[2], 0);
     EXPECT_EQ(game.players.rotation[2], 0);
 }
@@ -151,8 +151,8 @@ TEST(HumanTurnTest, TheAimingLineFollowsTheMouseAndLeavesNothingBehind) {
     };
     std::vector<std::vector<int>> lines;
     std::vector<std::uint64_t> revisions;
-    m.host.atPoll = [&] {
-        const double now = m.host.NowMs();
+    m.host->atPoll = [&] {
+        const double now = m.host->NowMs();
         if (now == 19 || now == 39 || now == 59) lines.push_back(PixelsOfColour(m.screen, 13));
         if (now > 1 && now < 20) revisions.push_back(m.screen.Revision());
     };

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "game/battlefield.h"
-#include "game/game.h"
+#include "state/game.h"
 #include "game/start_up.h"
-#include "platform/host.h"
-#include "platform/input.h"
+#include "machine/machine.h"
 
 namespace quadrake::testing {
 
@@ -35,6 +35,9 @@ inline constexpr double kHitSparkPause = 0.5 / 250;
 
 struct BallisticsMachine {
     explicit BallisticsMachine(double seed = 4321, float players = 2) {
+        auto recorder = std::make_unique<PauseRecorder>();
+        host = recorder.get();
+        machine.Attach(std::move(recorder));
         StartUp(game);
         services.SeedRandom(seed);
         game.settings.numPlayers = players;
@@ -44,12 +47,12 @@ struct BallisticsMachine {
         screen.SetWorldWindow(-17, -8, 39, 19, false);
     }
 
-    Screen screen;
-    InputState inputState;
-    PauseRecorder host;
-    Input input{inputState, screen, host};
-    Services services{host, 1};
-    Game game{screen, input, services, {}};
+    Machine machine;
+    Screen& screen = machine.screen;
+    InputState& inputState = machine.inputState;
+    Services& services = machine.services;
+    Game game{machine};
+    PauseRecorder* host = nullptr;  // attached to the machine
 };
 
 inline int DifferingPixels(const Screen& a, const Screen& b) {

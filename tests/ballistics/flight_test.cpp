@@ -70,7 +70,7 @@ TEST_F(FlightTest, PowerZeroComesDownOnTheShootersOwnNodeAndFindsTheShooter) {
     EXPECT_EQ(game.round.nearestPlayer, 1);
     EXPECT_EQ(game.round.impactDistance, 0);
     // One step drawn, then the explosion of a hit on the shooter.
-    EXPECT_EQ(m.host.pauses, Pauses(1, 2001, kHitSparkPause));
+    EXPECT_EQ(m.host->pauses, Pauses(1, 2001, kHitSparkPause));
     EXPECT_EQ(cells.Row(m.screen, 5, 1, 24), "Enemy    0 " + std::string(13, ' '));
 }
 
@@ -100,7 +100,7 @@ TEST_P(GridEdgeTest, TheBoundsBelongToTheGrid) {
     if (c.lost) {
         // Nothing drawn, no read-out, no blast, and the last landing's results stay.
         EXPECT_EQ(game.round.missileLost, Yes);
-        EXPECT_TRUE(m.host.pauses.empty());
+        EXPECT_TRUE(m.host->pauses.empty());
         EXPECT_EQ(DifferingPixels(before, m.screen), 0);
         EXPECT_EQ(m.services.RandomState(), random);
         EXPECT_EQ(game.round.nearestPlayer, 2);
@@ -166,7 +166,7 @@ TEST_P(LandingTest, LandsAtTheFirstStepAtOrBelowTheGroundAndBlastsByDistance) {
     EXPECT_EQ(Impact(3), 2);
     EXPECT_EQ(game.round.impactDistance, c.impactDistance);
     // A distance of exactly 1 still draws the explosion of a hit.
-    EXPECT_EQ(m.host.pauses,
+    EXPECT_EQ(m.host->pauses,
               c.hitBlast ? Pauses(c.steps, 2001, kHitSparkPause) : Pauses(c.steps, 100, kMissSparkPause));
 }
 
@@ -220,8 +220,8 @@ TEST_F(FlightTest, TheMissileIsDrawnOnTheSurfaceWhereItLandsInTheShootersColour)
     expected.DrawCircle(sx, sy, 0.2f, 13);
     expected.FloodFill(sx, sy, 13, 13);
     int differences = -1;
-    m.host.duringPause = [&] {
-        if (m.host.pauses.size() == 1) differences = DifferingPixels(expected, m.screen);
+    m.host->duringPause = [&] {
+        if (m.host->pauses.size() == 1) differences = DifferingPixels(expected, m.screen);
     };
     FlyMissile(game);
     EXPECT_EQ(Impact(3), 2);
@@ -236,7 +236,7 @@ TEST_F(FlightTest, AMissileLeavingTheGridIsDrawnUpToItsLastPointOnTheGrid) {
     Shooter(5, 10, 5, 0, 180, 28);
     FlyMissile(game);
     EXPECT_EQ(game.round.missileLost, Yes);
-    EXPECT_EQ(m.host.pauses, Pauses(53, 0, 0));
+    EXPECT_EQ(m.host->pauses, Pauses(53, 0, 0));
     EXPECT_EQ(game.round.nearestPlayer, 2);
 }
 

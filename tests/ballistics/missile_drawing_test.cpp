@@ -11,6 +11,7 @@
 #include "view3d/markers.h"
 #include "view3d/projection.h"
 #include "view3d/terrain.h"
+#include "view3d/world_dot.h"
 
 namespace quadrake::testing {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(MissileDrawingTest, Style1PlotsOnePixelInTheRoundedColourAndNothingElse) 
     DrawWorldDot(game, 5, 5, 1, 12.5f, 1);
     DrawWorldDot(game, 8, 5, 1, 13.6f, 1);
     EXPECT_EQ(DifferingPixels(expected, m.screen), 0);
-    EXPECT_TRUE(m.host.pauses.empty());
+    EXPECT_TRUE(m.host->pauses.empty());
     EXPECT_TRUE(std::ranges::all_of(game.missileBlock, [](std::uint16_t w) { return w == 0; }));
 }
 
@@ -68,13 +69,13 @@ TEST_F(MissileDrawingTest, WithoutTraceTheHeadIsAFilledDiscHeldForOnePauseAndWip
     const Pixel centre = PixelOfWorld(5, 5, 1);
     std::vector<Change> duringPause;
     int centreDuringPause = -1;
-    m.host.duringPause = [&] {
+    m.host->duringPause = [&] {
         duringPause = Changes(before, m.screen);
         centreDuringPause = m.screen.Pixel(centre.x, centre.y);
     };
     DrawWorldDot(game, 5, 5, 1, 14, 2);
 
-    EXPECT_EQ(m.host.pauses, std::vector<double>{kMissileStepPause});
+    EXPECT_EQ(m.host->pauses, std::vector<double>{kMissileStepPause});
     EXPECT_EQ(DifferingPixels(before, m.screen), 0);
     // A radius of 0.2 is about 2 pixels: the disc covers its centre and a dozen pixels around it.
     EXPECT_EQ(centreDuringPause, 14);
@@ -97,9 +98,9 @@ TEST_P(HeadEdgeTest, AHeadLessThan03FromTheWindowEdgeIsNotDrawnButStillPauses) {
     const EdgePoint p = GetParam();
     const Screen before = m.screen;
     int changed = -1;
-    m.host.duringPause = [&] { changed = DifferingPixels(before, m.screen); };
+    m.host->duringPause = [&] { changed = DifferingPixels(before, m.screen); };
     DrawWorldDot(game, p.x, p.y, p.z, 14, 2);
-    EXPECT_EQ(m.host.pauses.size(), 1u);
+    EXPECT_EQ(m.host->pauses.size(), 1u);
     EXPECT_EQ(changed > 0, p.drawn);
     EXPECT_EQ(DifferingPixels(before, m.screen), 0);
 }
@@ -121,7 +122,7 @@ TEST_F(MissileDrawingTest, WithTraceEachHeadLeavesACircleOutlineDrawnAfterItsPau
     }
     int changedDuringFirstPause = -1;
     const Screen before = m.screen;
-    m.host.duringPause = [&] {
+    m.host->duringPause = [&] {
         if (changedDuringFirstPause < 0) changedDuringFirstPause = DifferingPixels(before, m.screen);
     };
     for (const auto& p : points) {
@@ -129,7 +130,7 @@ TEST_F(MissileDrawingTest, WithTraceEachHeadLeavesACircleOutlineDrawnAfterItsPau
         DrawWorldDot(game, p[0], p[1], p[2], 11, 2);
     }
     EXPECT_EQ(changedDuringFirstPause, 0);
-    EXPECT_EQ(m.host.pauses, std::vector<double>(4, kMissileStepPause));
+    EXPECT_EQ(m.host->pauses, std::vector<double>(4, kMissileStepPause));
     EXPECT_GT(DifferingPixels(before, m.screen), 0);
     EXPECT_EQ(DifferingPixels(expected, m.screen), 0);
 }
@@ -148,14 +149,14 @@ TEST_P(MissBlastTest, SparksOfAMissSprayUpAndLeaveTheScreenAsItWas) {
     const Screen before = m.screen;
     const std::uint32_t random = m.services.RandomState();
     std::vector<Change> sparks;
-    m.host.duringPause = [&] {
-        if (m.host.pauses.size() == 100) sparks = Changes(before, m.screen);
+    m.host->duringPause = [&] {
+        if (m.host->pauses.size() == 100) sparks = Changes(before, m.screen);
     };
 
     DrawBlast(game, 1);
 
     EXPECT_EQ(DifferingPixels(before, m.screen), 0);
-    EXPECT_EQ(m.host.pauses, std::vector<double>(100, kMissSparkPause));
+    EXPECT_EQ(m.host->pauses, std::vector<double>(100, kMissSparkPause));
     EXPECT_EQ(m.services.RandomState(), AfterDraws(random, 400));
     // Before the last pause all sparks are up: light red or red, inside the widest spark box,
     // from (x - 0.4, y - 0.4, z) to (x + 0.4, y + 0.4, z + 0.8).
@@ -193,14 +194,14 @@ TEST(HitBlastTest, TheVictimDisappearsAndItsMarkerBlockIsPutBackWhateverWasDrawn
     game.round.nearestPlayer = 3;
     const std::uint32_t random = m.services.RandomState();
     std::set<int> sparkColours;
-    m.host.duringPause = [&] {
-        if (m.host.pauses.size() != 2001) return;
+    m.host->duringPause = [&] {
+        if (m.host->pauses.size() != 2001) return;
         for (const Change& c : Changes(painted, m.screen)) sparkColours.insert(c.colour);
     };
 
     DrawBlast(game, 2);
 
-    EXPECT_EQ(m.host.pauses, std::vector<double>(2001, kHitSparkPause));
+    EXPECT_EQ(m.host->pauses, std::vector<double>(2001, kHitSparkPause));
     EXPECT_EQ(m.services.RandomState(), AfterDraws(random, 4 * 2001));
     EXPECT_EQ(sparkColours, (std::set<int>{4, 12}));
     // What is not colour 9 now is player 3's block: one whole rectangle around the player,

@@ -55,7 +55,7 @@ TRACE_ON = (189, 67)
 RESULTS_OK = (220, 125)
 
 
-# --- The window's layout, as src/platform/window_layout.cpp computes it --------------------------
+# --- The window's layout, as src/window/window_layout.cpp computes it --------------------------
 
 def picture_rect(area, screen, integer=False, square=False):
     """Where the screen is shown in the window: (x, y, w, h)."""

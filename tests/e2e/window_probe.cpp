@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/services.h"
-#include "platform/window_host.h"
+#include "machine/input.h"
+#include "machine/screen.h"
+#include "machine/services.h"
+#include "window/window_host.h"
 
 namespace quadrake {
 namespace {

@@ -75,8 +75,8 @@ std::vector<ReferenceCase> ReadReferenceCases() {
 void Reseed(testing::TestMachine& machine, int draws, double seed) {
     // Start-up seeds without drawing, which leaves the low byte of the state as a fresh one has it.
     StartUp(*machine.game);
-    for (int i = 0; i < draws; ++i) machine.services->RandomUnit();
-    machine.services->SeedRandom(seed);
+    for (int i = 0; i < draws; ++i) machine.services.RandomUnit();
+    machine.services.SeedRandom(seed);
 }
 
 TEST(BattlefieldReference, WindPositionsAndEveryHeightMatchTheWorkedOutValues) {
@@ -123,7 +123,7 @@ TEST(BattlefieldReference, WindPositionsAndEveryHeightMatchTheWorkedOutValues) {
             }
         }
         EXPECT_EQ(wrong, 0) << "heights differing from the reference";
-        EXPECT_EQ(machine.services->RandomState(), c.finalState) << "a different number of draws";
+        EXPECT_EQ(machine.services.RandomState(), c.finalState) << "a different number of draws";
     }
 }
 

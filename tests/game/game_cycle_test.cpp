@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menus/menu_session.h"
-#include "platform/random.h"
+#include "machine/random.h"
 #include "support/golden.h"
 
 namespace quadrake::testing {
@@ -71,7 +71,7 @@ TEST(GameCycleTest, QuittingFromTheFirstMenuDrawsNoBattlefield) {
         EXPECT_EQ(run.endStatus, 0);
         EXPECT_EQ(run.game().screen.Mode(), kMenuMode);
         EXPECT_TRUE(HeightMapIsFlat(run.game()));
-        EXPECT_EQ(run.machine.services->RandomState(), seededOnly.State());
+        EXPECT_EQ(run.machine.services.RandomState(), seededOnly.State());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
+#include "machine/random.h"
 #include "support/test_machine.h"
 
 namespace quadrake {
@@ -66,8 +66,8 @@ TEST(StartUp, SeedsTheGeneratorFromTheClock) {
     StartUp(game);
 
     Random expected;
-    expected.SeedRandom(machine.services->ClockSeconds());
-    EXPECT_EQ(machine.services->RandomState(), expected.State());
+    expected.SeedRandom(machine.services.ClockSeconds());
+    EXPECT_EQ(machine.services.RandomState(), expected.State());
 }
 
 TEST(StartUp, SeedsTheGeneratorWithAGivenSeedInsteadOfTheClock) {
@@ -78,10 +78,10 @@ TEST(StartUp, SeedsTheGeneratorWithAGivenSeedInsteadOfTheClock) {
 
     Random expected;
     expected.SeedRandom(12345.678);
-    EXPECT_EQ(machine.services->RandomState(), expected.State());
+    EXPECT_EQ(machine.services.RandomState(), expected.State());
     Random fromClock;
-    fromClock.SeedRandom(machine.services->ClockSeconds());
-    EXPECT_NE(machine.services->RandomState(), fromClock.State());
+    fromClock.SeedRandom(machine.services.ClockSeconds());
+    EXPECT_NE(machine.services.RandomState(), fromClock.State());
 }
 
 }  // namespace

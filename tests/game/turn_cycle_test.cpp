@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
-#include "platform/host.h"
+#include "machine/host.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
 
@@ -149,19 +150,18 @@ private:
 class SceneTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(SceneTest, TheSceneAtTheFirstTurnMatchesItsGoldenPicture) {
-    Screen screen;
-    InputState inputState;
-    FirstPollCamera camera(screen);
-    Input input(inputState, screen, camera);
-    Services services(camera, 0);
-    Game game{screen, input, services, {}};
+    Machine machine(0);
+    Game game(machine);
+    auto camera = std::make_unique<FirstPollCamera>(machine.screen);
+    const FirstPollCamera& pictures = *camera;
+    machine.Attach(std::move(camera));
     StartUp(game);
-    services.SeedRandom(GetParam());
+    machine.services.SeedRandom(GetParam());
     PrepareBattlefield(game);
-    screen.SetScreenMode(kBattleMode);
+    machine.screen.SetScreenMode(kBattleMode);
     EXPECT_THROW(PlayRound(game), FirstPollCamera::PictureTaken);
-    ASSERT_TRUE(camera.picture.has_value());
-    ExpectScreenMatchesGolden(*camera.picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
+    ASSERT_TRUE(pictures.picture.has_value());
+    ExpectScreenMatchesGolden(*pictures.picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneTest, ::testing::Values(1234.0, 31337.0));

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/script.h"
+#include "headless/script.h"
 #include "ui/scratch_dir.h"
 
 namespace quadrake {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/game_cycle.h"
-#include "platform/input.h"
-#include "platform/services.h"
+#include "machine/input.h"
+#include "machine/services.h"
 #include "ui/dialog.h"
 
 namespace quadrake::testing {
@@ -331,15 +331,13 @@ RandomPlayTally PlayRandomly(std::uint32_t seed, const RandomPlayRules& rules) {
     std::mt19937 random(seed);
     RandomPlayTally tally;
     for (;;) {
-        Screen screen;
-        InputState inputState;
-        RandomPlayer player(random, inputState, tally, rules);
-        Input input(inputState, screen, player);
-        Services services(player, 0);
+        Machine machine(0);
         const double gameSeed = std::uniform_real_distribution<double>(0, 86400)(random);
-        const auto game = std::unique_ptr<Game>(
-            new Game{screen, input, services, std::filesystem::path(QUADRAKE_BUILD_DIR) / "bin", gameSeed});
-        player.Watch(*game);
+        const auto game =
+            std::make_unique<Game>(machine, std::filesystem::path(QUADRAKE_BUILD_DIR) / "bin", gameSeed);
+        auto player = std::make_unique<RandomPlayer>(random, machine.inputState, tally, rules);
+        player->Watch(*game);
+        machine.Attach(std::move(player));
         try {
             RunProgram(*game);
         } catch (const ProgramEnd& end) {

@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/game.h"
-#include "platform/host.h"
+#include "state/game.h"
+#include "machine/host.h"
 
 namespace quadrake::testing {
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_host.h"
-#include "platform/script.h"
-#include "platform/services.h"
+#include "headless/headless_host.h"
+#include "headless/script.h"
+#include "machine/services.h"
 #include "ui/scratch_dir.h"
 
 namespace quadrake {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "output/png_writer.h"
 
 namespace quadrake::testing {
 

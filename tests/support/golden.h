@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace quadrake::testing {
 

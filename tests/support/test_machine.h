@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "game/game.h"
-#include "platform/headless_host.h"
+#include "headless/headless_host.h"
+#include "state/game.h"
 
 namespace quadrake::testing {
 
@@ -14,12 +14,12 @@ struct TestMachine {
     // pace scales the game's pauses on the virtual clock (0: no pauses).
     explicit TestMachine(const std::string& scriptText = "", double pace = 1);
 
-    Screen screen;
-    InputState inputState;
-    std::unique_ptr<HeadlessHost> host;
-    std::unique_ptr<Input> input;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<Game> game;
+    Machine machine;
+    Screen& screen = machine.screen;
+    InputState& inputState = machine.inputState;
+    Services& services = machine.services;
+    std::unique_ptr<Game> game = std::make_unique<Game>(machine);
+    HeadlessHost* host = nullptr;  // attached to the machine
 };
 
 }  // namespace quadrake::testing

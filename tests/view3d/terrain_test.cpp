@@ -195,7 +195,7 @@ TEST(TerrainGolden, AGeneratedBattlefield) {
     testing::TestMachine machine;
     Game& game = *machine.game;
     StartUp(game);
-    machine.services->SeedRandom(43200.0);
+    machine.services.SeedRandom(43200.0);
     PrepareBattlefield(game);
     testing::ShowView(game.screen, testing::kBattleView);
     DrawTerrain(game);

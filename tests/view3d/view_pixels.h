@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 #include "view3d/projection.h"
 
 namespace quadrake::testing {

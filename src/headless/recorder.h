@@ -1,0 +1,78 @@
+#pragma once
+// Demo recording: a host around the real one (the window, or the headless script player) that
+// passes everything through and writes what the player's hand did as a script of the headless
+// mode. Every action is timed on the game's own clock, the one the headless mode keeps (1 ms per
+// keyboard or mouse-button poll, plus the length of every pause), and is written for the poll at
+// which the game first saw it; so the recording, replayed headless with the same seed and pace,
+// gives the game exactly the same input at exactly the same polls, and the same game.
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/host.h"
+#include "machine/input.h"
+
+namespace quadrake {
+
+// The recording's first line: a comment naming the program, the seed (with as many digits as
+// give back the same double) and the command that replays it.
+std::string RecordingHeader(std::string_view version, double seed, double pace, std::string_view fileName);
+
+// How a key is written in a script: its one character, or its name ("esc", "f1", "up", ...).
+// "#" starts a comment and cannot be written; it is written as "~", another key that the game
+// passes over as it passes over "#".
+std::string ScriptKeyName(std::string_view keyText);
+
+class RecordingHost : public Host {
+public:
+    // Writes the actions to script, one a line, as the game sees them. input is the state that
+    // inner writes and the game reads.
+    RecordingHost(std::unique_ptr<Host> inner, InputState& input, std::ostream& script);
+
+    void Poll() override;
+    void Delay(double seconds) override;
+    double ClockSeconds() override { return inner_->ClockSeconds(); }
+    void MouseMoved() override;
+    void SetStatus(const std::string& status) override { inner_->SetStatus(status); }
+
+    // Writes the end: the time at which the replay ends as the recorded run ended. Called once,
+    // after the game has ended.
+    void Finish();
+
+private:
+    struct Before {
+        std::size_t keys = 0;
+        int down = 0;
+        int latched = 0;
+    };
+    enum class End { ByTheGame, AtAPoll, InAPause };
+
+    // Notes the buttons and keys as the game left them, at the first call since the last poll.
+    void Note();
+    // The buttons and keys that inner brought in since then, as script lines.
+    std::vector<std::string> Gathered();
+    void Write(double timeMs, const std::vector<std::string>& lines);
+
+    std::unique_ptr<Host> inner_;
+    InputState& input_;
+    std::ostream& script_;
+
+    double clockMs_ = 0;            // the game's clock, as the headless mode counts it
+    double writtenMs_ = 0;          // the time of the last line written
+    MousePosition known_;           // the mouse as the replay has it
+    std::optional<Before> before_;  // as the game left them after the last poll
+    double lastPauseEndMs_ = -std::numeric_limits<double>::infinity();  // since the last poll
+    bool gameMovedMouse_ = false;                                       // since the last poll
+    double pauseEndBeforeMoveMs_ = -std::numeric_limits<double>::infinity();
+    std::optional<MousePosition> heldMouse_;
+    End end_ = End::ByTheGame;
+    double endAtMs_ = 0;
+    double endPauseMs_ = 0;
+};
+
+}  // namespace quadrake

@@ -1,0 +1,247 @@
+#include "headless/script.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace quadrake {
+
+namespace {
+
+// "click" holds the button this long, then waits as long again.
+constexpr double kClickHoldMs = 30;
+// The virtual clock counts in doubles, which hold every whole millisecond up to 2^53.
+constexpr double kLongestScriptMs = 9007199254740992.0;
+// Words shown in error messages are cut to this many characters.
+constexpr std::size_t kShownWordLength = 40;
+
+// The PC scan codes of the extended keys; PollKey reports them after character 0.
+struct KeyName {
+    std::string_view name;
+    std::string_view text;
+};
+
+using namespace std::string_view_literals;
+
+constexpr KeyName kKeyNames[] = {
+    {"esc", "\x1b"sv},    {"enter", "\r"sv},       {"tab", "\t"sv},       {"backspace", "\b"sv},
+    {"space", " "sv},     {"up", "\0\x48"sv},      {"down", "\0\x50"sv},  {"left", "\0\x4b"sv},
+    {"right", "\0\x4d"sv}, {"home", "\0\x47"sv},   {"end", "\0\x4f"sv},   {"pgup", "\0\x49"sv},
+    {"pgdn", "\0\x51"sv}, {"ins", "\0\x52"sv},     {"del", "\0\x53"sv},   {"f1", "\0\x3b"sv},
+    {"f2", "\0\x3c"sv},   {"f3", "\0\x3d"sv},      {"f4", "\0\x3e"sv},    {"f5", "\0\x3f"sv},
+    {"f6", "\0\x40"sv},   {"f7", "\0\x41"sv},      {"f8", "\0\x42"sv},    {"f9", "\0\x43"sv},
+    {"f10", "\0\x44"sv},  {"f11", "\0\x85"sv},     {"f12", "\0\x86"sv},
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of a line up to its comment.
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size() && line[i] != '#') {
+        if (IsBlank(line[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]) && line[i] != '#') ++i;
+        words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A word as it can be shown on one line of a terminal: quoted, cut short, with unprintable
+// bytes written as \xNN.
+std::string Shown(std::string_view word) {
+    std::string shown = "'";
+    for (std::size_t i = 0; i < word.size() && i < kShownWordLength; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 32 && c < 127) {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    if (word.size() > kShownWordLength) shown += "...";
+    return shown + "'";
+}
+
+template <typename Number>
+std::optional<Number> ParseWhole(std::string_view word, std::errc& error) {
+    Number value{};
+    const auto [end, result] = std::from_chars(word.data(), word.data() + word.size(), value);
+    error = result;
+    if (result != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+// Reads one line into actions at the running time.
+class LineReader {
+public:
+    LineReader(const std::string& fileName, int line, std::vector<std::string_view> words,
+               double& timeMs, std::vector<ScriptAction>& actions)
+        : fileName_(fileName), line_(line), words_(std::move(words)), timeMs_(timeMs),
+          actions_(actions) {}
+
+    void Read() {
+        const std::string_view action = words_[0];
+        if (action == "mouse") {
+            Arguments(2, 2, "mouse X Y");
+            AddMouse(Coordinate(words_[1], "X"), Coordinate(words_[2], "Y"));
+        } else if (action == "press" || action == "release") {
+            const bool press = action == "press";
+            Arguments(0, 1, press ? "press [left|right|middle]" : "release [left|right|middle]");
+            AddButton(press ? ScriptAction::Kind::Press : ScriptAction::Kind::Release,
+                      words_.size() > 1 ? Button(words_[1]) : 1);
+        } else if (action == "click") {
+            Arguments(2, 2, "click X Y");
+            // Its own waits count towards the longest script, as a wait does.
+            if (2 * kClickHoldMs > kLongestScriptMs - timeMs_) {
+                Fail("click: its waits make the script too long");
+            }
+            AddMouse(Coordinate(words_[1], "X"), Coordinate(words_[2], "Y"));
+            AddButton(ScriptAction::Kind::Press, 1);
+            timeMs_ += kClickHoldMs;
+            AddButton(ScriptAction::Kind::Release, 1);
+            timeMs_ += kClickHoldMs;
+        } else if (action == "key") {
+            Arguments(1, 1, "key K");
+            Add(ScriptAction::Kind::Key).text = KeyText(words_[1]);
+        } else if (action == "wait") {
+            Arguments(1, 1, "wait MS");
+            timeMs_ += Milliseconds(words_[1]);
+        } else if (action == "screenshot") {
+            Arguments(1, 1, "screenshot FILE");
+            Add(ScriptAction::Kind::Screenshot).text = FileName(words_[1]);
+        } else if (action == "state") {
+            Arguments(1, 1, "state FILE");
+            Add(ScriptAction::Kind::State).text = FileName(words_[1]);
+        } else if (action == "quit") {
+            Arguments(0, 0, "quit");
+            Add(ScriptAction::Kind::Quit);
+        } else {
+            Fail("unknown action " + Shown(action));
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw ScriptError(fileName_ + ":" + std::to_string(line_) + ": " + what);
+    }
+
+    void Arguments(std::size_t least, std::size_t most, std::string_view form) const {
+        const std::size_t count = words_.size() - 1;
+        const std::string action(words_[0]);
+        if (count < least) Fail(action + ": missing argument (" + std::string(form) + ")");
+        if (count > most) {
+            Fail(action + ": extra argument " + Shown(words_[most + 1]) + " (" + std::string(form) + ")");
+        }
+    }
+
+    int Coordinate(std::string_view word, std::string_view name) const {
+        std::errc error{};
+        const auto value = ParseWhole<int>(word, error);
+        if (value) return *value;
+        const std::string prefix = std::string(words_[0]) + ": " + std::string(name);
+        if (error == std::errc::result_out_of_range) Fail(prefix + " is out of range: " + Shown(word));
+        Fail(prefix + " is not a whole number: " + Shown(word));
+    }
+
+    int Button(std::string_view word) const {
+        if (word == "left") return 1;
+        if (word == "right") return 2;
+        if (word == "middle") return 4;
+        Fail(std::string(words_[0]) + ": unknown button " + Shown(word) + " (left, right or middle)");
+    }
+
+    std::string KeyText(std::string_view word) const {
+        // One printable character is that key; the blank cannot be a word, so it has a name.
+        if (word.size() == 1 && word[0] > ' ' && word[0] < 127) return std::string(word);
+        for (const KeyName& key : kKeyNames) {
+            if (key.name == word) return std::string(key.text);
+        }
+        Fail("key: unknown key " + Shown(word));
+    }
+
+    // The system ends a file name at its first byte 0: such a name would write another file.
+    std::string FileName(std::string_view word) const {
+        if (word.find('\0') != std::string_view::npos) {
+            Fail(std::string(words_[0]) + ": FILE holds the byte 0: " + Shown(word));
+        }
+        return std::string(word);
+    }
+
+    double Milliseconds(std::string_view word) const {
+        std::errc error{};
+        const auto value = ParseWhole<std::uint64_t>(word, error);
+        if (!value && error != std::errc::result_out_of_range) {
+            Fail("wait: MS is not a whole number 0 or more: " + Shown(word));
+        }
+        if (!value || static_cast<double>(*value) > kLongestScriptMs - timeMs_) {
+            Fail("wait: MS is too large: " + Shown(word));
+        }
+        return static_cast<double>(*value);
+    }
+
+    ScriptAction& Add(ScriptAction::Kind kind) {
+        ScriptAction& action = actions_.emplace_back();
+        action.kind = kind;
+        action.timeMs = timeMs_;
+        action.line = line_;
+        return action;
+    }
+
+    void AddMouse(int x, int y) {
+        ScriptAction& action = Add(ScriptAction::Kind::Mouse);
+        action.x = x;
+        action.y = y;
+    }
+
+    void AddButton(ScriptAction::Kind kind, int button) { Add(kind).button = button; }
+
+    const std::string& fileName_;
+    int line_;
+    std::vector<std::string_view> words_;
+    double& timeMs_;
+    std::vector<ScriptAction>& actions_;
+};
+
+}  // namespace
+
+Script ParseScript(std::string_view text, const std::string& fileName) {
+    Script script{fileName, {}};
+    double timeMs = 0;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF line ends
+        auto words = SplitWords(line);
+        if (!words.empty()) LineReader(fileName, lineNumber, std::move(words), timeMs, script.actions).Read();
+    }
+    script.endMs = timeMs;
+    return script;
+}
+
+Script LoadScript(const std::string& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) throw ScriptError(path + ": " + std::strerror(errno));
+    std::string text;
+    char chunk[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, count);
+    if (std::ferror(file.get())) throw ScriptError(path + ": " + std::strerror(errno));
+    return ParseScript(text, path);
+}
+
+}  // namespace quadrake

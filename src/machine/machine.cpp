@@ -1,0 +1,19 @@
+#include "machine/machine.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace quadrake {
+
+Machine::Machine(double pace) : services(slot_, pace) {}
+
+void Machine::Attach(std::unique_ptr<Host> host) { slot_.host = std::move(host); }
+
+Host& Machine::AttachedHost() const { return slot_.Get(); }
+
+Host& Machine::HostSlot::Get() const {
+    if (!host) throw std::logic_error("the machine has no host attached");
+    return *host;
+}
+
+}  // namespace quadrake

@@ -1,0 +1,62 @@
+#pragma once
+// The clock, the random numbers, the data file, the program's end and the game's timed pauses.
+
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "machine/random.h"
+
+namespace quadrake {
+
+class Host;
+
+// Thrown by EndProgram (and by a host whose window is closed); only main catches it, so that
+// files are closed and the window is torn down on the way out.
+struct ProgramEnd {
+    int status = 0;
+};
+
+// An error of the data-file services: "File not found" or "Input past end of file".
+class DataFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One pace period, the unit of the game's pauses, at pace factor 1.
+inline constexpr double kPacePeriodSeconds = 0.5;
+
+class Services {
+public:
+    // pace scales every pause; 0 means no pauses at all.
+    Services(Host& host, double pace);
+
+    float ClockSeconds();
+    void SeedRandom(double seed) { random_.SeedRandom(seed); }
+    float RandomUnit() { return random_.RandomUnit(); }
+    std::uint32_t RandomState() const { return random_.State(); }
+
+    // At most one file is open; opening a file closes the one before.
+    void OpenInputFile(const std::string& path);
+    // The next byte 0..255; byte 26 and the end of the file are "Input past end of file".
+    int ReadInputByte();
+    void CloseInputFile();
+
+    [[noreturn]] void EndProgram();
+
+    // Tells the host what the game is waiting for (the window's title shows it).
+    void SetStatus(const std::string& status);
+
+    // Waits one pace period divided by divisor: 50 for a missile step, 40 for a spark of a
+    // miss, 250 for a spark of a hit.
+    void Pause(int divisor);
+
+private:
+    Host& host_;
+    double pace_;
+    Random random_;
+    std::ifstream file_;
+};
+
+}  // namespace quadrake

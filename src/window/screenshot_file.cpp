@@ -1,0 +1,48 @@
+#include "window/screenshot_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "output/png_writer.h"
+
+namespace quadrake {
+
+namespace {
+
+// Names run from quadrake-0001.png to quadrake-99999.png.
+constexpr int kLastNumber = 99999;
+
+std::filesystem::path NumberedName(const std::filesystem::path& directory, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "quadrake-%04d.png", number);
+    return directory / std::string(name);
+}
+
+}  // namespace
+
+SavedScreenshot SaveNumberedScreenshot(const Screen& screen, const std::filesystem::path& directory) {
+    for (int number = 1; number <= kLastNumber; ++number) {
+        const std::filesystem::path path = NumberedName(directory, number);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return {{}, std::strerror(errno)};
+        }
+        ::close(fd);
+        // The empty file holds the name; the PNG writer fills it.
+        if (std::string reason = WriteScreenPng(screen, path.string()); !reason.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+            return {{}, reason};
+        }
+        return {path, ""};
+    }
+    return {{}, "every numbered name is taken"};
+}
+
+}  // namespace quadrake

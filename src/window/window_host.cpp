@@ -1,0 +1,711 @@
+#include "window/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "window/screenshot_file.h"
+#include "machine/services.h"
+#include "window/texture_conversion.h"
+#include "window/window_keys.h"
+#include "window/window_layout.h"
+
+namespace quadrake {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A poll that finds nothing new sleeps this long at most, so that a waiting game costs next to
+// no processor time and still answers within a hundredth of a second.
+constexpr double kIdleWaitSeconds = 0.010;
+// A long timed wait sleeps in pieces of at most this, however long the game's pace makes it.
+constexpr double kLongestSleepSeconds = 1.0;
+constexpr double kDefaultRefreshHz = 60;
+// A running deadline further behind than this belongs to an earlier burst of waits (the game has
+// been doing something else since): the next wait starts afresh from now.
+constexpr double kStaleDeadlineSeconds = 0.100;
+// The PC's keyboard buffer holds 15 keys; keys typed while it is full are lost.
+constexpr std::size_t kKeyBufferSize = 15;
+constexpr PixelSize kFallbackDesktop{640, 480};
+// How long the title tells where a screenshot went.
+constexpr double kNoticeSeconds = 4;
+constexpr const char* kTitle = "QUADRAKE";
+constexpr const char* kTitleSeparator = " - ";
+
+struct SdlVideo {
+    SdlVideo() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            throw NoDisplayError(std::string("cannot open a window: ") + SDL_GetError());
+        }
+        // With no display SDL falls back on drivers that show nothing; they are taken only when
+        // asked for by name (SDL_VIDEODRIVER).
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if ((driver == "offscreen" || driver == "dummy") && (wanted == nullptr || *wanted == '\0')) {
+            SDL_Quit();
+            throw NoDisplayError("cannot open a window: no display (SDL found only its " + driver +
+                                 " driver)");
+        }
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
+
+[[noreturn]] void ThrowSdlError(const char* what) {
+    throw NoDisplayError(std::string(what) + ": " + SDL_GetError());
+}
+
+bool IsEnterKey(SDL_Scancode code) {
+    return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_RETURN2 || code == SDL_SCANCODE_KP_ENTER;
+}
+
+int ButtonBit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return kLeftButton;
+    case SDL_BUTTON_RIGHT: return kRightButton;
+    case SDL_BUTTON_MIDDLE: return kMiddleButton;
+    default: return 0;
+    }
+}
+
+PixelSize DesktopUsableSize() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0) {
+        return {bounds.w, bounds.h};
+    }
+    return kFallbackDesktop;
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    Impl(const Screen& screen, InputState& input, const WindowOptions& options,
+         std::optional<ScriptPlayer> demo);
+
+    double Now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    void Poll();
+    void Delay(double seconds);
+    void MouseMoved();
+
+    // Events.
+    bool PumpEvents();
+    bool WaitForEvents(int milliseconds);
+    void HandleEvent(const SDL_Event& event);
+    void PointerAt(PixelPoint window);
+    void Button(const SDL_MouseButtonEvent& event);
+    void KeyDown(const SDL_Keysym& key, bool repeat);
+    void TextTyped(const char* utf8);
+    void QueueKey(std::string key);
+    void ReleaseRealButtons();
+    void ReleasePointer();
+    bool TakesPointerBack(const SDL_MouseButtonEvent& event);
+    void TakePointerBack();
+    void EndIfClosed() const;
+    void RunDemo();
+    void WarpPointerToMouse();
+
+    // Frames.
+    void ApplyCursor();
+    double SecondsUntilPresent() const;
+    void PresentIfDue();
+    void Present();
+    void UpdateScreenTexture();
+    void ToggleFullscreen();
+    void SaveScreenshot();
+    void SetStatus(const std::string& text);
+    void ShowTitle();
+    void ExpireNotice();
+    double RefreshSeconds() const;
+    PixelRect WindowPicture() const;
+    PixelSize ScreenSize() const { return {screen.Width(), screen.Height()}; }
+
+    const Screen& screen;
+    InputState& input;
+    const Scaling scaling;
+    std::optional<ScriptPlayer> demo;
+
+    // Declared in the order of creation, so that they are torn down in reverse.
+    SdlVideo video;
+    WindowPtr window;
+    RendererPtr renderer;
+    TexturePtr screenTexture;   // the screen in true colour, at its own size
+    PixelSize screenTextureSize;
+    TexturePtr prescaled;       // the screen enlarged by whole numbers, the target of the first step
+    PixelSize prescaledSize;
+    int maxTexture = 0;
+
+    TexturePalette palette{};  // the texture colour of each colour number in paletteMode
+    int paletteMode = 0;
+    std::uint64_t shownRevision = 0;
+    bool frameWanted = true;
+
+    Clock::time_point start = Clock::now();
+    double refreshSeconds = 1 / kDefaultRefreshHz;
+    double nextPresent = -std::numeric_limits<double>::infinity();  // the earliest time of the next frame
+    double deadline = -std::numeric_limits<double>::infinity();
+
+    bool cursorShown = false;             // what the game last had the system cursor show
+    std::optional<PixelPoint> warpTarget; // where the last warp put the pointer, until it moves on
+    int realButtons = 0;                  // buttons the real mouse holds down
+    bool inputUnseen = false;             // an event came during the last wait, not yet acted on
+    // The battle's pointer, let go when the window lost the focus, until a click takes it back.
+    bool pointerReleased = false;
+    int swallowedButtons = 0;             // the buttons of that click, whose release is not the game's
+    // The window was closed: the game runs on without pauses to its next poll, and ends there.
+    bool closing = false;
+
+    std::string status;                   // what the game waits for
+    std::string notice;                   // where the last screenshot went, for a few seconds
+    double noticeUntil = 0;
+    std::string shownTitle;
+};
+
+WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const WindowOptions& options,
+                       std::optional<ScriptPlayer> demoIn)
+    : screen(screenIn), input(inputIn), scaling(options.scaling), demo(std::move(demoIn)) {
+    const PixelSize size = DefaultWindowSize(DesktopUsableSize());
+    // Hidden until the renderer is made, which may have to make the window anew for itself.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                  flags));
+    if (!window) {
+        ThrowSdlError("cannot open a window");
+    }
+    SDL_SetWindowMinimumSize(window.get(), 320, 240);
+
+    // SDL's own software renderer: an OpenGL context costs 100-190 ms to make under Mesa's software
+    // GL, and its frames cost more at the game's sizes. The environment can still choose another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // The first scaling step draws into a texture. The accelerated renderers can, as a rule; the
+    // software renderer always can.
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    if (renderer && !SDL_RenderTargetSupported(renderer.get())) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer) {
+        ThrowSdlError("cannot draw in the window");
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) {
+        maxTexture = std::min(info.max_texture_width, info.max_texture_height);
+    }
+    refreshSeconds = RefreshSeconds();
+    SDL_ShowWindow(window.get());
+
+    cursorShown = !input.cursorShown;  // makes ApplyCursor set both the cursor and the grab
+    ApplyCursor();
+}
+
+double WindowHost::Impl::RefreshSeconds() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window.get());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return 1.0 / mode.refresh_rate;
+    }
+    return 1 / kDefaultRefreshHz;
+}
+
+PixelRect WindowHost::Impl::WindowPicture() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window.get(), &w, &h);
+    return PictureRect({w, h}, ScreenSize(), scaling);
+}
+
+// --- Polls and waits ---------------------------------------------------------------------------
+
+void WindowHost::Impl::Poll() {
+    // A demo ends at the first poll after its last action, as a script does without a window.
+    if (demo && demo->Finished()) {
+        throw ProgramEnd{0};
+    }
+    RunDemo();
+    const bool anything = PumpEvents() || inputUnseen;
+    inputUnseen = false;
+    EndIfClosed();
+    PresentIfDue();
+    if (!anything) {
+        const double wait = std::min(kIdleWaitSeconds, SecondsUntilPresent());
+        inputUnseen = WaitForEvents(static_cast<int>(std::ceil(wait * 1000)));
+        EndIfClosed();
+        RunDemo();
+        PresentIfDue();
+    }
+}
+
+// The program ends at a poll, never inside a pause: a game that ends where it next looks at the
+// input is the same game however its pauses were timed, so a recording of it replays exactly.
+void WindowHost::Impl::EndIfClosed() const {
+    if (closing) {
+        throw ProgramEnd{0};
+    }
+}
+
+void WindowHost::Impl::Delay(double seconds) {
+    double now = Now();
+    if (deadline < now - kStaleDeadlineSeconds) {
+        deadline = now;
+    }
+    deadline += seconds;
+    for (;;) {
+        RunDemo();
+        PumpEvents();
+        PresentIfDue();
+        now = Now();
+        if (now >= deadline || closing) {
+            return;
+        }
+        const double wait = std::min({deadline - now, SecondsUntilPresent(), kLongestSleepSeconds});
+        if (wait >= 0.001) {
+            // Whole milliseconds, rounded down, so as never to sleep past the deadline.
+            WaitForEvents(static_cast<int>(wait * 1000));
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+}
+
+void WindowHost::Impl::RunDemo() {
+    if (!demo) {
+        return;
+    }
+    const MousePosition before = input.mouse;
+    demo->RunUntil(Now() * 1000);
+    if (input.mouse.x != before.x || input.mouse.y != before.y) {
+        WarpPointerToMouse();  // the pointer follows the demo's mouse
+    }
+}
+
+void WindowHost::Impl::MouseMoved() { WarpPointerToMouse(); }
+
+void WindowHost::Impl::WarpPointerToMouse() {
+    // The pointer is only taken while it is over the window or the window has the focus: the
+    // player may be busy elsewhere on the desktop.
+    if ((SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)) == 0) {
+        return;
+    }
+    const PixelRect picture = WindowPicture();
+    if (picture.w <= 0 || picture.h <= 0) {
+        return;
+    }
+    const PixelSize size = ScreenSize();
+    PixelPoint pixel = DriverToPixel(input.mouse, screen.Mode());
+    pixel = {std::clamp(pixel.x, 0, size.w - 1), std::clamp(pixel.y, 0, size.h - 1)};
+    const PixelPoint target = ScreenPixelToWindow(picture, size, pixel);
+    SDL_WarpMouseInWindow(window.get(), target.x, target.y);
+    // The pointer events that have come in by now (the X11 warp waits for the server, so they
+    // include every event from before the warp and the warp's own movement) were made before the
+    // game moved the mouse: their positions are out of date, their buttons still count.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    std::array<SDL_Event, 16> pending;
+    int count = 0;
+    while ((count = SDL_PeepEvents(pending.data(), static_cast<int>(pending.size()), SDL_GETEVENT,
+                                   SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            const SDL_MouseButtonEvent& button = pending[static_cast<std::size_t>(i)].button;
+            if (!TakesPointerBack(button)) {
+                Button(button);
+            }
+        }
+    }
+    // Elsewhere the warp's movement may come later: it is recognised by where it lands.
+    warpTarget = target;
+}
+
+// --- Events ------------------------------------------------------------------------------------
+
+bool WindowHost::Impl::PumpEvents() {
+    bool anything = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+        anything = true;
+    }
+    return anything;
+}
+
+bool WindowHost::Impl::WaitForEvents(int milliseconds) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) == 0) {
+        return false;
+    }
+    HandleEvent(event);
+    PumpEvents();
+    return true;
+}
+
+void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        closing = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closing = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseRealButtons();
+            ReleasePointer();
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            refreshSeconds = RefreshSeconds();
+            frameWanted = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            frameWanted = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        frameWanted = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        screenTexture.reset();
+        prescaled.reset();
+        frameWanted = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (!pointerReleased) {
+            PointerAt({event.motion.x, event.motion.y});
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (!TakesPointerBack(event.button)) {
+            PointerAt({event.button.x, event.button.y});
+            Button(event.button);
+        }
+        break;
+    case SDL_KEYDOWN:
+        KeyDown(event.key.keysym, event.key.repeat != 0);
+        break;
+    case SDL_TEXTINPUT:
+        TextTyped(event.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowHost::Impl::PointerAt(PixelPoint window) {
+    if (warpTarget) {
+        if (*warpTarget == window) {
+            return;  // the pointer arriving where the game put it
+        }
+        warpTarget.reset();
+    }
+    const PixelRect picture = WindowPicture();
+    if (picture.w <= 0 || picture.h <= 0) {
+        return;
+    }
+    const int mode = screen.Mode();
+    const PixelPoint pixel = WindowToScreenPixel(picture, ScreenSize(), window);
+    // Over the pixel the game's mouse is already on, the game keeps its own position (which in the
+    // menu mode may be an odd unit between two pixels).
+    if (pixel == DriverToPixel(input.mouse, mode)) {
+        return;
+    }
+    const MousePosition position = PixelToDriver(pixel, mode);
+    input.MoveMouse(position.y, position.x, mode);
+}
+
+void WindowHost::Impl::Button(const SDL_MouseButtonEvent& event) {
+    const int bit = ButtonBit(event.button);
+    if (bit == 0) {
+        return;
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        realButtons |= bit;
+        input.PressButton(bit);
+    } else {
+        realButtons &= ~bit;
+        input.ReleaseButton(bit);
+    }
+}
+
+void WindowHost::Impl::ReleaseRealButtons() {
+    for (const int bit : {kLeftButton, kRightButton, kMiddleButton}) {
+        if ((realButtons & bit) != 0) {
+            input.ReleaseButton(bit);
+        }
+    }
+    realButtons = 0;
+}
+
+// The window's own keys: Alt+Enter and F11 for the whole screen, F12 for a screenshot.
+void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
+    const bool fullscreenKey =
+        key.scancode == SDL_SCANCODE_F11 || (IsEnterKey(key.scancode) && (key.mod & KMOD_ALT) != 0);
+    if (fullscreenKey || key.scancode == SDL_SCANCODE_F12) {
+        if (!repeat) {
+            if (fullscreenKey) {
+                ToggleFullscreen();
+            } else {
+                SaveScreenshot();
+            }
+        }
+        return;
+    }
+    std::string text = PressedKeyText(key.scancode, (key.mod & KMOD_NUM) != 0);
+    if (!text.empty()) {
+        QueueKey(std::move(text));
+    }
+}
+
+// The battle keeps the pointer in the window (the cursor is hidden and the mouse is the aiming
+// dial). When the player turns to another window, the pointer is let go and the cursor shown,
+// until a click into the window takes it back.
+void WindowHost::Impl::ReleasePointer() {
+    if (cursorShown || pointerReleased) {
+        return;
+    }
+    pointerReleased = true;
+    SDL_SetWindowGrab(window.get(), SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// The click that takes the pointer back, press and release, is no shot and no menu choice.
+bool WindowHost::Impl::TakesPointerBack(const SDL_MouseButtonEvent& event) {
+    const int bit = ButtonBit(event.button);
+    if (event.type == SDL_MOUSEBUTTONDOWN && pointerReleased) {
+        swallowedButtons |= bit;
+        TakePointerBack();
+        return true;
+    }
+    if (event.type == SDL_MOUSEBUTTONUP && (swallowedButtons & bit) != 0) {
+        swallowedButtons &= ~bit;
+        return true;
+    }
+    return false;
+}
+
+void WindowHost::Impl::TakePointerBack() {
+    pointerReleased = false;
+    cursorShown = !input.cursorShown;  // makes ApplyCursor set both the cursor and the grab again
+    ApplyCursor();
+    // The aim goes on from where the game's mouse is, not from where the click was.
+    WarpPointerToMouse();
+}
+
+void WindowHost::Impl::TextTyped(const char* utf8) {
+    for (std::string& key : TypedKeys(utf8)) {
+        QueueKey(std::move(key));
+    }
+}
+
+void WindowHost::Impl::QueueKey(std::string key) {
+    if (input.keys.size() < kKeyBufferSize) {
+        input.keys.push_back(std::move(key));
+    }
+}
+
+// --- Frames ------------------------------------------------------------------------------------
+
+void WindowHost::Impl::ApplyCursor() {
+    if (input.cursorShown == cursorShown) {
+        return;
+    }
+    cursorShown = input.cursorShown;
+    if (cursorShown) {
+        pointerReleased = false;  // the menus never hold the pointer
+    }
+    SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
+    // With the cursor hidden (the battle) the pointer stays in the window, so that aiming never
+    // wanders onto the desktop; when the window loses the focus it is let go (ReleasePointer).
+    SDL_SetWindowGrab(window.get(), cursorShown ? SDL_FALSE : SDL_TRUE);
+}
+
+double WindowHost::Impl::SecondsUntilPresent() const {
+    if (!frameWanted && screen.Revision() == shownRevision) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::max(0.0, nextPresent - Now());
+}
+
+void WindowHost::Impl::PresentIfDue() {
+    ExpireNotice();
+    ApplyCursor();
+    if (screen.Revision() != shownRevision) {
+        frameWanted = true;
+    }
+    if (frameWanted && Now() >= nextPresent) {
+        Present();
+    }
+}
+
+void WindowHost::Impl::Present() {
+    const double begin = Now();
+    UpdateScreenTexture();
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    const PixelRect picture = PictureRect({w, h}, ScreenSize(), scaling);
+    SDL_SetRenderTarget(renderer.get(), nullptr);
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    if (picture.w > 0 && picture.h > 0) {
+        const PixelSize size = PrescaledSize(ScreenSize(), {picture.w, picture.h}, maxTexture);
+        if (!prescaled || size != prescaledSize) {
+            prescaled.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, size.w, size.h));
+            if (!prescaled) {
+                ThrowSdlError("cannot show the screen");
+            }
+            prescaledSize = size;
+        }
+        // Step one: whole-number enlargement, pixel for pixel. Step two: the remaining less than
+        // double enlargement onto the picture, smoothed, so that no row or column comes out
+        // wider than its neighbours; when nothing remains, the copy is exact.
+        const bool exact = size.w == picture.w && size.h == picture.h;
+        SDL_SetTextureScaleMode(prescaled.get(), exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetRenderTarget(renderer.get(), prescaled.get());
+        SDL_RenderCopy(renderer.get(), screenTexture.get(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+        const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
+        SDL_RenderCopy(renderer.get(), prescaled.get(), nullptr, &destination);
+    }
+    SDL_RenderPresent(renderer.get());
+    frameWanted = false;
+    // One frame per display refresh at most; and where frames are slow to make (software
+    // rendering of a large window) at most half of the time goes on them, so the game keeps its pace.
+    const double end = Now();
+    nextPresent = std::max(begin + refreshSeconds, end + (end - begin));
+}
+
+void WindowHost::Impl::UpdateScreenTexture() {
+    const PixelSize size = ScreenSize();
+    if (!screenTexture || size != screenTextureSize) {
+        screenTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, size.w, size.h));
+        if (!screenTexture) {
+            ThrowSdlError("cannot show the screen");
+        }
+        SDL_SetTextureScaleMode(screenTexture.get(), SDL_ScaleModeNearest);
+        screenTextureSize = size;
+    }
+    if (screen.Mode() != paletteMode) {
+        palette = MakeTexturePalette(screen.Palette());
+        paletteMode = screen.Mode();
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screenTexture.get(), nullptr, &pixels, &pitch) != 0) {
+        ThrowSdlError("cannot show the screen");
+    }
+    ConvertToTexture(screen.Pixels(), size.w, size.h, palette, pixels, pitch);
+    SDL_UnlockTexture(screenTexture.get());
+    shownRevision = screen.Revision();
+}
+
+void WindowHost::Impl::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    frameWanted = true;
+}
+
+void WindowHost::Impl::SaveScreenshot() {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    const SavedScreenshot saved = SaveNumberedScreenshot(screen, error ? "." : directory);
+    // Without a UTF-8 locale the window system cannot show other characters in the title.
+    const std::string path = saved.path.string();
+    const bool plain = std::all_of(path.begin(), path.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    if (saved.path.empty()) {
+        notice = "screenshot not saved: " + saved.error;
+    } else if (plain) {
+        notice = "screenshot saved as " + path;
+    } else {
+        notice = "screenshot saved as " + saved.path.filename().string() + " in the current directory";
+    }
+    noticeUntil = Now() + kNoticeSeconds;
+    ShowTitle();
+}
+
+void WindowHost::Impl::SetStatus(const std::string& text) {
+    status = text;
+    ShowTitle();
+}
+
+void WindowHost::Impl::ExpireNotice() {
+    if (!notice.empty() && Now() >= noticeUntil) {
+        notice.clear();
+        ShowTitle();
+    }
+}
+
+void WindowHost::Impl::ShowTitle() {
+    std::string title = kTitle;
+    for (const std::string* part : {&status, &notice}) {
+        if (!part->empty()) {
+            title += kTitleSeparator + *part;
+        }
+    }
+    if (title != shownTitle) {
+        SDL_SetWindowTitle(window.get(), title.c_str());
+        shownTitle = title;
+    }
+}
+
+// --- The host ----------------------------------------------------------------------------------
+
+WindowHost::WindowHost(const Screen& screen, InputState& input, const WindowOptions& options,
+                       std::optional<ScriptPlayer> demo)
+    : impl_(std::make_unique<Impl>(screen, input, options, std::move(demo))) {}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::Poll() { impl_->Poll(); }
+
+void WindowHost::Delay(double seconds) { impl_->Delay(seconds); }
+
+double WindowHost::ClockSeconds() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const double fraction =
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+void WindowHost::MouseMoved() { impl_->MouseMoved(); }
+
+void WindowHost::SetStatus(const std::string& status) { impl_->SetStatus(status); }
+
+}  // namespace quadrake

@@ -1,0 +1,51 @@
+#pragma once
+// The SDL2 window: shows the in-memory screen scaled, crisp and letterboxed, turns SDL events
+// into key and mouse state, and sleeps while nothing happens. Its own keys never reach the game:
+// Alt+Enter and F11 switch between the window and the whole screen, F12 saves the screen as a
+// PNG in the current directory. The title names the game and what it is waiting for.
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "machine/host.h"
+#include "machine/input.h"
+#include "machine/screen.h"
+#include "headless/script_player.h"
+#include "window/window_layout.h"
+
+namespace quadrake {
+
+struct WindowOptions {
+    bool fullscreen = false;
+    Scaling scaling;
+};
+
+// There is no display to open a window on.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class WindowHost : public Host {
+public:
+    // demo, when given, plays a script into the window in real time.
+    WindowHost(const Screen& screen, InputState& input, const WindowOptions& options,
+               std::optional<ScriptPlayer> demo);
+    ~WindowHost() override;
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    void Poll() override;
+    void Delay(double seconds) override;
+    double ClockSeconds() override;
+    void MouseMoved() override;
+    void SetStatus(const std::string& status) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quadrake

@@ -1,0 +1,293 @@
+#include "headless/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless/headless_host.h"
+#include "headless/script.h"
+#include "headless/script_player.h"
+#include "machine/services.h"
+
+namespace quadrake {
+namespace {
+
+// A small game: a list of steps, each a poll of the keyboard, a poll of the buttons followed by
+// a reading of the mouse, a pause, or a move of the mouse by the game. It notes all it reads.
+struct Step {
+    enum class Kind { Key, Buttons, Pause, Move };
+    Kind kind = Kind::Key;
+    double seconds = 0;  // Pause
+    MousePosition to;    // Move
+};
+
+std::vector<std::string> Play(const std::vector<Step>& steps, Input& input, Host& host) {
+    std::vector<std::string> seen;
+    try {
+        for (const Step& step : steps) {
+            switch (step.kind) {
+            case Step::Kind::Key: {
+                std::string line = "key";
+                for (const char c : input.PollKey())
+                    line += " " + std::to_string(static_cast<unsigned char>(c));
+                seen.push_back(line);
+                break;
+            }
+            case Step::Kind::Buttons: {
+                const int buttons = input.MouseButtons();
+                const MousePosition mouse = input.MouseRead();
+                seen.push_back("buttons " + std::to_string(buttons) + " mouse " + std::to_string(mouse.x) +
+                               " " + std::to_string(mouse.y));
+                break;
+            }
+            case Step::Kind::Pause: host.Delay(step.seconds); break;
+            case Step::Kind::Move: input.MouseMove(step.to.y, step.to.x); break;
+            }
+        }
+    } catch (const ProgramEnd& end) {
+        seen.push_back("end " + std::to_string(end.status));
+    }
+    return seen;
+}
+
+// What the player's hand does while the window brings its events in.
+struct HandAction {
+    enum class Kind { Mouse, Press, Release, Key };
+    Kind kind = Kind::Mouse;
+    MousePosition mouse;
+    int button = kLeftButton;
+    std::string key;
+};
+
+// Stands in for the window: the hand's actions come in at chosen calls of the host, as the
+// window's events come in whenever the game polls, pauses or moves the mouse; and the window may
+// be closed at a chosen poll.
+class HandHost : public Host {
+public:
+    explicit HandHost(InputState& input) : input_(input) {}
+
+    void Poll() override {
+        Act();
+        if (call_ == closeAtCall) throw ProgramEnd{0};
+    }
+    void Delay(double /*seconds*/) override { Act(); }
+    double ClockSeconds() override { return 0; }
+    void MouseMoved() override { Act(); }
+
+    std::map<int, std::vector<HandAction>> actions;  // by the number of the host's call, from 1
+    int closeAtCall = -1;
+
+private:
+    void Act() {
+        ++call_;
+        for (const HandAction& action : actions[call_]) {
+            switch (action.kind) {
+            case HandAction::Kind::Mouse:
+                input_.MoveMouse(action.mouse.y, action.mouse.x, kBattleMode);
+                break;
+            case HandAction::Kind::Press: input_.PressButton(action.button); break;
+            case HandAction::Kind::Release: input_.ReleaseButton(action.button); break;
+            case HandAction::Kind::Key: input_.keys.push_back(action.key); break;
+            }
+        }
+    }
+
+    InputState& input_;
+    int call_ = 0;
+};
+
+// The screen in the battle mode and the input state that the hand and the game share.
+struct Bench {
+    Bench() { screen.SetScreenMode(kBattleMode); }
+    Screen screen;
+    InputState input;
+};
+
+struct Recorded {
+    std::vector<std::string> seen;
+    std::string script;
+};
+
+// Plays the steps in the stand-in window with the hand's actions, recording them.
+Recorded Record(const std::vector<Step>& steps, const std::map<int, std::vector<HandAction>>& actions,
+                int closeAtCall) {
+    Bench machine;
+    auto hand = std::make_unique<HandHost>(machine.input);
+    hand->actions = actions;
+    hand->closeAtCall = closeAtCall;
+    std::ostringstream script;
+    RecordingHost recorder(std::move(hand), machine.input, script);
+    Input input(machine.input, machine.screen, recorder);
+    Recorded recorded;
+    recorded.seen = Play(steps, input, recorder);
+    recorder.Finish();
+    recorded.script = script.str();
+    return recorded;
+}
+
+// Plays the steps headless with the script as input, recording again.
+Recorded Replay(const std::vector<Step>& steps, const std::string& script) {
+    Bench machine;
+    auto headless = std::make_unique<HeadlessHost>(ScriptPlayer(
+        ParseScript(script, "recording"), machine.screen, machine.input, [] { return nlohmann::json::object(); }));
+    std::ostringstream again;
+    RecordingHost recorder(std::move(headless), machine.input, again);
+    Input input(machine.input, machine.screen, recorder);
+    Recorded replayed;
+    replayed.seen = Play(steps, input, recorder);
+    recorder.Finish();
+    replayed.script = again.str();
+    return replayed;
+}
+
+void ExpectReplaysTheSame(const std::vector<Step>& steps,
+                          const std::map<int, std::vector<HandAction>>& actions, int closeAtCall = -1) {
+    const Recorded recorded = Record(steps, actions, closeAtCall);
+    const Recorded replayed = Replay(steps, recorded.script);
+    EXPECT_EQ(replayed.seen, recorded.seen) << "the recording:\n" << recorded.script;
+    EXPECT_EQ(replayed.script, recorded.script);
+}
+
+constexpr Step kKey{Step::Kind::Key, 0, {}};
+constexpr Step kButtons{Step::Kind::Buttons, 0, {}};
+Step Pause(double seconds) { return {Step::Kind::Pause, seconds, {}}; }
+Step Move(int x, int y) { return {Step::Kind::Move, 0, {.y = y, .x = x}}; }
+HandAction Mouse(int x, int y) { return {HandAction::Kind::Mouse, {.y = y, .x = x}, 0, ""}; }
+HandAction Press(int button = kLeftButton) { return {HandAction::Kind::Press, {}, button, ""}; }
+HandAction Release(int button = kLeftButton) { return {HandAction::Kind::Release, {}, button, ""}; }
+HandAction Key(std::string key) { return {HandAction::Kind::Key, {}, 0, std::move(key)}; }
+
+TEST(RecordingHost, WritesEachActionAtThePollThatFirstSawIt) {
+    // Polls at 0, 1, 2; a pause of 10 ms; polls at 13, 14.
+    const std::vector<Step> steps{kKey, kButtons, kKey, Pause(0.010), kButtons, kKey};
+    const Recorded recorded =
+        Record(steps, {{2, {Mouse(100, 200), Press()}}, {4, {Release(), Key("+")}}}, -1);
+    EXPECT_EQ(recorded.script,
+              "wait 1\nmouse 100 200\npress left\n"
+              "wait 12\nrelease left\nkey +\n"  // came in during the pause, seen at 13
+              "wait 2\n");                      // the game ended after its poll at 14
+    EXPECT_EQ(recorded.seen, (std::vector<std::string>{"key", "buttons 1 mouse 100 200", "key",
+                                                       "buttons 0 mouse 100 200", "key 43"}));
+}
+
+TEST(RecordingHost, AClickBetweenTwoPollsIsAPressAndARelease) {
+    ExpectReplaysTheSame({kButtons, kButtons, kButtons}, {{2, {Press(), Release()}}});
+    const Recorded recorded =
+        Record({kButtons, kButtons}, {{2, {Press(kRightButton), Release(kRightButton)}}}, -1);
+    EXPECT_NE(recorded.script.find("press right\nrelease right\n"), std::string::npos) << recorded.script;
+    // Held, let go and pressed again between two polls.
+    ExpectReplaysTheSame({kButtons, kButtons, kButtons, kButtons},
+                         {{1, {Press()}}, {3, {Release(), Press()}}, {4, {Release()}}});
+}
+
+TEST(RecordingHost, TheMouseTheGameMovesItselfIsNotThePlayers) {
+    const Recorded recorded = Record({kButtons, Move(300, 400), kButtons}, {}, -1);
+    EXPECT_EQ(recorded.script.find("mouse"), std::string::npos) << recorded.script;
+    // The player's move during a pause is overtaken by the game's own.
+    ExpectReplaysTheSame({kButtons, Pause(0.0125), Move(300, 400), kButtons}, {{2, {Mouse(5, 6)}}});
+}
+
+TEST(RecordingHost, APlayersMoveRightAfterTheGamesOwnAfterAnUnevenPauseKeepsItsOrder) {
+    // After 12.5 ms the polls fall between whole milliseconds: the poll at 14.5 cannot be named
+    // by a whole-millisecond time that the replay would not take in during the pause, before the
+    // game's own move. The player's move counts from the next poll on.
+    const std::vector<Step> steps{kButtons, Pause(0.0125), Move(300, 400), kButtons, kButtons, kButtons};
+    ExpectReplaysTheSame(steps, {{4, {Mouse(7, 9)}}});
+    const Recorded recorded = Record(steps, {{4, {Mouse(7, 9)}}}, -1);
+    EXPECT_EQ(recorded.seen[1], "buttons 0 mouse 300 400");
+    EXPECT_EQ(recorded.seen[2], "buttons 0 mouse 7 9");
+}
+
+TEST(RecordingHost, AWindowClosedAtAPollEndsTheReplayAtThatPoll) {
+    // Closed at the fourth call, the poll after the pause: the game never saw its key.
+    ExpectReplaysTheSame({kKey, Pause(0.0125), kKey, kKey, kKey}, {{3, {Key("a")}}, {4, {Key("b")}}}, 4);
+    ExpectReplaysTheSame({kKey, kKey, kKey}, {{1, {Key("a")}}}, 2);
+}
+
+TEST(RecordingHost, EveryKeyIsWrittenSoThatTheReplayQueuesTheSameKeys) {
+    std::vector<HandAction> keys;
+    for (int c = 32; c <= 126; ++c) {
+        if (c != '#') keys.push_back(Key(std::string(1, static_cast<char>(c))));
+    }
+    for (const char* text : {"\x1b", "\r", "\t", "\b"}) keys.push_back(Key(text));
+    for (const int scanCode :
+         {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134, 72, 80, 75, 77, 71, 79, 73, 81, 82, 83}) {
+        keys.push_back(Key(std::string(1, '\0') + static_cast<char>(scanCode)));
+    }
+    std::vector<Step> steps(keys.size() + 1, kKey);
+    ExpectReplaysTheSame(steps, {{1, keys}});
+}
+
+TEST(ScriptKeyName, TheHashKeyWhichAScriptCannotNameIsWrittenAsAnotherKeyTheGameIgnores) {
+    EXPECT_EQ(ScriptKeyName("#"), "~");
+    EXPECT_EQ(ScriptKeyName("+"), "+");
+    EXPECT_EQ(ScriptKeyName(" "), "space");
+    EXPECT_EQ(ScriptKeyName(std::string("\0\x3b", 2)), "f1");
+}
+
+TEST(RecordingHost, RandomGamesAndHandsReplayTheSame) {
+    // Pauses of the game's lengths at several paces, many of them not whole milliseconds.
+    const double pauses[] = {0.010, 0.0125, 0.002, 0.0025, 0.003125, 0.0005, 0.0175, 0};
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        std::vector<Step> steps;
+        int calls = 0;  // the host's calls the steps make
+        std::vector<Step::Kind> callKinds;
+        for (int i = 0; i < 40; ++i) {
+            const int pick = below(10);
+            Step step = pick < 4   ? kButtons
+                        : pick < 7 ? kKey
+                        : pick < 9 ? Pause(pauses[below(8)])
+                                   : Move(below(700) - 30, below(520) - 20);
+            steps.push_back(step);
+            ++calls;
+            callKinds.push_back(step.kind);
+        }
+        std::map<int, std::vector<HandAction>> actions;
+        for (int call = 1; call <= calls; ++call) {
+            const bool moveCall = callKinds[static_cast<std::size_t>(call - 1)] == Step::Kind::Move;
+            for (int n = below(3); n > 0; --n) {
+                const int bit = 1 << below(3);
+                switch (below(moveCall ? 2 : 4)) {
+                case 0: actions[call].push_back(Press(bit)); break;
+                case 1: actions[call].push_back(Release(bit)); break;
+                case 2: actions[call].push_back(Mouse(below(640), below(480))); break;
+                default:
+                    actions[call].push_back(Key(std::string(1, static_cast<char>('a' + below(26)))));
+                    break;
+                }
+            }
+        }
+        const int closeAtCall = below(3) == 0 ? 1 + below(calls) : -1;
+        ExpectReplaysTheSame(steps, actions, closeAtCall);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(RecordingHeader, NamesTheSeedExactlyAndTheCommandThatReplays) {
+    EXPECT_EQ(RecordingHeader("1.0.2", 43210.5078125, 1, "game.txt"),
+              "# quadrake 1.0.2 recording, seed 43210.5078125: replay with quadrake --headless --seed "
+              "43210.5078125 --script game.txt");
+    // Seeds that need many digits come back exactly; a pace other than 1 and a file name with a
+    // blank are part of the command.
+    for (const double seed : {0.1, 43210.507812512345, -1.0 / 3, 1e300, 5e-324}) {
+        const std::string header = RecordingHeader("1.0.2", seed, 1, "game.txt");
+        const std::size_t at = header.find("--seed ") + 7;
+        const std::string text = header.substr(at, header.find(' ', at) - at);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), seed) << header;
+    }
+    EXPECT_NE(RecordingHeader("1.0.2", 0.1, 0.7, "my game.txt")
+                  .find("--seed 0.1 --pace 0.7 --script 'my game.txt'"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace quadrake

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Checks that the source folders keep their layers.
+
+From the includes of src/: every include between folders goes downwards, as the table below
+allows, and the folders form no cycle. With --build, from what the compiler really read (Ninja's
+dependency log): no file of the machine or of the game includes SDL, libpng or nlohmann/json.
+
+    check_layers.py --source SRC [--build BUILD_DIR]
+"""
+
+import argparse
+import pathlib
+import re
+import subprocess
+import sys
+
+# Who may include whom. The files directly in src/ (the program's main and its command line)
+# stand above everything.
+MAY_INCLUDE = {
+    "machine": set(),
+    "state": {"machine"},
+    "view3d": {"state", "machine"},
+    "ballistics": {"view3d", "state", "machine"},
+    "aiming": {"view3d", "state", "machine"},
+    "ui": {"state", "machine"},
+    "menus": {"ui", "state", "machine"},
+    "game": {"menus", "aiming", "ballistics", "view3d", "ui", "state", "machine"},
+    "output": {"state", "machine"},
+    "headless": {"output", "machine"},
+    "window": {"headless", "output", "machine"},
+}
+
+# The libraries that must build with any compiler for any target: no third-party header at all.
+PLAIN = ["machine", "state", "view3d", "ballistics", "aiming", "ui", "menus", "game"]
+THIRD_PARTY = re.compile(r"(SDL2?/|/png\.h$|/pngconf\.h$|nlohmann/|CLI/)")
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
+
+
+def folder_edges(source):
+    """(folder, included folder, file) for every include between two folders of src/."""
+    edges = []
+    for path in sorted(source.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or path.parent == source:
+            continue
+        folder = path.relative_to(source).parts[0]
+        for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            if included != folder:
+                edges.append((folder, included, path.relative_to(source)))
+    return edges
+
+
+def find_cycle(graph):
+    """One cycle of the graph as a list of folders, or None."""
+    state = {}
+
+    def visit(node, trail):
+        state[node] = "open"
+        for nxt in sorted(graph.get(node, ())):
+            if state.get(nxt) == "open":
+                return trail[trail.index(nxt):] + [nxt]
+            if nxt not in state:
+                found = visit(nxt, trail + [nxt])
+                if found:
+                    return found
+        state[node] = "done"
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node, [node])
+            if found:
+                return found
+    return None
+
+
+def check_includes(source):
+    faults = []
+    cycle = find_cycle(MAY_INCLUDE)
+    if cycle:
+        faults.append("the table of layers has a cycle: " + " -> ".join(cycle))
+    graph = {}
+    for folder, included, path in folder_edges(source):
+        graph.setdefault(folder, set()).add(included)
+        if folder not in MAY_INCLUDE:
+            faults.append(f"{path}: the folder {folder}/ has no place in the table of layers")
+        elif included not in MAY_INCLUDE[folder]:
+            faults.append(f"{path}: {folder}/ may not include {included}/")
+    cycle = find_cycle(graph)
+    if cycle:
+        faults.append("the folders include each other: " + " -> ".join(cycle))
+    return faults
+
+
+def check_compiled_headers(build):
+    """Headers of third parties that the compiler read for the plain libraries' objects."""
+    log = subprocess.run(["ninja", "-C", str(build), "-t", "deps"], check=True,
+                         capture_output=True, text=True).stdout
+    faults = []
+    objects = 0
+    current = None
+    for line in log.splitlines():
+        if line and not line.startswith(" "):
+            target = line.split(":")[0]
+            library = re.search(r"quadrake_([a-z0-9]+)\.dir/", target)
+            current = target if library and library.group(1) in PLAIN else None
+            objects += current is not None
+        elif current and THIRD_PARTY.search(line.strip()):
+            faults.append(f"{current} includes {line.strip()}")
+            current = None  # one header an object is enough to name it
+    if objects == 0:
+        faults.append("no object of the machine or the game in the dependency log: build first")
+    return faults
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", type=pathlib.Path, required=True)
+    parser.add_argument("--build", type=pathlib.Path)
+    args = parser.parse_args()
+    faults = check_includes(args.source)
+    if args.build:
+        faults += check_compiled_headers(args.build)
+    for fault in faults:
+        print(fault)
+    if faults:
+        return 1
+    print("layers kept: every include goes downwards, and the game includes nothing of SDL, libpng or JSON")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,133 @@
+#include "machine/services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/fake_host.h"
+
+namespace quadrake {
+namespace {
+
+using testing::FakeHost;
+
+class ServicesTest : public ::testing::Test {
+protected:
+    // A file of the given bytes in the test's temporary directory.
+    std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+        const std::string path = ::testing::TempDir() + "services_test_" + name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    // Reads until the first error and returns the bytes read and the error.
+    std::pair<std::vector<int>, std::string> ReadAll() {
+        std::vector<int> bytes;
+        for (int i = 0; i < 1000; ++i) {
+            try {
+                bytes.push_back(services.ReadInputByte());
+            } catch (const DataFileError& error) {
+                return {bytes, error.what()};
+            }
+        }
+        return {bytes, "no error"};
+    }
+
+    FakeHost host;
+    Services services{host, 1};
+};
+
+TEST_F(ServicesTest, ClockSecondsComesFromTheHost) {
+    host.clockSeconds = 43200.5;
+    EXPECT_EQ(services.ClockSeconds(), 43200.5f);
+}
+
+TEST_F(ServicesTest, ByteTwentySixEndsTheFile) {
+    services.OpenInputFile(WriteFile("mark", {7, 255, 0, 26, 5, 6}));
+    const auto [bytes, error] = ReadAll();
+    EXPECT_EQ(bytes, (std::vector<int>{7, 255, 0}));
+    EXPECT_EQ(error, "Input past end of file");
+    // The bytes behind the mark stay out of reach.
+    EXPECT_THROW(services.ReadInputByte(), DataFileError);
+}
+
+TEST_F(ServicesTest, ReadingBeyondTheLastByteIsAnError) {
+    services.OpenInputFile(WriteFile("plain", {1, 2, 128}));
+    const auto [bytes, error] = ReadAll();
+    EXPECT_EQ(bytes, (std::vector<int>{1, 2, 128}));
+    EXPECT_EQ(error, "Input past end of file");
+}
+
+TEST_F(ServicesTest, MissingFilesAndDirectoriesAreNotFound) {
+    const std::string missing = ::testing::TempDir() + "services_test_no_such_file";
+    for (const std::string& path : {missing, ::testing::TempDir()}) {
+        try {
+            services.OpenInputFile(path);
+            ADD_FAILURE() << path << " opened";
+        } catch (const DataFileError& error) {
+            EXPECT_STREQ(error.what(), "File not found") << path;
+        }
+    }
+}
+
+TEST_F(ServicesTest, OpeningAFileClosesTheOneBefore) {
+    services.OpenInputFile(WriteFile("first", {1, 2, 3}));
+    EXPECT_EQ(services.ReadInputByte(), 1);
+    services.OpenInputFile(WriteFile("second", {9}));
+    EXPECT_EQ(ReadAll().first, std::vector<int>{9});
+    // Reopening after the end starts again from the first byte.
+    services.OpenInputFile(WriteFile("second", {9}));
+    EXPECT_EQ(services.ReadInputByte(), 9);
+}
+
+TEST_F(ServicesTest, NothingCanBeReadAfterClosing) {
+    services.OpenInputFile(WriteFile("closed", {1, 2}));
+    services.CloseInputFile();
+    EXPECT_THROW(services.ReadInputByte(), DataFileError);
+}
+
+TEST_F(ServicesTest, EndProgramClosesTheFileAndEndsWithStatusZero) {
+    services.OpenInputFile(WriteFile("end", {1, 2}));
+    try {
+        services.EndProgram();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_THROW(services.ReadInputByte(), DataFileError);
+}
+
+TEST(ServicesPause, WaitsAShareOfThePacePeriod) {
+    FakeHost host;
+    Services normal(host, 1);
+    normal.Pause(50);
+    normal.Pause(250);
+    Services slow(host, 2);
+    slow.Pause(40);
+    ASSERT_EQ(host.delays.size(), 3u);
+    EXPECT_DOUBLE_EQ(host.delays[0], 0.01);
+    EXPECT_DOUBLE_EQ(host.delays[1], 0.002);
+    EXPECT_DOUBLE_EQ(host.delays[2], 0.025);
+}
+
+TEST(ServicesPause, PaceZeroNeverWaits) {
+    FakeHost host;
+    Services fast(host, 0);
+    fast.Pause(50);
+    fast.Pause(1);
+    EXPECT_TRUE(host.delays.empty());
+}
+
+TEST(ServicesRandom, GeneratorLivesInTheServices) {
+    FakeHost host;
+    Services services(host, 1);
+    EXPECT_EQ(services.RandomState(), 327680u);
+    services.SeedRandom(43200.0);
+    EXPECT_EQ(services.RandomState(), 0x58E500u);  // see random_test.cpp for the bit pattern
+}
+
+}  // namespace
+}  // namespace quadrake
