@@ -43,24 +43,20 @@ def main():
     program = os.path.join(options.build_dir, "bin", "quadrake")
 
     failed = False
-    with xdisplay.measurement_display() as (display, server):
-        x = xdisplay.Display(display)
-        env = xdisplay.program_environment(display, options.env)
-        try:
-            for label, demo, screen in (("main menu", None, "menu"),
-                                        ("turn, mouse at rest", xdisplay.BATTLE_DEMO, "battle")):
-                with xdisplay.Game(program, env, x, demo) as game:
-                    game.wait_for_screen(screen)
-                    time.sleep(SETTLE_S)
-                    game_stat, game_sched, server_share = measure(game, server, options.seconds)
-                within = game_stat < LIMIT_PERCENT and game_sched < LIMIT_PERCENT
-                failed |= not within
-                print("%-20s game %5.2f%% of a core (stat), %5.2f%% (schedstat); X server %s  %s" % (
-                    label + ":", game_stat, game_sched,
-                    "not started here" if server_share is None else "%5.2f%%" % server_share,
-                    "ok" if within else "MISSES the 2% limit"))
-        finally:
-            x.close()
+    with xdisplay.measurement_display() as (x, server):
+        env = xdisplay.program_environment(x.name, options.env)
+        for label, demo, screen in (("main menu", None, "menu"),
+                                    ("turn, mouse at rest", xdisplay.BATTLE_DEMO, "battle")):
+            with xdisplay.Game(program, env, x, demo) as game:
+                game.wait_for_screen(screen)
+                time.sleep(SETTLE_S)
+                game_stat, game_sched, server_share = measure(game, server, options.seconds)
+            within = game_stat < LIMIT_PERCENT and game_sched < LIMIT_PERCENT
+            failed |= not within
+            print("%-20s game %5.2f%% of a core (stat), %5.2f%% (schedstat); X server %s  %s" % (
+                label + ":", game_stat, game_sched,
+                "not started here" if server_share is None else "%5.2f%%" % server_share,
+                "ok" if within else "MISSES the 2% limit"))
     return 1 if failed else 0
 
 

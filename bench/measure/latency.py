@@ -64,29 +64,25 @@ def main():
     program = os.path.join(options.build_dir, "bin", "quadrake")
 
     at_rest, after_frame, reads = [], [], []
-    with xdisplay.measurement_display() as (display, _):
-        rate = xdisplay.display_refresh_rate(display)
+    with xdisplay.measurement_display() as (x, _):
+        rate = xdisplay.display_refresh_rate(x.name)
         refresh = 1 / (rate or 60)
         limit = refresh + MARGIN_S
-        x = xdisplay.Display(display)
-        env = xdisplay.program_environment(display, options.env)
-        try:
-            with xdisplay.Game(program, env, x, xdisplay.BATTLE_DEMO) as game:
-                game.wait_for_screen("battle")
-                area = readout_area(game)
-                game.wait_until_still(area)
-                for i in range(options.moves):
-                    time.sleep(REST_S)
-                    latency, read = move_and_time(game, area, POINTS[(2 * i) % len(POINTS)])
-                    at_rest.append(latency)
-                    reads.append(read)
-                    delay = random.uniform(*AFTER_FRAME_S)
-                    time.sleep(delay)
-                    latency, read = move_and_time(game, area, POINTS[(2 * i + 1) % len(POINTS)])
-                    after_frame.append((latency, delay))
-                    reads.append(read)
-        finally:
-            x.close()
+        env = xdisplay.program_environment(x.name, options.env)
+        with xdisplay.Game(program, env, x, xdisplay.BATTLE_DEMO) as game:
+            game.wait_for_screen("battle")
+            area = readout_area(game)
+            game.wait_until_still(area)
+            for i in range(options.moves):
+                time.sleep(REST_S)
+                latency, read = move_and_time(game, area, POINTS[(2 * i) % len(POINTS)])
+                at_rest.append(latency)
+                reads.append(read)
+                delay = random.uniform(*AFTER_FRAME_S)
+                time.sleep(delay)
+                latency, read = move_and_time(game, area, POINTS[(2 * i + 1) % len(POINTS)])
+                after_frame.append((latency, delay))
+                reads.append(read)
 
     print("display refresh %.2f ms (%s); limit %.2f ms; read resolution median %.2f ms, max %.2f ms" % (
         refresh * 1000, "%d Hz reported" % rate if rate else "none reported, the window's 60 Hz",

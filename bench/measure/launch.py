@@ -58,13 +58,9 @@ def main():
     options = parser.parse_args()
     program = os.path.join(options.build_dir, "bin", "quadrake")
 
-    with xdisplay.measurement_display() as (display, _):
-        x = xdisplay.Display(display)
-        try:
-            env = xdisplay.program_environment(display, options.env)
-            runs = [one_launch(program, env, x) for _ in range(options.runs)]
-        finally:
-            x.close()
+    with xdisplay.measurement_display() as (x, _):
+        env = xdisplay.program_environment(x.name, options.env)
+        runs = [one_launch(program, env, x) for _ in range(options.runs)]
     for mapped, seen, resolution, size in runs:
         print("window mapped %6.1f ms   menu frame %6.1f ms   (read resolution %.2f ms, window %dx%d)" % (
             mapped, seen, resolution, *size))

@@ -65,14 +65,14 @@ def main():
     probe = os.path.join(options.build_dir, "bin", "quadrake_pace_probe")
 
     failed = False
-    with xdisplay.measurement_display() as (display, _), \
+    with xdisplay.measurement_display() as (x, _), \
             tempfile.NamedTemporaryFile("w", suffix=".txt") as script:
         script.write(demo_script())
         script.flush()
         for label, loops in (("idle", 0), ("loaded, %d busy loops" % options.load, options.load)):
             load = start_load(loops)
             try:
-                rows = run_probe(probe, xdisplay.program_environment(display, options.env), script.name)
+                rows = run_probe(probe, xdisplay.program_environment(x.name, options.env), script.name)
             finally:
                 stop_load(load)
             print("%s:" % label)

@@ -106,30 +106,38 @@ def is_game_title(title):
 
 @contextlib.contextmanager
 def measurement_display():
-    """The display to measure on, as (name, server): the display named by QUADRAKE_MEASURE_DISPLAY
-    with its own X server (server None: not started here, so neither timed nor ended), or else a
-    fresh Xvfb (its process), ended with the block. The display is printed first, so that every
-    figure says where it was taken."""
+    """The display to measure on, as (Display, server): the display named by
+    QUADRAKE_MEASURE_DISPLAY with its own X server (server None: not started here, so neither
+    timed nor ended), or else a fresh Xvfb (its process), ended with the block. The display is
+    printed first, so that every figure says where it was taken. The connection stays open for
+    the whole block: an X server resets when its last client leaves, and would otherwise do so
+    between the programs a measurement starts one after another."""
     # A measurement that is terminated still ends what it started (its finally blocks run).
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     name = os.environ.get(DISPLAY_VARIABLE)
+    server = None
     if name:
         print("display %s (from %s)" % (name, DISPLAY_VARIABLE), flush=True)
-        yield name, None
-        return
-    server, name = start_xvfb(XVFB_SIZE)
-    print("display %s (Xvfb %dx%d started for this measurement)" % (name, *XVFB_SIZE), flush=True)
+    else:
+        server, name = start_xvfb(XVFB_SIZE)
+        print("display %s (Xvfb %dx%d started for this measurement)" % (name, *XVFB_SIZE), flush=True)
     try:
-        yield name, server
+        x = Display(name)
+        try:
+            yield x, server
+        finally:
+            x.close()
     finally:
-        server.kill()
-        server.wait()
+        if server:
+            server.kill()
+            server.wait()
 
 
 class Display:
     def __init__(self, name, timeout=2.0):
-        # An X server that has just lost its last client (the measurement before this one) resets
+        # A server whose last client has just left (the measurement before this one) is resetting
         # and refuses connections for a moment.
+        self.name = name
         end = time.perf_counter() + timeout
         self.handle = _xlib.XOpenDisplay(name.encode())
         while not self.handle and time.perf_counter() < end:
