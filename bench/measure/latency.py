@@ -63,14 +63,12 @@ def main():
     options = parser.parse_args()
     program = os.path.join(options.build_dir, "bin", "quadrake")
 
-    xvfb, display = xdisplay.start_xvfb()
-    rate = xdisplay.display_refresh_rate(display)
-    refresh = 1 / (rate or 60)
-    limit = refresh + MARGIN_S
-    x = xdisplay.Display(display)
-    env = xdisplay.program_environment(display, options.env)
     at_rest, after_frame, reads = [], [], []
-    try:
+    with xdisplay.measurement_display() as (x, _):
+        rate = xdisplay.display_refresh_rate(x.name)
+        refresh = 1 / (rate or 60)
+        limit = refresh + MARGIN_S
+        env = xdisplay.program_environment(x.name, options.env)
         with xdisplay.Game(program, env, x, xdisplay.BATTLE_DEMO) as game:
             game.wait_for_screen("battle")
             area = readout_area(game)
@@ -85,10 +83,6 @@ def main():
                 latency, read = move_and_time(game, area, POINTS[(2 * i + 1) % len(POINTS)])
                 after_frame.append((latency, delay))
                 reads.append(read)
-    finally:
-        x.close()
-        xvfb.kill()
-        xvfb.wait()
 
     print("display refresh %.2f ms (%s); limit %.2f ms; read resolution median %.2f ms, max %.2f ms" % (
         refresh * 1000, "%d Hz reported" % rate if rate else "none reported, the window's 60 Hz",

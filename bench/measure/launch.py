@@ -4,7 +4,7 @@
     launch.py BUILD_DIR [--runs N] [--env NAME=VALUE]...
 
 Each run starts bin/quadrake (no options) and, from the moment just before it is started, watches
-the screen: first until the window "QUADRAKE" is mapped, then, by reading a band across the middle
+the screen: first until the game's window is mapped, then, by reading a band across the middle
 of the window over and over, until the band shows the menu as it finally stays. The time of a
 frame is the end of the read that first saw it; the read before it had not, so the frame came at
 most one read's time (the resolution, printed) earlier. The limit is 100 ms; exit status 1 when
@@ -28,7 +28,7 @@ def one_launch(program, env, x):
     start = time.perf_counter()
     game = subprocess.Popen([program], env=env, cwd=os.path.dirname(program))
     try:
-        window, mapped = xdisplay.wait_for_window(x, "QUADRAKE")
+        window, mapped = xdisplay.wait_for_window(x)
         wx, wy, ww, wh = x.area(window)
         band = (wx, wy + wh // 2 - BAND_ROWS // 2, ww, BAND_ROWS)
         frames = []   # (time the read began, time it ended, what it saw), a new entry at each change
@@ -58,15 +58,9 @@ def main():
     options = parser.parse_args()
     program = os.path.join(options.build_dir, "bin", "quadrake")
 
-    xvfb, display = xdisplay.start_xvfb()
-    x = xdisplay.Display(display)
-    try:
-        env = xdisplay.program_environment(display, options.env)
+    with xdisplay.measurement_display() as (x, _):
+        env = xdisplay.program_environment(x.name, options.env)
         runs = [one_launch(program, env, x) for _ in range(options.runs)]
-    finally:
-        x.close()
-        xvfb.kill()
-        xvfb.wait()
     for mapped, seen, resolution, size in runs:
         print("window mapped %6.1f ms   menu frame %6.1f ms   (read resolution %.2f ms, window %dx%d)" % (
             mapped, seen, resolution, *size))

@@ -64,28 +64,24 @@ def main():
     options = parser.parse_args()
     probe = os.path.join(options.build_dir, "bin", "quadrake_pace_probe")
 
-    xvfb, display = xdisplay.start_xvfb()
     failed = False
-    try:
-        with tempfile.NamedTemporaryFile("w", suffix=".txt") as script:
-            script.write(demo_script())
-            script.flush()
-            for label, loops in (("idle", 0), ("loaded, %d busy loops" % options.load, options.load)):
-                load = start_load(loops)
-                try:
-                    rows = run_probe(probe, xdisplay.program_environment(display, options.env), script.name)
-                finally:
-                    stop_load(load)
-                print("%s:" % label)
-                for wait_ms, count, nominal, measured, deviation in rows:
-                    within = abs(deviation) <= LIMIT_PERCENT
-                    failed |= not within
-                    print("  %-34s %5d waits  nominal %7.1f ms  measured %7.1f ms  %+6.2f%%  %s" % (
-                        NAMES.get(wait_ms, "%g ms waits" % wait_ms), count, nominal, measured, deviation,
-                        "ok" if within else "MISSES the 5% limit"))
-    finally:
-        xvfb.kill()
-        xvfb.wait()
+    with xdisplay.measurement_display() as (x, _), \
+            tempfile.NamedTemporaryFile("w", suffix=".txt") as script:
+        script.write(demo_script())
+        script.flush()
+        for label, loops in (("idle", 0), ("loaded, %d busy loops" % options.load, options.load)):
+            load = start_load(loops)
+            try:
+                rows = run_probe(probe, xdisplay.program_environment(x.name, options.env), script.name)
+            finally:
+                stop_load(load)
+            print("%s:" % label)
+            for wait_ms, count, nominal, measured, deviation in rows:
+                within = abs(deviation) <= LIMIT_PERCENT
+                failed |= not within
+                print("  %-34s %5d waits  nominal %7.1f ms  measured %7.1f ms  %+6.2f%%  %s" % (
+                    NAMES.get(wait_ms, "%g ms waits" % wait_ms), count, nominal, measured, deviation,
+                    "ok" if within else "MISSES the 5% limit"))
     return 1 if failed else 0
 
 

@@ -1,7 +1,13 @@
-"""A virtual X display (Xvfb) and the few Xlib calls the measurements need, through ctypes: find
-the game's window, read what it shows, move the pointer, and read a process's processor time. Every time is time.perf_counter() in seconds."""
+"""The X display of the measurements and the few Xlib calls they need, through ctypes: find the
+game's window, read what it shows, move the pointer, and read a process's processor time. Every
+time is time.perf_counter() in seconds.
+
+The display is the one named by QUADRAKE_MEASURE_DISPLAY, whose X server is already running (for
+instance a desktop's, to measure with its window manager and graphics driver); without it each
+measurement starts an Xvfb of its own, 1400x1000."""
 
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -10,6 +16,10 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True  # no cache of the shared module in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from xvfb import start_xvfb
 
 IS_VIEWABLE = 2
 Z_PIXMAP = 2
@@ -83,29 +93,58 @@ _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p
 _xlib.XSetErrorHandler(_ERROR_HANDLER)
 
 
-def start_xvfb(width=1400, height=1000):
-    """A fresh virtual display on a free number, with a black root window. A measurement that is
-    terminated still ends what it started (its finally blocks run)."""
+DISPLAY_VARIABLE = "QUADRAKE_MEASURE_DISPLAY"
+XVFB_SIZE = (1400, 1000)
+# The window's title is "QUADRAKE" until the game first says what it waits for, then
+# "QUADRAKE - main menu", "QUADRAKE - player 1 aiming", ...
+GAME_TITLE = "QUADRAKE"
+
+
+def is_game_title(title):
+    return title == GAME_TITLE or (title or "").startswith(GAME_TITLE + " - ")
+
+
+@contextlib.contextmanager
+def measurement_display():
+    """The display to measure on, as (Display, server): the display named by
+    QUADRAKE_MEASURE_DISPLAY with its own X server (server None: not started here, so neither
+    timed nor ended), or else a fresh Xvfb (its process), ended with the block. The display is
+    printed first, so that every figure says where it was taken. The connection stays open for
+    the whole block: an X server resets when its last client leaves, and would otherwise do so
+    between the programs a measurement starts one after another."""
+    # A measurement that is terminated still ends what it started (its finally blocks run).
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-br",
-         "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number:
-        xvfb.kill()
-        raise RuntimeError("Xvfb did not start")
-    return xvfb, ":" + number
+    name = os.environ.get(DISPLAY_VARIABLE)
+    server = None
+    if name:
+        print("display %s (from %s)" % (name, DISPLAY_VARIABLE), flush=True)
+    else:
+        server, name = start_xvfb(XVFB_SIZE)
+        print("display %s (Xvfb %dx%d started for this measurement)" % (name, *XVFB_SIZE), flush=True)
+    try:
+        x = Display(name)
+        try:
+            yield x, server
+        finally:
+            x.close()
+    finally:
+        if server:
+            server.kill()
+            server.wait()
 
 
 class Display:
-    def __init__(self, name):
+    def __init__(self, name, timeout=2.0):
+        # A server whose last client has just left (the measurement before this one) is resetting
+        # and refuses connections for a moment.
+        self.name = name
+        end = time.perf_counter() + timeout
         self.handle = _xlib.XOpenDisplay(name.encode())
+        while not self.handle and time.perf_counter() < end:
+            time.sleep(0.01)
+            self.handle = _xlib.XOpenDisplay(name.encode())
         if not self.handle:
-            raise RuntimeError("cannot open display " + name)
+            raise RuntimeError("cannot open display %s: is its X server running?" % name)
         self.root = _xlib.XDefaultRootWindow(self.handle)
         self._image = None
         self._image_size = None
@@ -134,12 +173,13 @@ class Display:
         _xlib.XFree(name)
         return text
 
-    def find_window(self, title):
-        """The first window with that title, searched from the root down; None while there is none."""
+    def find_game_window(self):
+        """The first window with the game's title, whichever screen it names, searched from the
+        root down; None while there is none."""
         pending = [self.root]
         while pending:
             window = pending.pop(0)
-            if window != self.root and self._name(window) == title:
+            if window != self.root and is_game_title(self._name(window)):
                 return window
             pending.extend(self._children(window))
         return None
@@ -191,7 +231,8 @@ def argument_parser(doc):
     """The command line every measurement shares: the build directory (a Release build with bin/quadrake
     and bin/quadrake_pace_probe) and environment settings for the game."""
     parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("build_dir")
+    # Absolute, because the game is started in its own folder.
+    parser.add_argument("build_dir", type=os.path.abspath)
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment setting for the game, e.g. an SDL hint")
     return parser
@@ -208,15 +249,15 @@ def program_environment(display, settings=()):
     return env
 
 
-def wait_for_window(display, title, timeout=10.0):
-    """The window once it is on the screen, and the time it was first seen there."""
+def wait_for_window(display, timeout=10.0):
+    """The game's window once it is on the screen, and the time it was first seen there."""
     end = time.perf_counter() + timeout
     while time.perf_counter() < end:
-        window = display.find_window(title)
+        window = display.find_game_window()
         if window is not None and display.viewable(window):
             return window, time.perf_counter()
         time.sleep(0.0005)
-    raise RuntimeError("no window '%s' within %.0f s" % (title, timeout))
+    raise RuntimeError("no window '%s' within %.0f s" % (GAME_TITLE, timeout))
 
 
 def processor_seconds(pid):
@@ -258,7 +299,7 @@ class Game:
             self._script.flush()
             command += ["--script", self._script.name]
         self.process = subprocess.Popen(command, env=env, cwd=os.path.dirname(program))
-        self.window, _ = wait_for_window(x, "QUADRAKE")
+        self.window, _ = wait_for_window(x)
         self.area = x.area(self.window)
 
     def __enter__(self):

@@ -39,7 +39,11 @@ std::string FormatNumber(float value) {
 }
 
 std::string FormatNumber(long long value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    // The digits are appended to the sign's place: GCC 12 takes a literal put in front of a
+    // temporary string for an overlapping copy and warns (-Wrestrict) where nothing overlaps.
+    std::string text = value < 0 ? "" : " ";
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace quadrake

@@ -30,6 +30,7 @@ import zlib
 
 sys.dont_write_bytecode = True  # no cache of window_test.py in the source tree
 from window_test import Failure, Xlib, poll, shell_values, window_geometry, xdotool
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from xvfb import start_xvfb
 
 SKIPPED = 77
@@ -469,7 +470,7 @@ def main():
     program = os.path.abspath(sys.argv[1])
     try:
         xvfb, display = start_xvfb(DISPLAY_SIZE)
-    except Failure as failure:
+    except RuntimeError as failure:
         print("FAIL: %s" % failure)
         return 1
     # See window_test.py: a click within 10 ms of the focus must count.

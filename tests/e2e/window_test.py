@@ -19,6 +19,8 @@ import sys
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no cache of the shared modules in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from xvfb import start_xvfb
 
 SKIPPED = 77

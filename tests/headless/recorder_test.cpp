@@ -34,8 +34,10 @@ std::vector<std::string> Play(const std::vector<Step>& steps, Input& input, Host
             switch (step.kind) {
             case Step::Kind::Key: {
                 std::string line = "key";
+                // Appended piece by piece: GCC 12 warns (-Wrestrict) where a literal is put in
+                // front of a temporary string.
                 for (const char c : input.PollKey())
-                    line += " " + std::to_string(static_cast<unsigned char>(c));
+                    line.append(" ").append(std::to_string(static_cast<unsigned char>(c)));
                 seen.push_back(line);
                 break;
             }

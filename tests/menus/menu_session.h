@@ -129,9 +129,12 @@ inline void ExpectRegionShows(const Game& game, Region region, const std::vector
         for (int x = region.x1; x <= region.x2; ++x) {
             const int actual = game.screen.Pixel(x, y);
             const int expected = reference.screen.Pixel(x, y);
+            // Appended piece by piece: GCC 12 warns (-Wrestrict) where a literal is put in front
+            // of a temporary string.
             if (actual != expected && mismatches++ == 0) {
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                        std::to_string(actual) + ", expected " + std::to_string(expected);
+                first.append("(").append(std::to_string(x)).append(", ").append(std::to_string(y));
+                first.append(") is ").append(std::to_string(actual));
+                first.append(", expected ").append(std::to_string(expected));
             }
         }
     }

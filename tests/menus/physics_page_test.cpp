@@ -51,9 +51,12 @@ TEST(PhysicsPageTest, GravityPassesEveryTenthOfTheRange) {
     TestMachine machine;
     Game& game = *machine.game;
     game.settings.gravity = 0.1f;
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) where a literal is put in front of a
+    // temporary string.
     const auto tenths = [](int k) {
-        return (k >= 10 ? std::to_string(k / 10) : std::string()) +
-               (k % 10 != 0 ? "." + std::to_string(k % 10) : "");
+        std::string text = k >= 10 ? std::to_string(k / 10) : "";
+        if (k % 10 != 0) text.append(".").append(std::to_string(k % 10));
+        return text;
     };
     for (int k = 2; k <= 1000; ++k) {
         ASSERT_EQ(PhysicsPageClick(game, 7), PageOutcome::Handled);

@@ -74,6 +74,25 @@ TEST(BuiltMenuFont, DrawsEveryGlyphOfTheSource) {
     }
 }
 
+// The letters and digits a player could take for one another on the menu pages differ in at
+// least three pixels: two are no more than a second bar across a letter (M or W beside H) or a
+// pair of corners (O beside 0), which is lost at a glance in the default window.
+TEST(BuiltMenuFont, KeepsLookalikeCharactersApart) {
+    const std::string pairs[] = {"MH", "WH", "NH", "MW", "MN", "NW", "O0", "1I", "5S", "8B"};
+    TestMachine machine;
+    ReadFontFile(*machine.game, kBuiltFont);
+    for (const std::string& pair : pairs) {
+        const Glyph first = DrawnGlyph(*machine.game, pair[0]);
+        const Glyph second = DrawnGlyph(*machine.game, pair[1]);
+        int differing = 0;
+        for (std::size_t line = 0; line < first.size(); ++line) {
+            for (std::size_t column = 0; column < first[line].size(); ++column)
+                differing += first[line][column] != second[line][column] ? 1 : 0;
+        }
+        EXPECT_GE(differing, 3) << pair[0] << " and " << pair[1] << " differ in " << differing << " pixels";
+    }
+}
+
 TEST(BuiltMenuFont, Is720BytesWithoutTheEndOfFileByte) {
     const std::string bytes = ReadBytes(kBuiltFont);
     EXPECT_EQ(bytes.size(), 720u);
