@@ -5,14 +5,13 @@
 #include <string>
 
 #include "ballistics/missile_drawing.h"
-#include "view3d/world_dot.h"
 #include "machine/number_format.h"
+#include "view3d/projection.h"
+#include "view3d/world_dot.h"
 
 namespace quadrake {
 
 namespace {
-
-constexpr double kPi = 3.141592654;
 
 // One step of flight time; a time unit takes 100 steps.
 constexpr float kTimeStep = 0.01f;
@@ -29,8 +28,8 @@ void FlyMissile(Game& game) {
     const PlayerTable& players = game.players;
     MissileState& missile = game.missile;
 
-    const double e = players.elevation[p] * kPi / 180;
-    const double r = players.rotation[p] * kPi / 180;
+    const double e = Radians(players.elevation[p]);
+    const double r = Radians(players.rotation[p]);
     missile.vx = static_cast<float>(std::cos(e) * players.power[p] * std::cos(r));
     missile.vy = static_cast<float>(std::cos(e) * players.power[p] * std::sin(r));
     missile.vz = static_cast<float>(std::sin(e) * players.power[p]);

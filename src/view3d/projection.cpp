@@ -8,8 +8,6 @@ namespace {
 
 constexpr double kPi = 3.141592654;
 
-double Radians(float degrees) { return degrees * kPi / 180.0; }
-
 // Screen direction of each world axis, as the game computes it: cos and sin of 0, 60/20 and 90
 // degrees, rounded to single precision. The height axis's x coefficient is not quite 0.
 const float kXofX = static_cast<float>(std::cos(Radians(0)));
@@ -20,6 +18,8 @@ const float kXofZ = static_cast<float>(std::cos(Radians(90)));
 const float kYofZ = static_cast<float>(std::sin(Radians(90)));
 
 }  // namespace
+
+double Radians(float degrees) { return degrees * kPi / 180.0; }
 
 float ProjectCoord(float x, float y, float z, int axis) {
     // The sum is formed left to right and rounded to single precision once.

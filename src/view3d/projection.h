@@ -15,6 +15,9 @@ struct ScreenPoint {
     float y;
 };
 ScreenPoint ProjectPoint(float x, float y, float z);
+// Degrees to radians as every angle of the game is turned: times pi = 3.141592654, over 180, in
+// double precision.
+double Radians(float degrees);
 float CosDeg(float degrees);
 float SinDeg(float degrees);
 // The line between two world points, solid, in the colour rounded to an integer.
