@@ -52,12 +52,15 @@ void FlyMissile(Game& game) {
         }
         const float h = HeightAt(game, x, y);
         if (z < h) z = h;
-        DrawWorldDot(game, x, y, z, game.settings.missileColour[p], 2);
+        DrawWorldDot(game, x, y, z, game.settings.missileColour[p], DotStyle::MissileHead);
         if (z == h) break;
     }
 
     ShowImpactReadout(game);
-    if (game.round.missileLost == No) DrawBlast(game, game.round.impactDistance > 1 ? 1 : 2);
+    // A landing exactly 1 away shows the hit's explosion, though the turn cycle does not count it.
+    if (game.round.missileLost == No) {
+        DrawBlast(game, game.round.impactDistance > 1 ? BlastKind::Miss : BlastKind::Hit);
+    }
 }
 
 float NearestLivingPlayer(Game& game) {

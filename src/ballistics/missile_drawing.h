@@ -5,8 +5,12 @@
 
 namespace quadrake {
 
-// kind 1: the sparks of a miss at the landing point; kind 2: the explosion of a hit on
-// nearestPlayer, after which that player's marker block is put back.
-void DrawBlast(Game& game, int kind);
+// Which blast DrawBlast shows, by the game's kind numbers.
+enum class BlastKind {
+    Miss = 1,  // sparks at the landing point, wiped out again
+    Hit = 2,   // the explosion of nearestPlayer, after which its marker block is put back
+};
+
+void DrawBlast(Game& game, BlastKind kind);
 
 }  // namespace quadrake

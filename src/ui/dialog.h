@@ -8,7 +8,12 @@ inline constexpr float EscapeResult = 0;
 inline constexpr float TKeyResult = 999;
 
 int HitTestButtons(const Game& game, int y, int x);
-// mode 2 for the main menu, 0 for the results screen.
-float RunDialog(Game& game, int mode);
+// How RunDialog answers a press, by the game's mode numbers.
+enum class DialogMode {
+    Buttons = 0,   // the results screen: an id is chosen by a press and a release on it
+    MenuTabs = 2,  // the main menu: ids 1 to 6 are its tabs, chosen as soon as they are pressed
+};
+
+float RunDialog(Game& game, DialogMode mode);
 
 }  // namespace quadrake

@@ -10,6 +10,12 @@ namespace quadrake {
 // Fills the GlyphTable from the font file, looked for in the current directory first and then
 // beside the program; any read error ends the loading quietly with the glyphs read so far.
 void ReadFontFile(Game& game, const std::string& name);
-void DrawFontText(Game& game, std::string_view text, int x, int y, int colour, int textStyle);
+// Whether DrawFontText gives the text a shadow, by the game's text style numbers.
+enum class TextStyle {
+    Plain = 0,   // the pages, their values and read-outs
+    Shadow = 1,  // black, one pixel down and right: the buttons and the results screen
+};
+
+void DrawFontText(Game& game, std::string_view text, int x, int y, int colour, TextStyle textStyle);
 
 }  // namespace quadrake

@@ -6,8 +6,11 @@
 
 namespace quadrake {
 
-// Screen x (axis 1) or screen y (axis 2) of a world point, in view-window units.
-float ProjectCoord(float x, float y, float z, int axis);
+// The screen coordinate that ProjectCoord gives, by the game's axis numbers.
+enum class ScreenAxis { X = 1, Y = 2 };
+
+// Screen x or screen y of a world point, in view-window units.
+float ProjectCoord(float x, float y, float z, ScreenAxis axis);
 
 // A world point on the screen, in view-window units.
 struct ScreenPoint {

@@ -5,7 +5,12 @@
 
 namespace quadrake {
 
-// style 1: one pixel at the projected point. style 2: the missile head, with its pause.
-void DrawWorldDot(Game& game, float x, float y, float z, float colour, int style);
+// What DrawWorldDot draws, by the game's style numbers.
+enum class DotStyle {
+    Pixel = 1,        // one pixel at the projected point, for the markers and the domes
+    MissileHead = 2,  // the missile head of one flight step, with its pause
+};
+
+void DrawWorldDot(Game& game, float x, float y, float z, float colour, DotStyle style);
 
 }  // namespace quadrake
