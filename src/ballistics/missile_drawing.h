@@ -1,5 +1,6 @@
 #pragma once
-// The blasts of a landing: the sparks of a miss and the explosion of a hit.
+// The blasts of a landing: the sparks of a miss and the explosion of a hit. The missile head in
+// flight is drawn by DrawWorldDot (view3d/world_dot.h).
 
 #include "state/game.h"
 
@@ -11,6 +12,9 @@ enum class BlastKind {
     Hit = 2,   // the explosion of nearestPlayer, after which its marker block is put back
 };
 
+// A miss reads missile.position and writes missileBlock (saved and put back within the call);
+// a hit reads round.nearestPlayer, players.pos* and markerBlocks. Uses screen, services (random
+// numbers and pauses).
 void DrawBlast(Game& game, BlastKind kind);
 
 }  // namespace quadrake

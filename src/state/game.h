@@ -166,6 +166,7 @@ struct Game {
 int ToInt(float value);
 
 // The height at a point of the grid: the value at the nearest node, ties to even.
+// Reads heightMap.
 float HeightAt(const Game& game, float x, float y);
 
 }  // namespace quadrake
