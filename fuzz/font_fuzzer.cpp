@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text = "\x01\xFF";
     for (int code = kFirstGlyph - 1; code <= kLastGlyph + 1; ++code) text.push_back(static_cast<char>(code));
     game->screen.SetWorldWindow(0, 0, 319, 199, true);
-    DrawFontText(*game, text, -3, -5, 15, 1);
-    DrawFontText(*game, text, -3, 195, 200, 0);
+    DrawFontText(*game, text, -3, -5, 15, TextStyle::Shadow);
+    DrawFontText(*game, text, -3, 195, 200, TextStyle::Plain);
     return 0;
 }

@@ -36,8 +36,8 @@ void HumanTurn(Game& game) {
 
     // The rectangle around the player, without any aiming line, puts the scene back each time
     // the line moves.
-    const float sx = ProjectCoord(players.posX[p], players.posY[p], players.posZ[p], 1);
-    const float sy = ProjectCoord(players.posX[p], players.posY[p], players.posZ[p], 2);
+    const float sx = ProjectCoord(players.posX[p], players.posY[p], players.posZ[p], ScreenAxis::X);
+    const float sy = ProjectCoord(players.posX[p], players.posY[p], players.posZ[p], ScreenAxis::Y);
     screen.SaveBlock(sx - 1.5f, sy - 1, sx + 1.5f, sy + 1.5f, game.aimBlock);
 
     // Two numbers of the generator are drawn and left unused.

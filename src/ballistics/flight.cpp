@@ -5,14 +5,13 @@
 #include <string>
 
 #include "ballistics/missile_drawing.h"
-#include "view3d/world_dot.h"
 #include "machine/number_format.h"
+#include "view3d/projection.h"
+#include "view3d/world_dot.h"
 
 namespace quadrake {
 
 namespace {
-
-constexpr double kPi = 3.141592654;
 
 // One step of flight time; a time unit takes 100 steps.
 constexpr float kTimeStep = 0.01f;
@@ -29,8 +28,8 @@ void FlyMissile(Game& game) {
     const PlayerTable& players = game.players;
     MissileState& missile = game.missile;
 
-    const double e = players.elevation[p] * kPi / 180;
-    const double r = players.rotation[p] * kPi / 180;
+    const double e = Radians(players.elevation[p]);
+    const double r = Radians(players.rotation[p]);
     missile.vx = static_cast<float>(std::cos(e) * players.power[p] * std::cos(r));
     missile.vy = static_cast<float>(std::cos(e) * players.power[p] * std::sin(r));
     missile.vz = static_cast<float>(std::sin(e) * players.power[p]);
@@ -53,12 +52,15 @@ void FlyMissile(Game& game) {
         }
         const float h = HeightAt(game, x, y);
         if (z < h) z = h;
-        DrawWorldDot(game, x, y, z, game.settings.missileColour[p], 2);
+        DrawWorldDot(game, x, y, z, game.settings.missileColour[p], DotStyle::MissileHead);
         if (z == h) break;
     }
 
     ShowImpactReadout(game);
-    if (game.round.missileLost == No) DrawBlast(game, game.round.impactDistance > 1 ? 1 : 2);
+    // A landing exactly 1 away shows the hit's explosion, though the turn cycle does not count it.
+    if (game.round.missileLost == No) {
+        DrawBlast(game, game.round.impactDistance > 1 ? BlastKind::Miss : BlastKind::Hit);
+    }
 }
 
 float NearestLivingPlayer(Game& game) {

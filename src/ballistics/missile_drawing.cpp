@@ -63,8 +63,8 @@ void HitBlast(Game& game) {
 
 }  // namespace
 
-void DrawBlast(Game& game, int kind) {
-    if (kind == 1) {
+void DrawBlast(Game& game, BlastKind kind) {
+    if (kind == BlastKind::Miss) {
         MissBlast(game);
     } else {
         HitBlast(game);

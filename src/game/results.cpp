@@ -15,7 +15,7 @@ namespace {
 constexpr int kOkId = 1;
 
 void DrawResultText(Game& game, const std::string& text, int x, int y, int colour) {
-    DrawFontText(game, text, x, y, colour, 1);
+    DrawFontText(game, text, x, y, colour, TextStyle::Shadow);
 }
 
 std::string PlayerName(int player) { return "PLAYER " + NumberText(static_cast<float>(player)); }
@@ -50,12 +50,12 @@ void ShowResults(Game& game) {
     }
 
     ClearButtons(game);
-    AddButton(game, "OK", 205, 120, 20, 15, 0, 1, kOkId);
+    AddButton(game, "OK", 205, 120, 20, 15, ButtonLook::Raised, TextStyle::Shadow, kOkId);
     // Only OK leaves this screen; Esc, T and clicks elsewhere are answered by waiting again.
     float choice = 0;
     do {
         game.input.MouseShow();
-        choice = RunDialog(game, 0);
+        choice = RunDialog(game, DialogMode::Buttons);
         game.input.MouseHide();
     } while (choice != kOkId);
 

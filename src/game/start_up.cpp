@@ -32,7 +32,7 @@ void StartUp(Game& game) {
     settings.numPlayers = 2;
     settings.missileColour = {0, 15, 14, 12, 13};
     settings.playerType = {0, 1, 1, 1, 1};
-    settings.trace = -2;  // off
+    settings.trace = Trace::Off;
     settings.landscape = 5;
     settings.hillHeight = 6;
     settings.erosionFactor = 0.98f;

@@ -20,7 +20,7 @@ Readout ErosionReadout(const Game& game) {
 }
 
 void DrawTraceSwitch(Game& game) {
-    const bool on = game.settings.trace == 1;
+    const bool on = game.settings.trace == Trace::On;
     DrawPageText(game, "ON", 185, 65, on ? kChosenColour : kUnchosenColour);
     DrawPageText(game, "/", 208, 65, 8);
     DrawPageText(game, "OFF", 225, 65, on ? kUnchosenColour : kChosenColour);
@@ -34,7 +34,7 @@ void DrawLandscape(Game& game) {
     if (landscape == 8) DrawPageText(game, "SMOOTH", 195, 109, kReadOnlyColour);
 }
 
-PageOutcome SwitchTrace(Game& game, std::int16_t trace) {
+PageOutcome SwitchTrace(Game& game, Trace trace) {
     if (game.settings.trace == trace) return PageOutcome::Handled;
     game.settings.trace = trace;
     return PageOutcome::Redraw;
@@ -68,8 +68,8 @@ void GeologyPage(Game& game) {
 
 PageOutcome GeologyPageClick(Game& game, int id) {
     switch (id) {
-    case kTraceOnId: return SwitchTrace(game, static_cast<std::int16_t>(Yes));
-    case kTraceOffId: return SwitchTrace(game, static_cast<std::int16_t>(No));
+    case kTraceOnId: return SwitchTrace(game, Trace::On);
+    case kTraceOffId: return SwitchTrace(game, Trace::Off);
     case kErosionUpId:
         // More erosion is a smaller factor, down to 0.8 (20%).
         if (game.settings.erosionFactor > 0.80001f) {

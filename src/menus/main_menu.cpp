@@ -1,6 +1,7 @@
 #include "menus/main_menu.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "menus/about_page.h"
@@ -42,6 +43,9 @@ constexpr float kQuitTab = 5;
 constexpr float kStartTab = 6;
 constexpr float kFirstPageId = 7;
 
+// tabState holds the look of each tab in the game's numbers: the shown page's tab is sunken.
+constexpr auto kShownTab = static_cast<std::int16_t>(ButtonLook::Sunken);
+
 // The menu opens on the players page: choosing who plays and in which colours is what players
 // do first before a battle.
 constexpr int kOpeningPage = kPlayersPage;
@@ -49,7 +53,7 @@ constexpr int kOpeningPage = kPlayersPage;
 void ShowPage(Game& game, int page) {
     game.menu.tabState.fill(0);
     game.menu.currentPage = static_cast<float>(page);
-    game.menu.tabState[static_cast<std::size_t>(page)] = 1;
+    game.menu.tabState[static_cast<std::size_t>(page)] = kShownTab;
 }
 
 void DrawCurrentPage(Game& game) {
@@ -83,8 +87,8 @@ void RedrawMenu(Game& game) {
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         const Tab& tab = kTabs[i];
         const int id = static_cast<int>(i) + 1;
-        AddButton(game, tab.label, kTabX, tab.y, tab.margin, tab.textColour,
-                  game.menu.tabState[static_cast<std::size_t>(id)], 1, id);
+        const auto look = static_cast<ButtonLook>(game.menu.tabState[static_cast<std::size_t>(id)]);
+        AddButton(game, tab.label, kTabX, tab.y, tab.margin, tab.textColour, look, TextStyle::Shadow, id);
     }
     DrawCurrentPage(game);
 }
@@ -117,7 +121,7 @@ void MainMenu(Game& game) {
     RedrawMenu(game);
     for (;;) {
         game.input.MouseShow();
-        const float choice = RunDialog(game, 2);
+        const float choice = RunDialog(game, DialogMode::MenuTabs);
         game.input.MouseHide();
         if (choice == EscapeResult || choice == kQuitTab) game.services.EndProgram();
         if (choice == kStartTab) {
@@ -126,7 +130,7 @@ void MainMenu(Game& game) {
         }
         if (choice < kFirstPageId) {
             const int page = ToInt(choice);
-            if (game.menu.tabState[static_cast<std::size_t>(page)] == 1) continue;  // already shown
+            if (game.menu.tabState[static_cast<std::size_t>(page)] == kShownTab) continue;  // already shown
             ShowPage(game, page);
             RedrawMenu(game);
             continue;

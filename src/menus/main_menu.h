@@ -1,4 +1,5 @@
 #pragma once
+// The main menu before every game: its tabs, its four pages and the wait for a choice.
 
 #include "state/game.h"
 
@@ -6,6 +7,9 @@ namespace quadrake {
 
 // The menu before every game: six tabs on the left and the page they choose on the right.
 // Returns when " START " is chosen; "QUIT" and Esc end the program.
+// Reads glyphs, settings.hillHeight, .landscape; writes settings.numPlayers, .selectedPlayer,
+// .missileColour, .gravity, .trace, .erosionFactor (kept within 0.8 to 1), menu, buttons,
+// ButtonCount. Uses screen, input, services.
 void MainMenu(Game& game);
 
 }  // namespace quadrake

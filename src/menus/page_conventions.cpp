@@ -7,7 +7,7 @@
 namespace quadrake {
 
 void DrawPageText(Game& game, std::string_view text, int x, int y, int colour) {
-    DrawFontText(game, text, x, y, colour, 0);
+    DrawFontText(game, text, x, y, colour, TextStyle::Plain);
 }
 
 void DrawPageHeading(Game& game, std::string_view title) {

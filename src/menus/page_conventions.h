@@ -33,13 +33,14 @@ enum class PageOutcome {
 
 enum class ArrowDirection { Up, Down };
 
-// Page text: the game's font without shadow.
+// Page text: the game's font without shadow. Reads glyphs; uses screen.
 void DrawPageText(Game& game, std::string_view text, int x, int y, int colour);
-// The page title and the "EDITABLE" heading below it.
+// The page title and the "EDITABLE" heading below it. Reads glyphs; uses screen.
 void DrawPageHeading(Game& game, std::string_view title);
 
 // A 3 by 5 pixel arrow with its tip at the top (up) or the bottom (down), and a 7 by 7 hit area
-// centred on its shaft.
+// centred on its shaft. Writes buttons (the rectangle and the plain mark of id), ButtonCount;
+// uses screen.
 void StepArrow(Game& game, int x, int top, ArrowDirection direction, int id);
 
 // A number as the pages show it: the FormatNumber text without its leading blank.
@@ -55,7 +56,8 @@ using ReadoutOf = Readout (*)(const Game& game);
 
 // Rewrites a value that changes by a step: the old text is drawn again in the panel colour,
 // which takes exactly its pixels off the panel, then the setting changes and the new text is
-// drawn where the new text belongs.
+// drawn where the new text belongs. Reads glyphs and what readout reads; writes the settings
+// that change changes. Uses screen.
 void UpdateValueInPlace(Game& game, ReadoutOf readout, const std::function<void(GameSettings&)>& change);
 
 }  // namespace quadrake

@@ -1,4 +1,5 @@
 #pragma once
+// The players page of the main menu: how many play and each player's missile colour.
 
 #include "state/game.h"
 #include "menus/page_conventions.h"
@@ -6,9 +7,15 @@
 namespace quadrake {
 
 // Page 1: the number of players and each player's missile colour.
+// Reads settings.selectedPlayer, .numPlayers, .missileColour, glyphs; writes buttons,
+// ButtonCount (ids 7 to 20). Uses screen.
 void PlayersPage(Game& game);
 // The labels "1" to "4": the selected player yellow, players not taking part dark grey.
+// Reads settings.selectedPlayer, .numPlayers, glyphs; uses screen.
 void PlayerLabels(Game& game);
+// A player's label or swatch selects that player if it takes part, a palette cell gives the
+// selected player its colour, the arrows add or remove a player within 2 to 4.
+// Reads glyphs; writes settings.selectedPlayer, .numPlayers, .missileColour. Uses screen.
 PageOutcome PlayersPageClick(Game& game, int id);
 
 }  // namespace quadrake

@@ -27,6 +27,10 @@ inline constexpr int gridYHi = 35;
 inline constexpr int kGridColumns = gridXHi - gridXLo + 1;  // 36
 inline constexpr int kGridRows = gridYHi - gridYLo + 1;     // 46
 
+// The missile trace switch, a 16-bit flag with the game's yes/no values. Every value but Off
+// leaves the trace on, the 0 of a record not yet set by start-up included.
+enum class Trace : std::int16_t { On = 1, Off = -2 };
+
 // One value per player; element 0 is never used.
 using PerPlayer = std::array<float, MaxPlayers + 1>;
 
@@ -38,7 +42,7 @@ struct GameSettings {
     float gravity = 0;
     float gravitySign = 0;
     float windRandom = 0;
-    std::int16_t trace = 0;
+    Trace trace{};
     float erosionFactor = 0;
     float hillHeight = 0;
     float landscape = 0;
@@ -162,6 +166,7 @@ struct Game {
 int ToInt(float value);
 
 // The height at a point of the grid: the value at the nearest node, ties to even.
+// Reads heightMap.
 float HeightAt(const Game& game, float x, float y);
 
 }  // namespace quadrake

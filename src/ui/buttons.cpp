@@ -11,7 +11,6 @@ namespace quadrake {
 namespace {
 
 constexpr int kButtonFace = 7;
-constexpr int kSunkenLook = 1;
 constexpr int kCellWidth = 5;
 
 // Stores a rectangle under id; ids outside the table (0 means "no rectangle") are not stored.
@@ -28,13 +27,12 @@ void StoreRectangle(Game& game, int x1, int y1, int x2, int y2, int id) {
 
 }  // namespace
 
-void AddButton(Game& game, std::string_view label, int x, int y, int margin, int textColour, int look,
-               int textStyle, int id) {
+void AddButton(Game& game, std::string_view label, int x, int y, int margin, int textColour, ButtonLook look,
+               TextStyle textStyle, int id) {
     const int right = x + kCellWidth * static_cast<int>(label.size()) + margin;
     // The face also covers the frame's top row and right column; the frame is drawn over it.
     FillPanel(game, x + 1, y + 1, right, y + 9, kButtonFace);
-    // Only the shown page's tab is sunken; every other look is a raised button.
-    if (look == kSunkenLook) {
+    if (look == ButtonLook::Sunken) {
         SunkenFrame(game, x, y + 1, right, y + 10);
     } else {
         RaisedFrame(game, x, y + 1, right, y + 10);

@@ -9,8 +9,6 @@ namespace quadrake {
 
 namespace {
 
-// In the main menu (mode 2) ids 1..6 are its tabs, chosen as soon as they are pressed.
-constexpr int kTabMode = 2;
 constexpr int kLastTabId = 6;
 
 bool IsEscape(const std::string& key) { return key == "\x1b"; }
@@ -44,8 +42,7 @@ int HitTestButtons(const Game& game, int y, int x) {
     return result;
 }
 
-// Every mode but 2 takes the click path for every id, as the results screen's mode 0 does.
-float RunDialog(Game& game, int mode) {
+float RunDialog(Game& game, DialogMode mode) {
     Input& input = game.input;
     for (;;) {
         if ((input.MouseButtons() & kLeftButton) == 0) {
@@ -58,7 +55,7 @@ float RunDialog(Game& game, int mode) {
         // converted slightly differently, as the game has always done.
         const MousePosition press = input.MouseRead();
         const int pressed = HitTestButtons(game, press.y + 1, ToInt(static_cast<float>(press.x) * 0.5f + 1));
-        if (mode == kTabMode && pressed <= kLastTabId) {
+        if (mode == DialogMode::MenuTabs && pressed <= kLastTabId) {
             // Over no rectangle the button is still down: read the mouse again at once, so
             // that moving onto a tab while holding the button selects it.
             if (pressed != 0) return static_cast<float>(pressed);

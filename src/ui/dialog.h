@@ -1,4 +1,5 @@
 #pragma once
+// The dialog loop of the menu screens: which rectangle the mouse is in, and the wait for a choice.
 
 #include "state/game.h"
 
@@ -7,8 +8,18 @@ namespace quadrake {
 inline constexpr float EscapeResult = 0;
 inline constexpr float TKeyResult = 999;
 
+// The highest id whose rectangle holds pixel row y, column x; 0 when none does.
+// Reads buttons, ButtonCount.
 int HitTestButtons(const Game& game, int y, int x);
-// mode 2 for the main menu, 0 for the results screen.
-float RunDialog(Game& game, int mode);
+
+// How RunDialog answers a press, by the game's mode numbers.
+enum class DialogMode {
+    Buttons = 0,   // the results screen: an id is chosen by a press and a release on it
+    MenuTabs = 2,  // the main menu: ids 1 to 6 are its tabs, chosen as soon as they are pressed
+};
+
+// Waits for a chosen id, Esc (EscapeResult) or T (TKeyResult); a pressed button looks sunken
+// while it is held. Reads buttons, ButtonCount; uses screen, input.
+float RunDialog(Game& game, DialogMode mode);
 
 }  // namespace quadrake

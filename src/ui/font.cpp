@@ -50,7 +50,7 @@ void ReadFontFile(Game& game, const std::string& name) {
     game.services.CloseInputFile();
 }
 
-void DrawFontText(Game& game, std::string_view text, int x, int y, int colour, int textStyle) {
+void DrawFontText(Game& game, std::string_view text, int x, int y, int colour, TextStyle textStyle) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int code = static_cast<unsigned char>(text[i]);
         // The blank, and any code without a glyph, is an empty cell.
@@ -60,7 +60,9 @@ void DrawFontText(Game& game, std::string_view text, int x, int y, int colour, i
         // earlier main pass drew, and a later main pass draws over an earlier shadow.
         for (int row = 1; row <= kGlyphRows; ++row) {
             const int rowByte = game.glyphs[code][row];
-            if (textStyle == 1) PlotRowByte(game.screen, rowByte, left + 1, y + row + 1, kShadowColour);
+            if (textStyle == TextStyle::Shadow) {
+                PlotRowByte(game.screen, rowByte, left + 1, y + row + 1, kShadowColour);
+            }
             PlotRowByte(game.screen, rowByte, left, y + row, colour);
         }
     }

@@ -1,7 +1,7 @@
 #include "view3d/markers.h"
 
-#include "view3d/world_dot.h"
 #include "view3d/projection.h"
+#include "view3d/world_dot.h"
 
 namespace quadrake {
 
@@ -20,10 +20,10 @@ void SaveMarkerBlocks(Game& game) {
         const float x = game.players.posX[p];
         const float y = game.players.posY[p];
         const float z = game.players.posZ[p];
-        const float x1 = ProjectCoord(x - 2, y - 2, z - 0.5f, 1);
-        const float y1 = ProjectCoord(x - 2, y - 2, z - 0.5f, 2);
-        const float x2 = ProjectCoord(x + 2, y + 2, z + 4, 1);
-        const float y2 = ProjectCoord(x + 2, y + 2, z + 4, 2);
+        const float x1 = ProjectCoord(x - 2, y - 2, z - 0.5f, ScreenAxis::X);
+        const float y1 = ProjectCoord(x - 2, y - 2, z - 0.5f, ScreenAxis::Y);
+        const float x2 = ProjectCoord(x + 2, y + 2, z + 4, ScreenAxis::X);
+        const float y2 = ProjectCoord(x + 2, y + 2, z + 4, ScreenAxis::Y);
         game.screen.SaveBlock(x1, y1, x2, y2, game.markerBlocks[static_cast<std::size_t>(p)]);
     }
 }
@@ -42,7 +42,7 @@ void DrawMarkers(Game& game) {
             for (float dotY = y - kMarkerHalfWidth; dotY <= yEnd; dotY += kMarkerDotStep) {
                 const float zEnd = h + kMarkerHeight;
                 for (float dotZ = h; dotZ <= zEnd; dotZ += kMarkerDotStep) {
-                    DrawWorldDot(game, dotX, dotY, dotZ, kMarkerColour, 1);
+                    DrawWorldDot(game, dotX, dotY, dotZ, kMarkerColour, DotStyle::Pixel);
                 }
             }
         }
@@ -65,7 +65,7 @@ void DrawDome(Game& game, int player) {
             int colour = 14;
             if (around < 30 || around > 150) colour &= 5;
             if (around > 60 && around < 120) colour &= 6;
-            DrawWorldDot(game, x + dx, y + dy, z + dz, static_cast<float>(colour), 1);
+            DrawWorldDot(game, x + dx, y + dy, z + dz, static_cast<float>(colour), DotStyle::Pixel);
         }
     }
 }

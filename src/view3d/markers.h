@@ -1,11 +1,18 @@
 #pragma once
+// The players on the battlefield: the bare terrain saved around each, the markers and the domes.
 
 #include "state/game.h"
 
 namespace quadrake {
 
+// Saves the terrain around each player before any marker is drawn; a hit puts it back.
+// Reads settings.numPlayers, players.pos*; writes markerBlocks; uses screen.
 void SaveMarkerBlocks(Game& game);
+// A solid white block of dots standing on each player's node.
+// Reads settings.numPlayers, players.posX, .posY, heightMap; uses screen.
 void DrawMarkers(Game& game);
+// The dotted hemisphere of radius 1, the reach of a hit, around one player.
+// Reads players.pos* of that player; uses screen.
 void DrawDome(Game& game, int player);
 
 }  // namespace quadrake

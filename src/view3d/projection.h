@@ -6,8 +6,11 @@
 
 namespace quadrake {
 
-// Screen x (axis 1) or screen y (axis 2) of a world point, in view-window units.
-float ProjectCoord(float x, float y, float z, int axis);
+// The screen coordinate that ProjectCoord gives, by the game's axis numbers.
+enum class ScreenAxis { X = 1, Y = 2 };
+
+// Screen x or screen y of a world point, in view-window units.
+float ProjectCoord(float x, float y, float z, ScreenAxis axis);
 
 // A world point on the screen, in view-window units.
 struct ScreenPoint {
@@ -15,9 +18,14 @@ struct ScreenPoint {
     float y;
 };
 ScreenPoint ProjectPoint(float x, float y, float z);
+// Degrees to radians as every angle of the game is turned: times pi = 3.141592654, over 180, in
+// double precision.
+double Radians(float degrees);
+// The cosine and sine of an angle in degrees, rounded to single precision.
 float CosDeg(float degrees);
 float SinDeg(float degrees);
 // The line between two world points, solid, in the colour rounded to an integer.
+// Reads and writes no field; uses screen.
 void DrawLine3D(Game& game, float x1, float y1, float z1, float x2, float y2, float z2, float colour);
 
 }  // namespace quadrake

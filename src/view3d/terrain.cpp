@@ -57,13 +57,13 @@ void DrawTerrain(Game& game) {
 
 void DrawTerrainCell(Game& game, float xA, float yA, float zA, float xB, float yB, float zB,
                      float xC, float yC, float zC, float xD, float yD, float zD, float colour) {
-    const float ax = ProjectCoord(xA, yA, zA, 1);
-    const float ay = ProjectCoord(xA, yA, zA, 2);
-    const float bx = ProjectCoord(xB, yB, zB, 1);
-    const float cx = ProjectCoord(xC, yC, zC, 1);
-    const float cy = ProjectCoord(xC, yC, zC, 2);
-    const float dx = ProjectCoord(xD, yD, zD, 1);
-    const float dy = ProjectCoord(xD, yD, zD, 2);
+    const float ax = ProjectCoord(xA, yA, zA, ScreenAxis::X);
+    const float ay = ProjectCoord(xA, yA, zA, ScreenAxis::Y);
+    const float bx = ProjectCoord(xB, yB, zB, ScreenAxis::X);
+    const float cx = ProjectCoord(xC, yC, zC, ScreenAxis::X);
+    const float cy = ProjectCoord(xC, yC, zC, ScreenAxis::Y);
+    const float dx = ProjectCoord(xD, yD, zD, ScreenAxis::X);
+    const float dy = ProjectCoord(xD, yD, zD, ScreenAxis::Y);
     // Corners A and C brought down to height 0 (B at 0 lies level with A at 0), for the skirt
     // along the front and the right edge of the field.
     const float a0y = ay - zA;

@@ -19,15 +19,15 @@ bool HeadInside(const ViewWindow& window, ScreenPoint s) {
 
 }  // namespace
 
-void DrawWorldDot(Game& game, float x, float y, float z, float colour, int style) {
+void DrawWorldDot(Game& game, float x, float y, float z, float colour, DotStyle style) {
     const ScreenPoint s = ProjectPoint(x, y, z);
     const int c = ToInt(colour);
     Screen& screen = game.screen;
-    if (style == 1) {
+    if (style == DotStyle::Pixel) {
         screen.PlotPoint(s.x, s.y, c);
         return;
     }
-    if (game.settings.trace != -2) {
+    if (game.settings.trace != Trace::Off) {
         // With the trace on every head stays on the screen as a circle outline.
         game.services.Pause(kMissileStepDivisor);
         screen.DrawCircle(s.x, s.y, kHeadRadius, c);

@@ -1,11 +1,19 @@
 #pragma once
-// A point of the 3D view: one pixel of a marker or a dome, or the missile head.
+// Where the game draws the missile head in flight, and every dot of the markers and the domes.
 
 #include "state/game.h"
 
 namespace quadrake {
 
-// style 1: one pixel at the projected point. style 2: the missile head, with its pause.
-void DrawWorldDot(Game& game, float x, float y, float z, float colour, int style);
+// What DrawWorldDot draws, by the game's style numbers.
+enum class DotStyle {
+    Pixel = 1,        // one pixel at the projected point, for the markers and the domes
+    MissileHead = 2,  // the missile head of one flight step, with its pause
+};
+
+// A dot at the world point (x, y, z) in the colour rounded to an integer. A pixel reads and
+// writes no field. A missile head reads settings.trace and viewWindow and, with the trace off,
+// writes missileBlock (saved and put back within the call). Uses screen, services.
+void DrawWorldDot(Game& game, float x, float y, float z, float colour, DotStyle style);
 
 }  // namespace quadrake

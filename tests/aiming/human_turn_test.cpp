@@ -143,10 +143,10 @@ TEST(HumanTurnTest, TheAimingLineFollowsTheMouseAndLeavesNothingBehind) {
     // The expected line of each aim, drawn on the scene as it was before the turn.
     const auto lineFor = [&](float e, float r) {
         Screen expected = before;
-        expected.DrawLine(
-            ProjectCoord(x, y, z, 1), ProjectCoord(x, y, z, 2),
-            ProjectCoord(x + CosDeg(e) * CosDeg(r), y + CosDeg(e) * SinDeg(r), z + SinDeg(e), 1),
-            ProjectCoord(x + CosDeg(e) * CosDeg(r), y + CosDeg(e) * SinDeg(r), z + SinDeg(e), 2), 13);
+        const ScreenPoint from = ProjectPoint(x, y, z);
+        const ScreenPoint to =
+            ProjectPoint(x + CosDeg(e) * CosDeg(r), y + CosDeg(e) * SinDeg(r), z + SinDeg(e));
+        expected.DrawLine(from.x, from.y, to.x, to.y, 13);
         return PixelsOfColour(expected, 13);
     };
     std::vector<std::vector<int>> lines;

@@ -215,8 +215,8 @@ TEST_F(FlightTest, TheMissileIsDrawnOnTheSurfaceWhereItLandsInTheShootersColour)
     // Straight down and fast: the first step ends half a unit below the ground.
     Shooter(5, 5, 2.3f, -90, 0, 50);
     Screen expected = m.screen;
-    const float sx = ProjectCoord(5, 5, 2, 1);
-    const float sy = ProjectCoord(5, 5, 2, 2);
+    const float sx = ProjectCoord(5, 5, 2, ScreenAxis::X);
+    const float sy = ProjectCoord(5, 5, 2, ScreenAxis::Y);
     expected.DrawCircle(sx, sy, 0.2f, 13);
     expected.FloodFill(sx, sy, 13, 13);
     int differences = -1;

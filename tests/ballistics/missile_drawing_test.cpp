@@ -27,7 +27,7 @@ Pixel PixelOf(float sx, float sy) {
 }
 
 Pixel PixelOfWorld(float x, float y, float z) {
-    return PixelOf(ProjectCoord(x, y, z, 1), ProjectCoord(x, y, z, 2));
+    return PixelOf(ProjectCoord(x, y, z, ScreenAxis::X), ProjectCoord(x, y, z, ScreenAxis::Y));
 }
 
 struct Change {
@@ -55,10 +55,10 @@ protected:
 
 TEST_F(MissileDrawingTest, Style1PlotsOnePixelInTheRoundedColourAndNothingElse) {
     Screen expected = m.screen;
-    expected.PlotPoint(ProjectCoord(5, 5, 1, 1), ProjectCoord(5, 5, 1, 2), 12);
-    expected.PlotPoint(ProjectCoord(8, 5, 1, 1), ProjectCoord(8, 5, 1, 2), 14);
-    DrawWorldDot(game, 5, 5, 1, 12.5f, 1);
-    DrawWorldDot(game, 8, 5, 1, 13.6f, 1);
+    expected.PlotPoint(ProjectCoord(5, 5, 1, ScreenAxis::X), ProjectCoord(5, 5, 1, ScreenAxis::Y), 12);
+    expected.PlotPoint(ProjectCoord(8, 5, 1, ScreenAxis::X), ProjectCoord(8, 5, 1, ScreenAxis::Y), 14);
+    DrawWorldDot(game, 5, 5, 1, 12.5f, DotStyle::Pixel);
+    DrawWorldDot(game, 8, 5, 1, 13.6f, DotStyle::Pixel);
     EXPECT_EQ(DifferingPixels(expected, m.screen), 0);
     EXPECT_TRUE(m.host->pauses.empty());
     EXPECT_TRUE(std::ranges::all_of(game.missileBlock, [](std::uint16_t w) { return w == 0; }));
@@ -73,7 +73,7 @@ TEST_F(MissileDrawingTest, WithoutTraceTheHeadIsAFilledDiscHeldForOnePauseAndWip
         duringPause = Changes(before, m.screen);
         centreDuringPause = m.screen.Pixel(centre.x, centre.y);
     };
-    DrawWorldDot(game, 5, 5, 1, 14, 2);
+    DrawWorldDot(game, 5, 5, 1, 14, DotStyle::MissileHead);
 
     EXPECT_EQ(m.host->pauses, std::vector<double>{kMissileStepPause});
     EXPECT_EQ(DifferingPixels(before, m.screen), 0);
@@ -99,7 +99,7 @@ TEST_P(HeadEdgeTest, AHeadLessThan03FromTheWindowEdgeIsNotDrawnButStillPauses) {
     const Screen before = m.screen;
     int changed = -1;
     m.host->duringPause = [&] { changed = DifferingPixels(before, m.screen); };
-    DrawWorldDot(game, p.x, p.y, p.z, 14, 2);
+    DrawWorldDot(game, p.x, p.y, p.z, 14, DotStyle::MissileHead);
     EXPECT_EQ(m.host->pauses.size(), 1u);
     EXPECT_EQ(changed > 0, p.drawn);
     EXPECT_EQ(DifferingPixels(before, m.screen), 0);
@@ -113,12 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Edges, HeadEdgeTest,
                                            EdgePoint{0, 0, 18.5f, true}));
 
 TEST_F(MissileDrawingTest, WithTraceEachHeadLeavesACircleOutlineDrawnAfterItsPause) {
-    game.settings.trace = 1;
+    game.settings.trace = Trace::On;
     // A head at the edge is drawn too, clipped by the screen.
     const float points[][3] = {{5, 5, 1}, {-16.9f, 0, 0}};
     Screen expected = m.screen;
     for (const auto& p : points) {
-        expected.DrawCircle(ProjectCoord(p[0], p[1], p[2], 1), ProjectCoord(p[0], p[1], p[2], 2), 0.2f, 11);
+        const ScreenPoint s = ProjectPoint(p[0], p[1], p[2]);
+        expected.DrawCircle(s.x, s.y, 0.2f, 11);
     }
     int changedDuringFirstPause = -1;
     const Screen before = m.screen;
@@ -126,8 +127,8 @@ TEST_F(MissileDrawingTest, WithTraceEachHeadLeavesACircleOutlineDrawnAfterItsPau
         if (changedDuringFirstPause < 0) changedDuringFirstPause = DifferingPixels(before, m.screen);
     };
     for (const auto& p : points) {
-        DrawWorldDot(game, p[0], p[1], p[2], 11, 2);
-        DrawWorldDot(game, p[0], p[1], p[2], 11, 2);
+        DrawWorldDot(game, p[0], p[1], p[2], 11, DotStyle::MissileHead);
+        DrawWorldDot(game, p[0], p[1], p[2], 11, DotStyle::MissileHead);
     }
     EXPECT_EQ(changedDuringFirstPause, 0);
     EXPECT_EQ(m.host->pauses, std::vector<double>(4, kMissileStepPause));
@@ -153,7 +154,7 @@ TEST_P(MissBlastTest, SparksOfAMissSprayUpAndLeaveTheScreenAsItWas) {
         if (m.host->pauses.size() == 100) sparks = Changes(before, m.screen);
     };
 
-    DrawBlast(game, 1);
+    DrawBlast(game, BlastKind::Miss);
 
     EXPECT_EQ(DifferingPixels(before, m.screen), 0);
     EXPECT_EQ(m.host->pauses, std::vector<double>(100, kMissSparkPause));
@@ -199,7 +200,7 @@ TEST(HitBlastTest, TheVictimDisappearsAndItsMarkerBlockIsPutBackWhateverWasDrawn
         for (const Change& c : Changes(painted, m.screen)) sparkColours.insert(c.colour);
     };
 
-    DrawBlast(game, 2);
+    DrawBlast(game, BlastKind::Hit);
 
     EXPECT_EQ(m.host->pauses, std::vector<double>(2001, kHitSparkPause));
     EXPECT_EQ(m.services.RandomState(), AfterDraws(random, 4 * 2001));

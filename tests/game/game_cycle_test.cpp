@@ -147,7 +147,7 @@ TEST(GameCycleTest, MenusWorkWithAMissingOrBrokenFontFile) {
         Game& game = run.game();
         EXPECT_EQ(run.endStatus, 0);
         EXPECT_EQ(game.settings.gravity, 9.9f);
-        EXPECT_EQ(game.settings.trace, 1);
+        EXPECT_EQ(game.settings.trace, Trace::On);
         EXPECT_EQ(game.menu.currentPage, 3);
         EXPECT_EQ(game.screen.Mode(), kBattleMode);
         EXPECT_FALSE(HeightMapIsFlat(game));

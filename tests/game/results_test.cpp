@@ -63,21 +63,22 @@ TEST(ResultsTest, ShowsEveryPlayersScoreAndTheWinnerInItsMissileColour) {
         Game& game = session.game();
         EXPECT_EQ(session.endStatus, 0);
         EXPECT_EQ(game.screen.Mode(), kMenuMode);
-        ExpectRegionShows(game, {22, 22, 118, 36}, {{"RESULTS:", 50, 25, 15, 1}});
+        ExpectRegionShows(game, {22, 22, 118, 36}, {{"RESULTS:", 50, 25, 15, TextStyle::Shadow}});
         for (int player = 1; player <= MaxPlayers; ++player) {
             SCOPED_TRACE("line of player " + std::to_string(player));
             const int y = 25 + 25 * player;
             std::vector<TextAt> line;
             if (player <= outcome.numPlayers) {
-                line = {{"PLAYER " + std::to_string(player) + ":", 30, y, 15, 1},
-                        {Number(outcome.scores[static_cast<std::size_t>(player)]), 90, y, 15, 1}};
+                const std::string score = Number(outcome.scores[static_cast<std::size_t>(player)]);
+                line = {{"PLAYER " + std::to_string(player) + ":", 30, y, 15, TextStyle::Shadow},
+                        {score, 90, y, 15, TextStyle::Shadow}};
             }
             ExpectRegionShows(game, {22, y - 1, 118, y + 11}, line);
         }
         const int colour = ToInt(game.settings.missileColour[static_cast<std::size_t>(outcome.winner)]);
-        ExpectRegionShows(
-            game, {192, 52, 248, 79},
-            {{"WINNER", 205, 55, 15, 1}, {"PLAYER " + std::to_string(outcome.winner), 200, 70, colour, 1}});
+        ExpectRegionShows(game, {192, 52, 248, 79},
+                          {{"WINNER", 205, 55, 15, TextStyle::Shadow},
+                           {"PLAYER " + std::to_string(outcome.winner), 200, 70, colour, TextStyle::Shadow}});
         EXPECT_EQ(game.ButtonCount, 1);
     }
 }

@@ -19,7 +19,7 @@ TEST(StartUp, SetsTheDefaultSettings) {
     EXPECT_EQ(settings.gravity, 9.8f);
     EXPECT_EQ(settings.gravitySign, -1);
     EXPECT_EQ(settings.windRandom, 1);
-    EXPECT_EQ(settings.trace, -2);
+    EXPECT_EQ(settings.trace, Trace::Off);
     EXPECT_EQ(settings.erosionFactor, 0.98f);
     EXPECT_EQ(settings.hillHeight, 6);
     EXPECT_EQ(settings.landscape, 5);

@@ -24,15 +24,16 @@ TEST(GeologyPageTest, TraceSwitchHighlightsTheChosenWord) {
     struct Case {
         std::string name;
         std::string clicks;
-        std::int16_t trace;
+        Trace trace;
         int onColour;
         int offColour;
     };
     const std::vector<Case> cases{
-        {"start-up", "", -2, 78, 14},
-        {"ON", ClickAt(kTraceOn), 1, 14, 78},
-        {"ON then OFF", ClickAt(kTraceOn) + ClickAt(kTraceOff), -2, 78, 14},
-        {"ON then OFF then ON", ClickAt(kTraceOn) + ClickAt(kTraceOff) + ClickAt(kTraceOn), 1, 14, 78},
+        {"start-up", "", Trace::Off, 78, 14},
+        {"ON", ClickAt(kTraceOn), Trace::On, 14, 78},
+        {"ON then OFF", ClickAt(kTraceOn) + ClickAt(kTraceOff), Trace::Off, 78, 14},
+        {"ON then OFF then ON", ClickAt(kTraceOn) + ClickAt(kTraceOff) + ClickAt(kTraceOn), Trace::On, 14,
+         78},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,14 +93,14 @@ TEST(GeologyPageTest, LandscapeShowsItsWordEndingInColumn223) {
 TEST(GeologyPageTest, OnlyASwitchOfTheTraceAsksForAFullRedraw) {
     TestMachine machine;
     Game& game = *machine.game;
-    game.settings.trace = -2;
+    game.settings.trace = Trace::Off;
     game.settings.erosionFactor = 0.98f;
     EXPECT_EQ(GeologyPageClick(game, 8), PageOutcome::Handled);
     EXPECT_EQ(GeologyPageClick(game, 7), PageOutcome::Redraw);
-    EXPECT_EQ(game.settings.trace, 1);
+    EXPECT_EQ(game.settings.trace, Trace::On);
     EXPECT_EQ(GeologyPageClick(game, 7), PageOutcome::Handled);
     EXPECT_EQ(GeologyPageClick(game, 8), PageOutcome::Redraw);
-    EXPECT_EQ(game.settings.trace, -2);
+    EXPECT_EQ(game.settings.trace, Trace::Off);
     EXPECT_EQ(GeologyPageClick(game, 9), PageOutcome::Handled);
     EXPECT_EQ(GeologyPageClick(game, 10), PageOutcome::Handled);
     for (int id : {11, 16, 19, 20, 999}) EXPECT_EQ(GeologyPageClick(game, id), PageOutcome::NotHandled) << id;

@@ -104,7 +104,7 @@ struct TextAt {
     int x = 0;
     int y = 0;
     int colour = 0;
-    int textStyle = 0;  // 1 adds the black shadow
+    TextStyle textStyle = TextStyle::Plain;
 };
 
 struct Region {

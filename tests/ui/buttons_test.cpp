@@ -103,7 +103,7 @@ TEST(AddButton, DrawsTheOkButtonOfTheResultsScreen) {
     expected.Set(223, 125, 15);
     expected.Set(224, 126, 0);
 
-    AddButton(game, "OK", 205, 120, 20, 15, 0, 1, 1);
+    AddButton(game, "OK", 205, 120, 20, 15, ButtonLook::Raised, TextStyle::Shadow, 1);
 
     expected.ExpectOn(machine.screen);
     EXPECT_EQ(Stored(game, 1), (Rect{205, 121, 235, 130}));
@@ -111,16 +111,16 @@ TEST(AddButton, DrawsTheOkButtonOfTheResultsScreen) {
     EXPECT_EQ(game.buttons.plain[1], 0);
 }
 
-// A tab of the main menu: 7 characters and margin 16 at x 39 reach x 90, 52 columns. Look 1
-// swaps the frame's colours; any look but 1 is a raised button.
+// A tab of the main menu: 7 characters and margin 16 at x 39 reach x 90, 52 columns. The sunken
+// look swaps the frame's colours.
 TEST(AddButton, LooksShareFaceAndRectangle) {
     struct Case {
-        int look;
+        ButtonLook look;
         int topLeft;
         int bottomRight;
     };
-    for (const Case c : {Case{0, 15, 8}, Case{1, 8, 15}, Case{2, 15, 8}}) {
-        SCOPED_TRACE(c.look);
+    for (const Case c : {Case{ButtonLook::Raised, 15, 8}, Case{ButtonLook::Sunken, 8, 15}}) {
+        SCOPED_TRACE(static_cast<int>(c.look));
         TestMachine machine;
         Picture expected(machine.screen);
         expected.Box(40, 46, 89, 53, 7);
@@ -129,7 +129,7 @@ TEST(AddButton, LooksShareFaceAndRectangle) {
         expected.Box(90, 45, 90, 54, c.bottomRight);
         expected.Box(40, 54, 90, 54, c.bottomRight);
 
-        AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, c.look, 1, 1);
+        AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, c.look, TextStyle::Shadow, 1);
 
         expected.ExpectOn(machine.screen);
         EXPECT_EQ(Stored(*machine.game, 1), (Rect{39, 45, 90, 54}));
@@ -147,7 +147,7 @@ TEST(AddButton, PlacesTheLabel) {
         SCOPED_TRACE(::testing::Message() << "x " << c.x << " margin " << c.margin);
         TestMachine machine;
         machine.game->glyphs['Q'][1] = 0x08;  // line 0, column 0
-        AddButton(*machine.game, "Q", c.x, 100, c.margin, 14, 0, 0, 1);
+        AddButton(*machine.game, "Q", c.x, 100, c.margin, 14, ButtonLook::Raised, TextStyle::Plain, 1);
         EXPECT_EQ(machine.screen.Pixel(c.labelX, 103), 14);
         EXPECT_EQ(machine.screen.Pixel(c.labelX - 1, 103), 7);
         EXPECT_EQ(machine.screen.Pixel(c.labelX + 1, 103), 7);
@@ -157,8 +157,8 @@ TEST(AddButton, PlacesTheLabel) {
 TEST(ButtonTable, CountIsTheHighestIdStored) {
     TestMachine machine;
     Game& game = *machine.game;
-    AddButton(game, "A", 10, 10, 4, 15, 0, 1, 9);
-    AddButton(game, "B", 10, 30, 4, 15, 0, 1, 3);
+    AddButton(game, "A", 10, 10, 4, 15, ButtonLook::Raised, TextStyle::Shadow, 9);
+    AddButton(game, "B", 10, 30, 4, 15, ButtonLook::Raised, TextStyle::Shadow, 3);
     EXPECT_EQ(game.ButtonCount, 9);
     RegisterHitArea(game, 1, 2, 3, 4, 12);
     RegisterHitArea(game, 5, 6, 7, 8, 5);
@@ -171,10 +171,10 @@ TEST(ButtonTable, PlainMarksOnlyHitAreas) {
     TestMachine machine;
     Game& game = *machine.game;
     RegisterHitArea(game, 1, 2, 3, 4, 12);
-    AddButton(game, "A", 10, 10, 4, 15, 0, 1, 3);
+    AddButton(game, "A", 10, 10, 4, 15, ButtonLook::Raised, TextStyle::Shadow, 3);
     EXPECT_EQ(game.buttons.plain[12], 1);
     EXPECT_EQ(game.buttons.plain[3], 0);
-    AddButton(game, "A", 10, 10, 4, 15, 0, 1, 12);
+    AddButton(game, "A", 10, 10, 4, 15, ButtonLook::Raised, TextStyle::Shadow, 12);
     EXPECT_EQ(game.buttons.plain[12], 1);
 }
 

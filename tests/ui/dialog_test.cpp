@@ -25,7 +25,9 @@ std::vector<std::uint8_t> Snapshot(const Screen& screen) {
 }
 
 // The results screen's OK button, id 1, framed (205, 121)-(235, 130).
-void AddOkButton(Game& game) { AddButton(game, "OK", 205, 120, 20, 15, 0, 1, 1); }
+void AddOkButton(Game& game) {
+    AddButton(game, "OK", 205, 120, 20, 15, ButtonLook::Raised, TextStyle::Shadow, 1);
+}
 
 void ExpectOkFrame(const Screen& screen, bool sunken) {
     const int light = sunken ? 8 : 15;
@@ -77,7 +79,7 @@ TEST(RunDialog, ClickPathNeedsPressAndReleaseOnTheSameButton) {
     const std::string clickOnOk = MouseAt(220, 125) + "press\nwait 50\nrelease\nwait 50\n";
     TestMachine machine(clickReleasedOutside + clickOnOk);
     AddOkButton(*machine.game);
-    EXPECT_EQ(RunDialog(*machine.game, 0), 1);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::Buttons), 1);
     EXPECT_GE(machine.host->NowMs(), 200);
     ExpectOkFrame(machine.screen, false);
 }
@@ -87,7 +89,7 @@ TEST(RunDialog, ClickPathNeedsPressAndReleaseOnTheSameButton) {
 TEST(RunDialog, ButtonIsSunkenWhileHeld) {
     TestMachine machine(MouseAt(220, 125) + "press\nwait 50\nkey T\nwait 50\nkey esc\nwait 500\nrelease\n");
     AddOkButton(*machine.game);
-    EXPECT_EQ(RunDialog(*machine.game, 0), EscapeResult);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::Buttons), EscapeResult);
     EXPECT_LT(machine.host->NowMs(), 500);
     ExpectOkFrame(machine.screen, true);
     EXPECT_TRUE(machine.inputState.cursorShown);
@@ -98,7 +100,7 @@ TEST(RunDialog, PressOutsideAndReleaseOnTheButtonReturnsNothing) {
                         "wait 50\nrelease\nwait 50\nkey esc\nwait 10\n");
     AddOkButton(*machine.game);
     const std::vector<std::uint8_t> before = Snapshot(machine.screen);
-    EXPECT_EQ(RunDialog(*machine.game, 0), EscapeResult);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::Buttons), EscapeResult);
     EXPECT_EQ(Snapshot(machine.screen), before);
 }
 
@@ -106,18 +108,18 @@ TEST(RunDialog, PressOutsideAndReleaseOnTheButtonReturnsNothing) {
 // the next call as long as it stays down; nothing is drawn.
 TEST(RunDialog, MenuTabReturnsOnThePress) {
     TestMachine machine(MouseAt(60, 50) + "press\nwait 1000\nrelease\n");
-    AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, 0, 1, 1);
+    AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, ButtonLook::Raised, TextStyle::Shadow, 1);
     const std::vector<std::uint8_t> before = Snapshot(machine.screen);
-    EXPECT_EQ(RunDialog(*machine.game, 2), 1);
-    EXPECT_EQ(RunDialog(*machine.game, 2), 1);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), 1);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), 1);
     EXPECT_LT(machine.host->NowMs(), 1000);
     EXPECT_EQ(Snapshot(machine.screen), before);
 }
 
 TEST(RunDialog, MovingOntoATabWhileHeldChoosesIt) {
     TestMachine machine(MouseAt(200, 150) + "press\nwait 100\n" + MouseAt(60, 50) + "wait 100\nrelease\n");
-    AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, 0, 1, 1);
-    EXPECT_EQ(RunDialog(*machine.game, 2), 1);
+    AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, ButtonLook::Raised, TextStyle::Shadow, 1);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), 1);
     EXPECT_GE(machine.host->NowMs(), 100);
     EXPECT_LT(machine.host->NowMs(), 200);
 }
@@ -127,7 +129,7 @@ TEST(RunDialog, MenuPageAreaReturnsOnTheRelease) {
     TestMachine machine(MouseAt(155, 75) + "press\nwait 300\nrelease\nwait 10\n");
     RegisterHitArea(*machine.game, 150, 70, 160, 80, 7);
     const std::vector<std::uint8_t> before = Snapshot(machine.screen);
-    EXPECT_EQ(RunDialog(*machine.game, 2), 7);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), 7);
     EXPECT_GE(machine.host->NowMs(), 300);
     EXPECT_EQ(Snapshot(machine.screen), before);
 }
@@ -135,15 +137,15 @@ TEST(RunDialog, MenuPageAreaReturnsOnTheRelease) {
 TEST(RunDialog, EscWhileAPageAreaIsHeld) {
     TestMachine machine(MouseAt(155, 75) + "press\nwait 50\nkey esc\nwait 500\nrelease\n");
     RegisterHitArea(*machine.game, 150, 70, 160, 80, 7);
-    EXPECT_EQ(RunDialog(*machine.game, 2), EscapeResult);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), EscapeResult);
     EXPECT_LT(machine.host->NowMs(), 500);
 }
 
-// Every mode but the main menu's takes the click path, tabs included.
-TEST(RunDialog, OtherModesWaitForTheRelease) {
+// Outside the main menu the ids 1 to 6 are buttons like any other: chosen at the release.
+TEST(RunDialog, ButtonsModeWaitsForTheReleaseOnTabIdsToo) {
     TestMachine machine(MouseAt(60, 50) + "press\nwait 300\nrelease\nwait 10\n");
-    AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, 0, 1, 1);
-    EXPECT_EQ(RunDialog(*machine.game, 1), 1);
+    AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, ButtonLook::Raised, TextStyle::Shadow, 1);
+    EXPECT_EQ(RunDialog(*machine.game, DialogMode::Buttons), 1);
     EXPECT_GE(machine.host->NowMs(), 300);
 }
 
@@ -158,9 +160,9 @@ TEST(RunDialog, KeysWhileWaitingForAPress) {
         {"key a\nkey enter\nkey up\nkey space\nkey T\n", TKeyResult},
         {"key x\nkey esc\n", EscapeResult},
     };
-    for (const int mode : {0, 2}) {
+    for (const DialogMode mode : {DialogMode::Buttons, DialogMode::MenuTabs}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << "mode " << mode << ", " << c.keys);
+            SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << ", " << c.keys);
             TestMachine machine(std::string(c.keys) + "wait 10\n");
             EXPECT_EQ(RunDialog(*machine.game, mode), c.result);
         }
@@ -172,7 +174,7 @@ TEST(RunDialog, PressAndReleasePointsDiffer) {
     {
         TestMachine machine("mouse 100 50\npress\nwait 50\nrelease\nwait 50\n");
         RegisterHitArea(*machine.game, 51, 51, 60, 60, 3);
-        EXPECT_EQ(RunDialog(*machine.game, 2), 3);
+        EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), 3);
     }
     struct Case {
         const char* mouse;
@@ -182,7 +184,7 @@ TEST(RunDialog, PressAndReleasePointsDiffer) {
         SCOPED_TRACE(c.mouse);
         TestMachine machine(std::string(c.mouse) + "press\nwait 50\nrelease\nwait 50\nkey esc\nwait 10\n");
         RegisterHitArea(*machine.game, 51, 51, 60, 60, 7);
-        EXPECT_EQ(RunDialog(*machine.game, 0), c.result);
+        EXPECT_EQ(RunDialog(*machine.game, DialogMode::Buttons), c.result);
     }
 }
 
@@ -200,7 +202,7 @@ TEST(RunDialog, HalfPixelsRoundToEven) {
                             " 100\npress\nwait 10\nrelease\nwait 10\nkey esc\nwait 10\n");
         RegisterHitArea(*machine.game, c.area7Left, 0, c.area7Right, 199, 7);
         RegisterHitArea(*machine.game, c.area8Column, 0, c.area8Column, 199, 8);
-        EXPECT_EQ(RunDialog(*machine.game, 0), 7);
+        EXPECT_EQ(RunDialog(*machine.game, DialogMode::Buttons), 7);
     }
 }
 

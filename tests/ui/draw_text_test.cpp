@@ -59,7 +59,7 @@ Pixels Block(int left, int top, int colour) {
 
 TEST_F(DrawFontTextTest, EmptyTextDrawsNothing) {
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) game().glyphs[code].fill(255);
-    DrawFontText(game(), "", 100, 50, kInk, 1);
+    DrawFontText(game(), "", 100, 50, kInk, TextStyle::Shadow);
     ExpectOnly({});
 }
 
@@ -72,7 +72,7 @@ TEST_F(DrawFontTextTest, DrawsEachCharacterInItsCell) {
         SCOPED_TRACE("\"" + text + "\"");
         screen().FillBox(0, 0, 319, 199, kBackground);
         game().glyphs['A'].fill(255);
-        DrawFontText(game(), text, 100, 50, kInk, 0);
+        DrawFontText(game(), text, 100, 50, kInk, TextStyle::Plain);
         ExpectOnly(Block(left, 50, kInk));
     }
 }
@@ -82,20 +82,21 @@ TEST_F(DrawFontTextTest, ShadowFallsOneDownAndRightUnderTheGlyph) {
     struct Case {
         const char* what;
         std::map<int, int> rows;
-        int style;
+        TextStyle style;
         Pixels expected;
     };
     const Case cases[] = {
-        {"line 3 from the high half of row 3", {{3, 0x80}}, 1, {{{x, y + 3}, kInk}, {{x + 1, y + 4}, 0}}},
-        {"line 3 from the low half of row 4", {{4, 0x08}}, 1, {{{x, y + 3}, kInk}, {{x + 1, y + 4}, 0}}},
-        {"a later row's pixel over the shadow", {{3, 0x80}, {5, 0x04}}, 1,
+        {"line 3 from the high half of row 3", {{3, 0x80}}, TextStyle::Shadow,
+         {{{x, y + 3}, kInk}, {{x + 1, y + 4}, 0}}},
+        {"line 3 from the low half of row 4", {{4, 0x08}}, TextStyle::Shadow,
+         {{{x, y + 3}, kInk}, {{x + 1, y + 4}, 0}}},
+        {"a later row's pixel over the shadow", {{3, 0x80}, {5, 0x04}}, TextStyle::Shadow,
          {{{x, y + 3}, kInk}, {{x + 1, y + 4}, kInk}, {{x + 2, y + 5}, 0}}},
-        {"the same row's pixel over the shadow", {{4, 0x48}}, 1,
+        {"the same row's pixel over the shadow", {{4, 0x48}}, TextStyle::Shadow,
          {{{x, y + 3}, kInk}, {{x + 1, y + 4}, kInk}, {{x + 2, y + 5}, 0}}},
-        {"the first and the last line", {{1, 0x08}, {8, 0x10}}, 1,
+        {"the first and the last line", {{1, 0x08}, {8, 0x10}}, TextStyle::Shadow,
          {{{x, y}, kInk}, {{x + 1, y + 1}, 0}, {{x + 3, y + 8}, kInk}, {{x + 4, y + 9}, 0}}},
-        {"no shadow in style 0", {{3, 0x80}}, 0, {{{x, y + 3}, kInk}}},
-        {"no shadow in any other style", {{3, 0x80}}, 2, {{{x, y + 3}, kInk}}},
+        {"no shadow in plain text", {{3, 0x80}}, TextStyle::Plain, {{{x, y + 3}, kInk}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,7 +112,7 @@ TEST_F(DrawFontTextTest, ShadowFallsOneDownAndRightUnderTheGlyph) {
 // line j - 1.
 TEST_F(DrawFontTextTest, RowByteCoversTwoLines) {
     SetRows('C', {{3, 0x96}});
-    DrawFontText(game(), "C", 10, 20, kInk, 0);
+    DrawFontText(game(), "C", 10, 20, kInk, TextStyle::Plain);
     ExpectOnly({{{10, 23}, kInk}, {{13, 23}, kInk}, {{11, 22}, kInk}, {{12, 22}, kInk}});
 }
 

@@ -53,7 +53,7 @@ std::map<int, Glyph> ReadGlyphSource(const std::string& path) {
 Glyph DrawnGlyph(Game& game, int code) {
     constexpr int x = 20, y = 30;
     game.screen.ClearScreen();
-    DrawFontText(game, std::string(1, static_cast<char>(code)), x, y, 15, 0);
+    DrawFontText(game, std::string(1, static_cast<char>(code)), x, y, 15, TextStyle::Plain);
     Glyph glyph;
     for (int line = 0; line < 9; ++line) {
         for (int column = 0; column < 4; ++column) {

@@ -81,8 +81,8 @@ TEST_F(MarkersTest, TheSinglePrecisionCountersTakeTenOrElevenStepsAcrossAndFiveO
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "marker at (" << c.x << ", " << c.y << ") height " << c.h);
         PlaceAt(1, c.x, c.y, c.h);
-        const float centreX = ProjectCoord(c.x, c.y, c.h, 1);
-        const float centreY = ProjectCoord(c.x, c.y, c.h, 2);
+        const float centreX = ProjectCoord(c.x, c.y, c.h, ScreenAxis::X);
+        const float centreY = ProjectCoord(c.x, c.y, c.h, ScreenAxis::Y);
         // One unit across the screen, 0.7 units up it.
         const testing::ViewArea view{centreX - 0.5f, centreY - 0.3f, centreX + 0.5f, centreY + 0.4f};
         testing::ShowView(game.screen, view);
@@ -135,8 +135,8 @@ TEST_F(MarkersTest, AMarkerBlockPutBackRestoresItsRectangleOfTheScreen) {
     SaveMarkerBlocks(game);
     game.screen.ClearScreen();
     const float x = 4, y = 10, z = 2.5f;
-    game.screen.RestoreBlock(ProjectCoord(x - 2, y - 2, z - 0.5f, 1), ProjectCoord(x - 2, y - 2, z - 0.5f, 2),
-                             game.markerBlocks[1]);
+    const ScreenPoint corner = ProjectPoint(x - 2, y - 2, z - 0.5f);
+    game.screen.RestoreBlock(corner.x, corner.y, game.markerBlocks[1]);
 
     const testing::PixelPoint lowLeft = testing::PixelOfWorld(testing::kBattleView, x - 2, y - 2, z - 0.5f);
     const testing::PixelPoint highRight = testing::PixelOfWorld(testing::kBattleView, x + 2, y + 2, z + 4);
@@ -180,8 +180,8 @@ TEST_F(MarkersTest, AMarkerBlockReachingOverTheTopIsPutBackAsFarAsItWasSaved) {
     DrawMarkers(game);
     DrawDome(game, 1);
     ASSERT_GT(changedInBlock(), 30);
-    game.screen.RestoreBlock(ProjectCoord(x - 2, y - 2, z - 0.5f, 1), ProjectCoord(x - 2, y - 2, z - 0.5f, 2),
-                             game.markerBlocks[1]);
+    const ScreenPoint corner = ProjectPoint(x - 2, y - 2, z - 0.5f);
+    game.screen.RestoreBlock(corner.x, corner.y, game.markerBlocks[1]);
 
     EXPECT_EQ(changedInBlock(), 0);
     // Player 2's marker, outside the block, is still there.
@@ -191,8 +191,8 @@ TEST_F(MarkersTest, AMarkerBlockReachingOverTheTopIsPutBackAsFarAsItWasSaved) {
 
 TEST_F(MarkersTest, TheDomeIsRedTowardsXBrownAcrossAndYellowBetween) {
     PlaceAt(1, 5, 5, 1);
-    const float centreX = ProjectCoord(5, 5, 1, 1);
-    const float centreY = ProjectCoord(5, 5, 1, 2);
+    const float centreX = ProjectCoord(5, 5, 1, ScreenAxis::X);
+    const float centreY = ProjectCoord(5, 5, 1, ScreenAxis::Y);
     const testing::ViewArea view{centreX - 1.3f, centreY - 0.5f, centreX + 1.3f, centreY + 1.2f};
     testing::ShowView(game.screen, view);
 
@@ -216,8 +216,8 @@ TEST_F(MarkersTest, TheDomeIsRedTowardsXBrownAcrossAndYellowBetween) {
 
 TEST_F(MarkersTest, TheDomeHasItsDotsOnAHemisphereOfRadiusOneAroundThePlayer) {
     PlaceAt(1, 5, 5, 1);
-    const float centreX = ProjectCoord(5, 5, 1, 1);
-    const float centreY = ProjectCoord(5, 5, 1, 2);
+    const float centreX = ProjectCoord(5, 5, 1, ScreenAxis::X);
+    const float centreY = ProjectCoord(5, 5, 1, ScreenAxis::Y);
     const testing::ViewArea view{centreX - 1.3f, centreY - 0.5f, centreX + 1.3f, centreY + 1.2f};
     testing::ShowView(game.screen, view);
 

@@ -25,21 +25,21 @@ TEST(ProjectCoord, MapsWorldPointsToTheObliqueView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ", " << c.z << ")");
-        EXPECT_FLOAT_EQ(ProjectCoord(c.x, c.y, c.z, 1), c.screenX);
-        EXPECT_FLOAT_EQ(ProjectCoord(c.x, c.y, c.z, 2), c.screenY);
+        EXPECT_FLOAT_EQ(ProjectCoord(c.x, c.y, c.z, ScreenAxis::X), c.screenX);
+        EXPECT_FLOAT_EQ(ProjectCoord(c.x, c.y, c.z, ScreenAxis::Y), c.screenY);
         // Projecting again gives the same pair.
-        EXPECT_EQ(ProjectCoord(c.x, c.y, c.z, 1), ProjectCoord(c.x, c.y, c.z, 1));
-        EXPECT_EQ(ProjectCoord(c.x, c.y, c.z, 2), ProjectCoord(c.x, c.y, c.z, 2));
+        EXPECT_EQ(ProjectCoord(c.x, c.y, c.z, ScreenAxis::X), ProjectCoord(c.x, c.y, c.z, ScreenAxis::X));
+        EXPECT_EQ(ProjectCoord(c.x, c.y, c.z, ScreenAxis::Y), ProjectCoord(c.x, c.y, c.z, ScreenAxis::Y));
     }
     // The height axis leans a tiny bit to the left, far below a pixel.
-    EXPECT_LT(ProjectCoord(0, 0, 1, 1), 0);
+    EXPECT_LT(ProjectCoord(0, 0, 1, ScreenAxis::X), 0);
 }
 
 TEST(ProjectCoord, TheTerrainLiesInsideTheBattleView) {
     const testing::ViewArea view = testing::kBattleView;
     for (const auto& [x, y] : {std::pair{-7, -6}, {22, -6}, {-7, 33}, {22, 33}}) {
-        const float sx = ProjectCoord(x, y, 0, 1);
-        const float sy = ProjectCoord(x, y, 0, 2);
+        const float sx = ProjectCoord(x, y, 0, ScreenAxis::X);
+        const float sy = ProjectCoord(x, y, 0, ScreenAxis::Y);
         EXPECT_GT(sx, view.left);
         EXPECT_LT(sx, view.right);
         EXPECT_GT(sy, view.bottom);

@@ -34,7 +34,7 @@ inline PixelPoint PixelOf(const ViewArea& view, float sx, float sy) {
 }
 
 inline PixelPoint PixelOfWorld(const ViewArea& view, float x, float y, float z) {
-    return PixelOf(view, ProjectCoord(x, y, z, 1), ProjectCoord(x, y, z, 2));
+    return PixelOf(view, ProjectCoord(x, y, z, ScreenAxis::X), ProjectCoord(x, y, z, ScreenAxis::Y));
 }
 
 }  // namespace quadrake::testing
