@@ -40,15 +40,15 @@ constexpr int kSamplesTop = kMargin + kGlyphRows * kGlyphPitchY + 4;
 struct Sample {
     const char* text;
     int colour;
-    int textStyle;
+    TextStyle textStyle;
 };
 
 // The pairs first, then page text, then the shadowed text of the buttons and the results.
 constexpr Sample kSamples[] = {
-    {"M W N H  O 0  1 I  5 S  8 B", kSectionColour, 0},
-    {"PLAYER MISSILE COLOUR: 1 2 3 4", kLabelColour, 0},
-    {"HUMAN  RELEASED: 29/11/00", kReadOnlyColour, 0},
-    {"WINNER  PLAYER 2  RESULTS:", kWhite, 1},
+    {"M W N H  O 0  1 I  5 S  8 B", kSectionColour, TextStyle::Plain},
+    {"PLAYER MISSILE COLOUR: 1 2 3 4", kLabelColour, TextStyle::Plain},
+    {"HUMAN  RELEASED: 29/11/00", kReadOnlyColour, TextStyle::Plain},
+    {"WINNER  PLAYER 2  RESULTS:", kWhite, TextStyle::Shadow},
 };
 
 constexpr int SheetWidth() {
@@ -65,7 +65,7 @@ void DrawSheet(Game& game) {
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
         const int index = code - kFirstGlyph;
         DrawFontText(game, std::string(1, static_cast<char>(code)), kMargin + kGlyphPitchX * (index % kGlyphsPerRow),
-                     kMargin + kGlyphPitchY * (index / kGlyphsPerRow), kTitleColour, 0);
+                     kMargin + kGlyphPitchY * (index / kGlyphsPerRow), kTitleColour, TextStyle::Plain);
     }
     int y = kSamplesTop;
     for (const Sample& sample : kSamples) {
