@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "ballistics/missile_drawing.h"
+#include "ballistics/blast.h"
 #include "machine/number_format.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"

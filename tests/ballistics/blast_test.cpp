@@ -1,4 +1,4 @@
-#include "ballistics/missile_drawing.h"
+#include "ballistics/blast.h"
 
 #include <gtest/gtest.h>
 
