@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(ServicesTest, ReadingBeyondTheLastByteIsAnError) {
 // and a device such as /dev/zero never ends: both are passed over at once.
 TEST_F(ServicesTest, MissingFilesFoldersFifosAndDevicesAreNotFound) {
     const std::string missing = ::testing::TempDir() + "services_test_no_such_file";
-    const std::string fifo = ::testing::TempDir() + "services_test_fifo";
+    const std::string fifo = ::testing::TempDir() + "services_test_fifo_" + std::to_string(::getpid());
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const HangGuard guard;
