@@ -9,9 +9,9 @@ Single-precision arithmetic is emulated by rounding the result of every operatio
 float32 with struct.pack('f'); computing an operation of two float32 operands in Python's double
 and rounding once gives the IEEE float32 result.
 
-Each landing is checked against the continuous path (at most one step of travel away from it),
-and the flight with the time taken as the number of steps times 0.01 instead must land elsewhere
-in the longest flights: the test pins the sum the game forms.
+Each landing is checked against the continuous path (at most one step of travel away from it).
+A shot whose landing would be the same with the time taken as the number of steps times 0.01 is
+marked: such a shot cannot tell the sum the game forms from that product.
 
 Run:  python3 tests/ballistics/flight_reference.py
 """
