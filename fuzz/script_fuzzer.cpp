@@ -36,7 +36,7 @@ void CheckMessage(std::string_view message, std::size_t lines) {
 
 void CheckScript(const Script& script, std::size_t lines) {
     double time = 0;
-    int line = 1;
+    std::int64_t line = 1;
     for (const ScriptAction& action : script.actions) {
         Require(action.timeMs >= time, "actions come in time order");
         Require(action.line >= line && static_cast<std::size_t>(action.line) <= lines,

@@ -86,7 +86,7 @@ std::optional<Number> ParseWhole(std::string_view word, std::errc& error) {
 // Reads one line into actions at the running time.
 class LineReader {
 public:
-    LineReader(const std::string& fileName, int line, std::vector<std::string_view> words,
+    LineReader(const std::string& fileName, std::int64_t line, std::vector<std::string_view> words,
                double& timeMs, std::vector<ScriptAction>& actions)
         : fileName_(fileName), line_(line), words_(std::move(words)), timeMs_(timeMs),
           actions_(actions) {}
@@ -208,7 +208,7 @@ private:
     void AddButton(ScriptAction::Kind kind, int button) { Add(kind).button = button; }
 
     const std::string& fileName_;
-    int line_;
+    std::int64_t line_;
     std::vector<std::string_view> words_;
     double& timeMs_;
     std::vector<ScriptAction>& actions_;
@@ -219,9 +219,13 @@ private:
 Script ParseScript(std::string_view text, const std::string& fileName) {
     Script script{fileName, {}};
     double timeMs = 0;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
+    std::int64_t lineNumber = 0;
+    for (;;) {
+        // Empty lines hold nothing to read: a run of them is passed over at once.
+        const std::size_t empty = text.find_first_not_of('\n');
+        if (empty == std::string_view::npos) break;
+        lineNumber += static_cast<std::int64_t>(empty) + 1;
+        text.remove_prefix(empty);
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
@@ -239,7 +243,13 @@ Script LoadScript(const std::string& path) {
     std::string text;
     char chunk[65536];
     std::size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, count);
+    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        if (count > kLongestScriptBytes - text.size()) {
+            throw ScriptError(path + ": longer than " + std::to_string(kLongestScriptBytes) +
+                              " bytes, the longest script read");
+        }
+        text.append(chunk, count);
+    }
     if (std::ferror(file.get())) throw ScriptError(path + ": " + std::strerror(errno));
     return ParseScript(text, path);
 }

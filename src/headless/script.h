@@ -1,6 +1,8 @@
 #pragma once
 // The headless script language: one action a line, each at the sum of the waits before it.
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,13 +13,13 @@ namespace quadrake {
 struct ScriptAction {
     enum class Kind { Mouse, Press, Release, Key, Screenshot, State, Quit };
     Kind kind = Kind::Mouse;
-    double timeMs = 0;  // virtual time at which the action takes effect
-    int line = 0;       // line of the script it came from
-    int x = 0;          // Mouse: driver units as written (clamped when applied)
+    double timeMs = 0;      // virtual time at which the action takes effect
+    std::int64_t line = 0;  // line of the script it came from (a text can hold more than 2^31)
+    int x = 0;              // Mouse: driver units as written (clamped when applied)
     int y = 0;
-    int button = 1;     // Press / Release: 1 left, 2 right, 4 middle
-    std::string text;   // Key: the key text (one character, or character 0 and a scan code);
-                        // Screenshot / State: the file name
+    int button = 1;         // Press / Release: 1 left, 2 right, 4 middle
+    std::string text;       // Key: the key text (one character, or character 0 and a scan code);
+                            // Screenshot / State: the file name
 };
 
 struct Script {
@@ -31,6 +33,12 @@ class ScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The longest script file read. A script is read and checked whole before the game starts, so
+// this bounds what it takes in memory, its text and its actions: about 600 MB for a file of
+// nothing but clicks, about 100 MB for one of mouse moves and waits, as a recording mostly is. A
+// longer file, or one without end such as /dev/zero, is refused after this many bytes.
+inline constexpr std::size_t kLongestScriptBytes = 16 << 20;
 
 Script ParseScript(std::string_view text, const std::string& fileName);
 Script LoadScript(const std::string& path);

@@ -1,7 +1,8 @@
 #include "machine/services.h"
 
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "machine/host.h"
 
@@ -20,28 +21,34 @@ float Services::ClockSeconds() { return static_cast<float>(host_.ClockSeconds())
 
 void Services::OpenInputFile(const std::string& path) {
     CloseInputFile();
-    // A directory opens as a stream but cannot be read; to the game it is no file at all.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw DataFileError("File not found");
-    file_.open(path, std::ios::in | std::ios::binary);
-    if (!file_.is_open()) throw DataFileError("File not found");
+    // Opening a FIFO for reading waits for a writer, and a device may never end; opened without
+    // waiting and looked at before reading, such a file is passed over at once, as a missing one.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) throw DataFileError("File not found");
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw DataFileError("File not found");
+    }
+    file_.reset(::fdopen(descriptor, "rb"));
+    if (!file_) {
+        ::close(descriptor);
+        throw DataFileError("File not found");
+    }
 }
 
 int Services::ReadInputByte() {
-    if (!file_.is_open()) throw DataFileError("Input past end of file");
-    const int byte = file_.get();
-    if (byte == std::ifstream::traits_type::eof() || byte == kEndOfFileMark) {
+    if (!file_) throw DataFileError("Input past end of file");
+    const int byte = std::fgetc(file_.get());
+    if (byte == EOF || byte == kEndOfFileMark) {
         // Every later read meets the same end, not the bytes after the mark.
-        file_.setstate(std::ios::failbit);
+        CloseInputFile();
         throw DataFileError("Input past end of file");
     }
     return byte;
 }
 
-void Services::CloseInputFile() {
-    if (file_.is_open()) file_.close();
-    file_.clear();
-}
+void Services::CloseInputFile() { file_.reset(); }
 
 void Services::EndProgram() {
     CloseInputFile();

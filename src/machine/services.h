@@ -2,7 +2,8 @@
 // The clock, the random numbers, the data file, the program's end and the game's timed pauses.
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -37,7 +38,8 @@ public:
     float RandomUnit() { return random_.RandomUnit(); }
     std::uint32_t RandomState() const { return random_.State(); }
 
-    // At most one file is open; opening a file closes the one before.
+    // At most one file is open; opening a file closes the one before. Only a regular file opens:
+    // anything else (a folder, a FIFO, a device) is "File not found", found out without waiting.
     void OpenInputFile(const std::string& path);
     // The next byte 0..255; byte 26 and the end of the file are "Input past end of file".
     int ReadInputByte();
@@ -56,7 +58,7 @@ private:
     Host& host_;
     double pace_;
     Random random_;
-    std::ifstream file_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
 };
 
 }  // namespace quadrake

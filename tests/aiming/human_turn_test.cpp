@@ -129,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PowerCase{8.2f, {"-"}, "Power     8.099999" + Blanks(7), 8.1f},
                       PowerCase{50, {"+"}, "Power     50" + Blanks(13), 50},
                       PowerCase{0, {"-"}, "Power     0" + Blanks(14), 0},
+                      // The step is single precision: 0.1 less 0.1 is 0, not the 1.490116E-09
+                      // left by a step in double.
+                      PowerCase{0.1f, {"-"}, "Power     0" + Blanks(14), 0},
                       PowerCase{15, std::vector<std::string>(10, "+"), "Power     16" + Blanks(13), 16},
                       PowerCase{15, {"-", "-", "+"}, "Power     14.9" + Blanks(11), 14.9f},
                       PowerCase{15, {"esc", "enter", "a", "up", "space"}, "Power     15" + Blanks(13), 15}));

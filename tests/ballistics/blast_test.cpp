@@ -224,10 +224,10 @@ TEST(HitBlastTest, TheVictimDisappearsAndItsMarkerBlockIsPutBackWhateverWasDrawn
         PixelOfWorld(game.players.posX[3] - 2, game.players.posY[3] - 2, game.players.posZ[3] - 0.5f);
     const Pixel high =
         PixelOfWorld(game.players.posX[3] + 2, game.players.posY[3] + 2, game.players.posZ[3] + 4);
-    EXPECT_NEAR(left, low.x, 1);
-    EXPECT_NEAR(right, high.x, 1);
-    EXPECT_NEAR(top, high.y, 1);
-    EXPECT_NEAR(bottom, low.y, 1);
+    EXPECT_EQ(left, low.x);
+    EXPECT_EQ(right, high.x);
+    EXPECT_EQ(top, high.y);
+    EXPECT_EQ(bottom, low.y);
 }
 
 }  // namespace

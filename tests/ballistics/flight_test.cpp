@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(Drops, LandingTest,
 
 struct ShotCase {
     float elevation, rotation, power, gravity, windX;
-    float landX, landY;  // from the closed-form range on flat ground
+    // The landing: steps of flight, the flight time summed from them in single precision, and
+    // where the missile comes down (flight_reference.py, which checks each against the path).
+    int steps;
+    float t, landX, landY;
 };
 
 class ShotTest : public FlightTest, public ::testing::WithParamInterface<ShotCase> {};
@@ -191,22 +195,29 @@ TEST_P(ShotTest, LandsWhereTheBallisticPathMeetsTheGround) {
     Shooter(5, 10, 1, c.elevation, c.rotation, c.power);
     FlyMissile(game);
     EXPECT_EQ(game.round.missileLost, No);
-    // Within one step of travel of the continuous path.
-    EXPECT_NEAR(Impact(1), c.landX, 0.1);
-    EXPECT_NEAR(Impact(2), c.landY, 0.1);
+    EXPECT_EQ(std::count(m.host->pauses.begin(), m.host->pauses.end(), kMissileStepPause), c.steps);
+    EXPECT_EQ(game.missile.t, c.t);
+    EXPECT_EQ(Impact(1), c.landX);
+    EXPECT_EQ(Impact(2), c.landY);
     EXPECT_EQ(Impact(3), 1);
 }
 
 // At 45 degrees the range is power^2 / gravity; straight up the flight lasts 2 power / gravity,
-// and a wind of 1 along x moves the missile t^2 / 2 meanwhile.
-INSTANTIATE_TEST_SUITE_P(Paths, ShotTest,
-                         ::testing::Values(ShotCase{45, 0, 10, 9.8f, 0, 5 + 100 / 9.8f, 10},
-                                           ShotCase{45, 90, 10, 9.8f, 0, 5, 10 + 100 / 9.8f},
-                                           ShotCase{45, 180, 10, 9.8f, 0, 5 - 100 / 9.8f, 10},
-                                           ShotCase{45, 270, 10, 9.8f, 0, 5, 10 - 100 / 9.8f},
-                                           ShotCase{45, 0, 7, 4.9f, 0, 15, 10},
-                                           ShotCase{90, 0, 4.9f, 9.8f, 0, 5, 10},
-                                           ShotCase{90, 0, 4.9f, 9.8f, 1, 5.5f, 10}));
+// and a wind of 1 along x moves the missile t^2 / 2 meanwhile. The last two are the longest
+// flights, the steepest aim of the mouse at the weakest gravity: 20,000 steps and more, over which
+// the flight time summed in single precision falls short by more than a step (or runs over).
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ShotTest,
+    ::testing::Values(ShotCase{45, 0, 10, 9.8f, 0, 145, 1.44999897f, 15.2530413f, 10},
+                      ShotCase{45, 90, 10, 9.8f, 0, 145, 1.44999897f, 5, 20.2530403f},
+                      ShotCase{45, 180, 10, 9.8f, 0, 145, 1.44999897f, -5.25304127f, 10},
+                      ShotCase{45, 270, 10, 9.8f, 0, 145, 1.44999897f, 5, -0.253041267f},
+                      ShotCase{45, 0, 7, 4.9f, 0, 203, 2.02999854f, 15.0479803f, 10},
+                      ShotCase{90, 0, 4.9f, 9.8f, 0, 101, 1.00999939f, 5, 10},
+                      ShotCase{90, 0, 4.9f, 9.8f, 1, 101, 1.00999939f, 5.51004934f, 10},
+                      ShotCase{89.8125f, 30, 10, 0.1f, 0, 20003, 199.999359f, 10.6680946f, 13.2724762f},
+                      ShotCase{89.8125f, 210, 14, 0.1f, 0.0001f, 28004, 280.001984f, -2.18952465f,
+                               3.58588123f}));
 
 TEST_F(FlightTest, TheMissileIsDrawnOnTheSurfaceWhereItLandsInTheShootersColour) {
     Calm();

@@ -7,11 +7,23 @@
 #   STDOUT_CONTAINS  optional: a text standard output must contain
 #   STDERR_LINES     optional: the number of lines standard error must have
 #   ABSENT           optional: files ("|"-separated, relative to WORK_DIR) that must not exist after
+#   MEMORY_LIMIT_MB  optional: the memory the run may take, for inputs that once took all there is:
+#                    the system's limit on the address space, or, when SANITIZED (the sanitizers
+#                    reserve terabytes of address space), their own limit on the resident size
 
 string(REPLACE "|" ";" arguments "${ARGS}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-execute_process(COMMAND "${PROGRAM}" ${arguments}
+set(command "${PROGRAM}" ${arguments})
+if(DEFINED MEMORY_LIMIT_MB)
+  if(SANITIZED)
+    set(ENV{ASAN_OPTIONS} "hard_rss_limit_mb=${MEMORY_LIMIT_MB}")
+  else()
+    math(EXPR limit_kb "${MEMORY_LIMIT_MB} * 1024")
+    set(command sh -c "ulimit -v ${limit_kb} && exec \"$0\" \"$@\"" ${command})
+  endif()
+endif()
+execute_process(COMMAND ${command}
                 WORKING_DIRECTORY "${WORK_DIR}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
                 TIMEOUT 60)

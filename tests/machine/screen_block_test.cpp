@@ -149,6 +149,24 @@ TEST_F(BlockTest, AClippedBlockIsRestoredWhereItWasTaken) {
     ExpectOnlyRestored({0, 444, 23, 479});
 }
 
+// A block past the right edge holds the columns up to the last one and no more, so that put back
+// elsewhere it shows no pixel from beyond the edge; one on the last row reads no row after it.
+TEST_F(BlockTest, ABlockPastTheRightEdgeAndOnTheLastRowHoldsOnlyTheScreensPixels) {
+    Prepare(kMenuMode);
+    screen.SaveBlock(310, 190, 330, 199, block);  // columns 310..319 of 310..330, rows 190..199
+    EXPECT_EQ(block[0], 10);
+    EXPECT_EQ(block[1], 10);
+    screen.ClearScreen();
+    screen.RestoreBlock(0, 0, block);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool moved = x <= 9 && y <= 9;
+            const int expected = moved ? before[static_cast<std::size_t>((y + 190) * 320 + x + 310)] : 0;
+            ASSERT_EQ(screen.Pixel(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(BlockTest, ABlockWhollyOffTheScreenRestoresNothing) {
     PrepareBattle();
     screen.SaveBlock(-30, 0, -20, 5, block);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -278,6 +279,34 @@ INSTANTIATE_TEST_SUITE_P(AllOctants, LineDirectionTest,
                                            Pixel{0, -37}, Pixel{11, -37}, Pixel{37, -37}, Pixel{37, -11},
                                            Pixel{6, 4}, Pixel{2, -1}));
 
+// Where the true line passes exactly halfway between two pixels, the pixel farther from the
+// first end is taken, the first end being the left one (the top one for a steep line) whichever
+// way round the line is drawn.
+TEST(DrawLine, HalvesGoAwayFromTheLeftOrTopEnd) {
+    struct Case {
+        const char* what;
+        Pixel a, b;
+        std::set<Pixel> pixels;
+    };
+    const Case cases[] = {
+        {"down to the right", {0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+        {"up to the right", {0, 2}, {4, 0}, {{0, 2}, {1, 1}, {2, 1}, {3, 0}, {4, 0}}},
+        {"steep, down to the right", {0, 0}, {2, 4}, {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
+        {"steep, down to the left", {2, 0}, {0, 4}, {{2, 0}, {1, 1}, {1, 2}, {0, 3}, {0, 4}}},
+        // A sixth of a pixel a step: only the middle step falls on a half.
+        {"gently down to the right",
+         {10, 10},
+         {16, 11},
+         {{10, 10}, {11, 10}, {12, 10}, {13, 11}, {14, 11}, {15, 11}, {16, 11}}},
+    };
+    Screen screen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LineOf(screen, c.a.first, c.a.second, c.b.first, c.b.second), c.pixels);
+        EXPECT_EQ(LineOf(screen, c.b.first, c.b.second, c.a.first, c.a.second), c.pixels);
+    }
+}
+
 TEST(DrawLine, AZeroLengthLineIsOnePixel) {
     Screen screen;
     EXPECT_EQ(LineOf(screen, 40, 50, 40, 50), (std::set<Pixel>{{40, 50}}));
@@ -349,6 +378,31 @@ TEST(DrawLine, AnEndFarOffTheScreenKeepsTheLinesDirection) {
     screen.ClearScreen();
     screen.DrawLine(10, 20, 3e20f, 1e20f, 1);
     EXPECT_EQ(Lit(screen), third);
+}
+
+// Both ends far beyond the screen, one some 10^8 pixels away and the other 10^16: the far one is
+// brought in first, along the line from the other, and the part on the screen is the line's own.
+// The ends lie exactly on the lines x = 3 y and y = 3 x through the top-left pixel.
+TEST(DrawLine, ALineWithTwoFarEndsShowsItsPartOnTheScreen) {
+    Screen screen;
+    screen.SetScreenMode(kBattleMode);
+    std::set<Pixel> flat;
+    std::set<Pixel> steep;
+    for (int i = 0; i < 640; ++i) {
+        flat.insert({i, (i + 1) / 3});  // i / 3 to the nearest whole number: never a half
+        if (i < 480) steep.insert({(i + 1) / 3, i});
+    }
+    const float near = std::ldexp(1.0f, 26);
+    const float far = std::ldexp(1.0f, 52);
+    for (const auto& [ax, ay, bx, by, pixels] :
+         {std::tuple{-3 * near, -near, 3 * far, far, flat}, std::tuple{-near, -3 * near, far, 3 * far, steep}}) {
+        screen.ClearScreen();
+        screen.DrawLine(ax, ay, bx, by, 1);
+        EXPECT_EQ(Lit(screen), pixels);
+        screen.ClearScreen();
+        screen.DrawLine(bx, by, ax, ay, 1);
+        EXPECT_EQ(Lit(screen), pixels);
+    }
 }
 
 TEST(DrawLine, LevelAndUprightLinesWithBothEndsFarAwayAreExact) {

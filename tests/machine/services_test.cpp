@@ -1,5 +1,8 @@
 #include "machine/services.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,11 +11,13 @@
 #include <vector>
 
 #include "support/fake_host.h"
+#include "support/hang_guard.h"
 
 namespace quadrake {
 namespace {
 
 using testing::FakeHost;
+using testing::HangGuard;
 
 class ServicesTest : public ::testing::Test {
 protected:
@@ -62,9 +67,15 @@ TEST_F(ServicesTest, ReadingBeyondTheLastByteIsAnError) {
     EXPECT_EQ(error, "Input past end of file");
 }
 
-TEST_F(ServicesTest, MissingFilesAndDirectoriesAreNotFound) {
+// Only a regular file is a data file. A FIFO would hold the game up until someone wrote to it,
+// and a device such as /dev/zero never ends: both are passed over at once.
+TEST_F(ServicesTest, MissingFilesFoldersFifosAndDevicesAreNotFound) {
     const std::string missing = ::testing::TempDir() + "services_test_no_such_file";
-    for (const std::string& path : {missing, ::testing::TempDir()}) {
+    const std::string fifo = ::testing::TempDir() + "services_test_fifo_" + std::to_string(::getpid());
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const HangGuard guard;
+    for (const std::string& path : {missing, ::testing::TempDir(), fifo, std::string("/dev/zero")}) {
         try {
             services.OpenInputFile(path);
             ADD_FAILURE() << path << " opened";
@@ -72,6 +83,7 @@ TEST_F(ServicesTest, MissingFilesAndDirectoriesAreNotFound) {
             EXPECT_STREQ(error.what(), "File not found") << path;
         }
     }
+    std::filesystem::remove(fifo);
 }
 
 TEST_F(ServicesTest, OpeningAFileClosesTheOneBefore) {

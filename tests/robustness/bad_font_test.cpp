@@ -1,5 +1,6 @@
 // Menu font files no one should have, each loaded quietly: a folder, a file that cannot be read,
-// files a byte short or long, full of the end-of-file byte, a gigabyte, a stream that never ends.
+// files a byte short or long, full of the end-of-file byte, a gigabyte, a stream that never ends,
+// a FIFO.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/hang_guard.h"
 #include "support/test_machine.h"
 #include "ui/font.h"
 #include "ui/scratch_dir.h"
@@ -19,6 +21,7 @@ namespace quadrake {
 namespace {
 
 using testing::CurrentDirectory;
+using testing::HangGuard;
 using testing::ScratchDir;
 using testing::TestMachine;
 
@@ -79,9 +82,9 @@ TEST(BadFontFile, LoadsWhatCanBeReadAndNeverMore) {
              return path;
          },
          whole},
-        // A reader that went on to the end would never return.
+        // A device is no font file, even one that gives bytes.
         {"a stream without end", [](const ScratchDir&) { return std::filesystem::path("/dev/zero"); },
-         std::string(kFontBytes, '\0')},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,17 +108,32 @@ TEST(BadFontFile, AFileWithoutReadPermissionLoadsNothingUnlessTheSystemAllowsIt)
     ExpectGlyphs(*machine.game, readable ? PatternBytes(kFontBytes) : "");
 }
 
-// A folder that happens to be called quadrake.fod is no font: the one beside the program is read.
-TEST(BadFontFile, AFolderOfTheFontsNameIsPassedOver) {
-    ScratchDir work("folder-work");
-    ScratchDir program("folder-program");
-    std::filesystem::create_directory(work.Path() / "quadrake.fod");
-    program.Write("quadrake.fod", PatternBytes(kFontBytes));
-    const CurrentDirectory inWork(work.Path());
-    TestMachine machine;
-    machine.game->programDir = program.Path();
-    ReadFontFile(*machine.game, "quadrake.fod");
-    ExpectGlyphs(*machine.game, PatternBytes(kFontBytes));
+// Something called quadrake.fod in the current directory that is no regular file is no font: the
+// one beside the program is read. A FIFO no one writes to once held up the start for ever.
+TEST(BadFontFile, WhatIsNoRegularFileOfTheFontsNameIsPassedOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+        {"a FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a character device",
+         [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir work("odd-work");
+        ScratchDir program("odd-program");
+        c.make(work.Path() / "quadrake.fod");
+        program.Write("quadrake.fod", PatternBytes(kFontBytes));
+        const CurrentDirectory inWork(work.Path());
+        TestMachine machine;
+        machine.game->programDir = program.Path();
+        const HangGuard guard;
+        ReadFontFile(*machine.game, "quadrake.fod");
+        ExpectGlyphs(*machine.game, PatternBytes(kFontBytes));
+    }
 }
 
 }  // namespace

@@ -1,9 +1,17 @@
-// Scripts no one should write: very long lines, binary files and the byte 0, each refused with
-// one printable line naming the file and the line, or read as what it says.
+// Scripts no one should write: very long lines, binary files and the byte 0, more lines than an
+// int counts, files without end, each refused with one printable line naming the file and the
+// line, or read as what it says.
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +81,88 @@ TEST(BadScript, TheByteZeroIsRefusedWhereverItStands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(Error(c.text), c.message);
+    }
+}
+
+// The text of a script of 2^31 empty lines and then one more line, in little memory: the same
+// pages of line ends mapped one after the other.
+class TwoToThe31EmptyLines {
+public:
+    explicit TwoToThe31EmptyLines(std::string_view lastLine) : size_(kEmptyLines + lastLine.size()) {
+        const int pages = ::memfd_create("line-ends", MFD_CLOEXEC);
+        if (pages < 0 || ::ftruncate(pages, kPiece) != 0) throw std::runtime_error("no memory file");
+        void* piece = ::mmap(nullptr, kPiece, PROT_READ | PROT_WRITE, MAP_SHARED, pages, 0);
+        if (piece == MAP_FAILED) throw std::runtime_error("cannot map the memory file");
+        std::memset(piece, '\n', kPiece);
+        ::munmap(piece, kPiece);
+        base_ = static_cast<char*>(
+            ::mmap(nullptr, kMapped, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+        if (base_ == MAP_FAILED) throw std::runtime_error("no room for the text");
+        for (std::size_t at = 0; at < kEmptyLines; at += kPiece) {
+            if (::mmap(base_ + at, kPiece, PROT_READ, MAP_SHARED | MAP_FIXED, pages, 0) == MAP_FAILED) {
+                throw std::runtime_error("cannot map the line ends");
+            }
+        }
+        ::close(pages);
+        // The page after the line ends is the test's own.
+        if (::mmap(base_ + kEmptyLines, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                   -1, 0) == MAP_FAILED) {
+            throw std::runtime_error("cannot map the last line");
+        }
+        std::memcpy(base_ + kEmptyLines, lastLine.data(), lastLine.size());
+    }
+    ~TwoToThe31EmptyLines() { ::munmap(base_, kMapped); }
+    TwoToThe31EmptyLines(const TwoToThe31EmptyLines&) = delete;
+    TwoToThe31EmptyLines& operator=(const TwoToThe31EmptyLines&) = delete;
+
+    std::string_view Text() const { return {base_, size_}; }
+
+private:
+    static constexpr std::size_t kEmptyLines = std::size_t{1} << 31;
+    static constexpr std::size_t kPiece = std::size_t{16} << 20;
+    static constexpr std::size_t kPage = 4096;
+    static constexpr std::size_t kMapped = kEmptyLines + kPage;
+    char* base_ = nullptr;
+    std::size_t size_;
+};
+
+TEST(BadScript, LinesPastTheRangeOfAnIntAreCountedOn) {
+    const TwoToThe31EmptyLines text("jump\n");
+    try {
+        ParseScript(text.Text(), "s.txt");
+        FAIL() << "read";
+    } catch (const ScriptError& error) {
+        EXPECT_STREQ(error.what(), "s.txt:2147483649: unknown action 'jump'");
+    }
+}
+
+// A script is read whole before the game starts, so a file of no end (/dev/zero, tests/e2e/) or a
+// huge one would take all the memory there is: one longer than the limit is refused, unread.
+TEST(BadScript, AFileLongerThanTheLongestScriptIsRefusedUnread) {
+    struct Case {
+        std::uintmax_t size;
+        std::string message;  // after the file's name
+    };
+    const std::string tooLong = ": longer than 16777216 bytes, the longest script read";
+    std::string fortyZeros;
+    for (int i = 0; i < 40; ++i) fortyZeros += "\\x00";
+    const Case cases[] = {
+        {kLongestScriptBytes, ":1: unknown action '" + fortyZeros + "...'"},
+        {kLongestScriptBytes + 1, tooLong},
+        {std::uintmax_t{2} << 30, tooLong},
+    };
+    ScratchDir dir("long-script");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        // Sparse: the bytes 0 take no room on the disk.
+        const std::filesystem::path path = dir.Write("long.txt", "");
+        std::filesystem::resize_file(path, c.size);
+        try {
+            LoadScript(path.string());
+            ADD_FAILURE() << "read";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.what(), path.string() + c.message);
+        }
     }
 }
 

@@ -105,15 +105,23 @@ TEST(RunDialog, PressOutsideAndReleaseOnTheButtonReturnsNothing) {
 }
 
 // In the main menu a tab is chosen on the press, while the button is still down, and again by
-// the next call as long as it stays down; nothing is drawn.
+// the next call as long as it stays down; nothing is drawn. The tabs are ids 1 to 6, the first
+// and the last of them PLAYERS and START.
 TEST(RunDialog, MenuTabReturnsOnThePress) {
-    TestMachine machine(MouseAt(60, 50) + "press\nwait 1000\nrelease\n");
-    AddButton(*machine.game, "PLAYERS", 39, 44, 16, 15, ButtonLook::Raised, TextStyle::Shadow, 1);
-    const std::vector<std::uint8_t> before = Snapshot(machine.screen);
-    EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), 1);
-    EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), 1);
-    EXPECT_LT(machine.host->NowMs(), 1000);
-    EXPECT_EQ(Snapshot(machine.screen), before);
+    struct Case {
+        const char* label;
+        int y, textColour, id;
+    };
+    for (const Case& c : {Case{"PLAYERS", 44, 15, 1}, Case{" START ", 141, 14, 6}}) {
+        SCOPED_TRACE(c.label);
+        TestMachine machine(MouseAt(60, c.y + 6) + "press\nwait 1000\nrelease\n");
+        AddButton(*machine.game, c.label, 39, c.y, 16, c.textColour, ButtonLook::Raised, TextStyle::Shadow, c.id);
+        const std::vector<std::uint8_t> before = Snapshot(machine.screen);
+        EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), c.id);
+        EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), c.id);
+        EXPECT_LT(machine.host->NowMs(), 1000);
+        EXPECT_EQ(Snapshot(machine.screen), before);
+    }
 }
 
 TEST(RunDialog, MovingOntoATabWhileHeldChoosesIt) {

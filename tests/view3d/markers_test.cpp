@@ -140,8 +140,8 @@ TEST_F(MarkersTest, AMarkerBlockPutBackRestoresItsRectangleOfTheScreen) {
 
     const testing::PixelPoint lowLeft = testing::PixelOfWorld(testing::kBattleView, x - 2, y - 2, z - 0.5f);
     const testing::PixelPoint highRight = testing::PixelOfWorld(testing::kBattleView, x + 2, y + 2, z + 4);
-    EXPECT_NEAR(highRight.x - lowLeft.x, 69, 1);
-    EXPECT_NEAR(lowLeft.y - highRight.y, 104, 1);
+    EXPECT_EQ(highRight.x - lowLeft.x, 69);
+    EXPECT_EQ(lowLeft.y - highRight.y, 104);
     int wrong = 0;
     for (int py = 0; py < 480; ++py) {
         for (int px = 0; px < 640; ++px) {
