@@ -9,8 +9,8 @@
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
-#include "machine/host.h"
 #include "support/golden.h"
+#include "support/test_host.h"
 #include "support/test_machine.h"
 
 namespace quadrake::testing {
@@ -126,42 +126,29 @@ TEST(TurnCycleTest, TheBattleEndsAtTheKnockOutThatLeavesOnePlayerCuttingThePassS
     EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 1, 0, 0}));
 }
 
-// Takes a picture of the screen at the first poll of the battle, the first poll of the first
-// turn, and ends the battle there.
-class FirstPollCamera : public Host {
-public:
-    struct PictureTaken {};
-
-    explicit FirstPollCamera(const Screen& screen) : screen_(screen) {}
-
-    void Poll() override {
-        picture = screen_;
-        throw PictureTaken{};
-    }
-    void Delay(double) override {}
-    double ClockSeconds() override { return 43200; }
-
-    std::optional<Screen> picture;
-
-private:
-    const Screen& screen_;
-};
+// Thrown by the test host at the first poll of the battle, the first poll of the first turn, to
+// end the battle there.
+struct PictureTaken {};
 
 class SceneTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(SceneTest, TheSceneAtTheFirstTurnMatchesItsGoldenPicture) {
     Machine machine(0);
     Game game(machine);
-    auto camera = std::make_unique<FirstPollCamera>(machine.screen);
-    const FirstPollCamera& pictures = *camera;
+    std::optional<Screen> picture;
+    auto camera = std::make_unique<TestHost>();
+    camera->onPoll = [&] {
+        picture = machine.screen;
+        throw PictureTaken{};
+    };
     machine.Attach(std::move(camera));
     StartUp(game);
     machine.services.SeedRandom(GetParam());
     PrepareBattlefield(game);
     machine.screen.SetScreenMode(kBattleMode);
-    EXPECT_THROW(PlayRound(game), FirstPollCamera::PictureTaken);
-    ASSERT_TRUE(pictures.picture.has_value());
-    ExpectScreenMatchesGolden(*pictures.picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
+    EXPECT_THROW(PlayRound(game), PictureTaken);
+    ASSERT_TRUE(picture.has_value());
+    ExpectScreenMatchesGolden(*picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneTest, ::testing::Values(1234.0, 31337.0));

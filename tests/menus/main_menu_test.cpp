@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/menu_session.h"
 #include "support/golden.h"
+#include "support/menu_session.h"
 
 namespace quadrake::testing {
 namespace {
