@@ -12,6 +12,8 @@
 #include "support/golden.h"
 #include "support/test_host.h"
 #include "support/test_machine.h"
+#include "support/view_pixels.h"
+#include "view3d/terrain.h"
 
 namespace quadrake::testing {
 namespace {
@@ -124,6 +126,33 @@ TEST(TurnCycleTest, TheBattleEndsAtTheKnockOutThatLeavesOnePlayerCuttingThePassS
     ASSERT_NO_THROW(PlayRound(battle.game));
     EXPECT_EQ(battle.States(), (std::vector<float>{Out, Out, Out, In}));
     EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 1, 0, 0}));
+}
+
+TEST(TurnCycleTest, AKnockOutWipesWhatOfACloseNeighbourStandsInTheVictimsMarkerBlock) {
+    // Player 1 stands 8 to the left of and 13 behind player 2, more than 15 away: on the screen
+    // its marker lies inside player 2's marker block and its dome reaches up out of it. Player 1
+    // hits player 2 (rotation 301.5, elevation 45, power 12.2).
+    FlatBattle battle({{2, 13}, {10, 0}}, {{536, 240, -28}});
+    ASSERT_NO_THROW(PlayRound(battle.game));
+    ASSERT_EQ(battle.States(), (std::vector<float>{In, Out}));
+
+    TestMachine bare;
+    Game& terrain = *bare.game;
+    terrain.settings.numPlayers = 2;
+    terrain.players = battle.game.players;
+    terrain.heightMap = battle.game.heightMap;
+    ShowView(bare.screen, kBattleView);
+    DrawTerrain(terrain);
+    const Screen& shown = battle.game.screen;
+    // Player 2's block put back the bare terrain over player 1's marker, as over player 2's.
+    for (const PixelPoint marker :
+         {PixelOfWorld(kBattleView, 2, 13, 1.1f), PixelOfWorld(kBattleView, 10, 0, 1.1f)}) {
+        EXPECT_NE(shown.Pixel(marker.x, marker.y), 15);
+        EXPECT_EQ(shown.Pixel(marker.x, marker.y), bare.screen.Pixel(marker.x, marker.y));
+    }
+    // The top of player 1's dome, above the block, is still there.
+    const PixelPoint domeTop = PixelOfWorld(kBattleView, 2, 13, 2);
+    EXPECT_EQ(shown.Pixel(domeTop.x, domeTop.y), 4);
 }
 
 // Thrown by the test host at the first poll of the battle, the first poll of the first turn, to
