@@ -10,7 +10,9 @@ namespace quadrake {
 
 namespace {
 
-// Enough blanks after a short-form value to erase the digits of any longer earlier one.
+// Enough blanks after a short-form value to erase the digits of any longer earlier elevation. A
+// rotation can be one character longer: after 359.4375 the short form of 0 leaves the old last
+// digit in column 18 until a longer value covers it, as the game always has.
 constexpr std::string_view kShortTail = "     ";
 // The full form fills the row to column 25 whatever the length of the value.
 constexpr int kFullField = 15;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "aiming/cell_text.h"
 #include "machine/number_format.h"
+#include "support/cell_text.h"
 #include "support/test_machine.h"
 
 namespace quadrake::testing {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "aiming/aiming_machine.h"
-#include "aiming/cell_text.h"
+#include "support/cell_text.h"
+#include "support/random_state.h"
 #include "view3d/projection.h"
 
 namespace quadrake::testing {
@@ -43,7 +45,7 @@ TEST(HumanTurnTest, TheFirstTurnOfAPlayerStartsWithTheMouseAtTheTopLeft) {
     EXPECT_EQ(m.game.aim.aimMouseY[1], 0);
     EXPECT_EQ(m.game.aim.aimMouseX[1], 0);
     // Two numbers are drawn and thrown away at the start of every turn.
-    EXPECT_EQ(m.services.RandomState(), NextRandomState(NextRandomState(random)));
+    EXPECT_EQ(m.services.RandomState(), RandomStateAfter(random, 2));
 }
 
 TEST(HumanTurnTest, EachPlayerFindsHisOwnAimAgainAtHisNextTurn) {
@@ -72,9 +74,9 @@ TEST(HumanTurnTest, AButtonStillDownFiresTheNextTurnAfterItsFirstPass) {
     Game& game = m.game;
     HumanTurn(game);
     game.round.currentPlayer = 2;
-    const double start = m.host->NowMs();
+    const double start = m.headless->NowMs();
     HumanTurn(game);
-    EXPECT_EQ(m.host->NowMs() - start, 2);
+    EXPECT_EQ(m.headless->NowMs() - start, 2);
     EXPECT_EQ(game.players.elevation[2], 0);
     EXPECT_EQ(game.players.rotation[2], 0);
 }
@@ -154,8 +156,8 @@ TEST(HumanTurnTest, TheAimingLineFollowsTheMouseAndLeavesNothingBehind) {
     };
     std::vector<std::vector<int>> lines;
     std::vector<std::uint64_t> revisions;
-    m.host->atPoll = [&] {
-        const double now = m.host->NowMs();
+    m.host->onPoll = [&] {
+        const double now = m.headless->NowMs();
         if (now == 19 || now == 39 || now == 59) lines.push_back(PixelsOfColour(m.screen, 13));
         if (now > 1 && now < 20) revisions.push_back(m.screen.Revision());
     };

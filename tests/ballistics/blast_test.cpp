@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "ballistics/ballistics_machine.h"
+#include "support/random_state.h"
 #include "view3d/markers.h"
 #include "view3d/projection.h"
 #include "view3d/terrain.h"
@@ -158,7 +160,7 @@ TEST_P(MissBlastTest, SparksOfAMissSprayUpAndLeaveTheScreenAsItWas) {
 
     EXPECT_EQ(DifferingPixels(before, m.screen), 0);
     EXPECT_EQ(m.host->pauses, std::vector<double>(100, kMissSparkPause));
-    EXPECT_EQ(m.services.RandomState(), AfterDraws(random, 400));
+    EXPECT_EQ(m.services.RandomState(), RandomStateAfter(random, 400));
     // Before the last pause all sparks are up: light red or red, inside the widest spark box,
     // from (x - 0.4, y - 0.4, z) to (x + 0.4, y + 0.4, z + 0.8).
     ASSERT_FALSE(sparks.empty());
@@ -203,7 +205,7 @@ TEST(HitBlastTest, TheVictimDisappearsAndItsMarkerBlockIsPutBackWhateverWasDrawn
     DrawBlast(game, BlastKind::Hit);
 
     EXPECT_EQ(m.host->pauses, std::vector<double>(2001, kHitSparkPause));
-    EXPECT_EQ(m.services.RandomState(), AfterDraws(random, 4 * 2001));
+    EXPECT_EQ(m.services.RandomState(), RandomStateAfter(random, 4 * 2001));
     EXPECT_EQ(sparkColours, (std::set<int>{4, 12}));
     // What is not colour 9 now is player 3's block: one whole rectangle around the player,
     // pixel for pixel the bare terrain.

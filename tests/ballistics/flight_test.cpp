@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "aiming/cell_text.h"
 #include "ballistics/ballistics_machine.h"
+#include "support/cell_text.h"
 #include "view3d/projection.h"
 
 namespace quadrake::testing {

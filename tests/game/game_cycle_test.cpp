@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "menus/menu_session.h"
 #include "machine/random.h"
 #include "support/golden.h"
+#include "support/menu_session.h"
 
 namespace quadrake::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/start_up.h"
-#include "menus/menu_session.h"
+#include "support/menu_session.h"
 #include "ui/font.h"
 
 namespace quadrake::testing {

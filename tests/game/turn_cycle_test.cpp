@@ -9,9 +9,11 @@
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
-#include "machine/host.h"
 #include "support/golden.h"
+#include "support/test_host.h"
 #include "support/test_machine.h"
+#include "support/view_pixels.h"
+#include "view3d/terrain.h"
 
 namespace quadrake::testing {
 namespace {
@@ -126,42 +128,56 @@ TEST(TurnCycleTest, TheBattleEndsAtTheKnockOutThatLeavesOnePlayerCuttingThePassS
     EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 1, 0, 0}));
 }
 
-// Takes a picture of the screen at the first poll of the battle, the first poll of the first
-// turn, and ends the battle there.
-class FirstPollCamera : public Host {
-public:
-    struct PictureTaken {};
+TEST(TurnCycleTest, AKnockOutWipesWhatOfACloseNeighbourStandsInTheVictimsMarkerBlock) {
+    // Player 1 stands 8 to the left of and 13 behind player 2, more than 15 away: on the screen
+    // its marker lies inside player 2's marker block and its dome reaches up out of it. Player 1
+    // hits player 2 (rotation 301.5, elevation 45, power 12.2).
+    FlatBattle battle({{2, 13}, {10, 0}}, {{536, 240, -28}});
+    ASSERT_NO_THROW(PlayRound(battle.game));
+    ASSERT_EQ(battle.States(), (std::vector<float>{In, Out}));
 
-    explicit FirstPollCamera(const Screen& screen) : screen_(screen) {}
-
-    void Poll() override {
-        picture = screen_;
-        throw PictureTaken{};
+    TestMachine bare;
+    Game& terrain = *bare.game;
+    terrain.settings.numPlayers = 2;
+    terrain.players = battle.game.players;
+    terrain.heightMap = battle.game.heightMap;
+    ShowView(bare.screen, kBattleView);
+    DrawTerrain(terrain);
+    const Screen& shown = battle.game.screen;
+    // Player 2's block put back the bare terrain over player 1's marker, as over player 2's.
+    for (const PixelPoint marker :
+         {PixelOfWorld(kBattleView, 2, 13, 1.1f), PixelOfWorld(kBattleView, 10, 0, 1.1f)}) {
+        EXPECT_NE(shown.Pixel(marker.x, marker.y), 15);
+        EXPECT_EQ(shown.Pixel(marker.x, marker.y), bare.screen.Pixel(marker.x, marker.y));
     }
-    void Delay(double) override {}
-    double ClockSeconds() override { return 43200; }
+    // The top of player 1's dome, above the block, is still there.
+    const PixelPoint domeTop = PixelOfWorld(kBattleView, 2, 13, 2);
+    EXPECT_EQ(shown.Pixel(domeTop.x, domeTop.y), 4);
+}
 
-    std::optional<Screen> picture;
-
-private:
-    const Screen& screen_;
-};
+// Thrown by the test host at the first poll of the battle, the first poll of the first turn, to
+// end the battle there.
+struct PictureTaken {};
 
 class SceneTest : public ::testing::TestWithParam<double> {};
 
 TEST_P(SceneTest, TheSceneAtTheFirstTurnMatchesItsGoldenPicture) {
     Machine machine(0);
     Game game(machine);
-    auto camera = std::make_unique<FirstPollCamera>(machine.screen);
-    const FirstPollCamera& pictures = *camera;
+    std::optional<Screen> picture;
+    auto camera = std::make_unique<TestHost>();
+    camera->onPoll = [&] {
+        picture = machine.screen;
+        throw PictureTaken{};
+    };
     machine.Attach(std::move(camera));
     StartUp(game);
     machine.services.SeedRandom(GetParam());
     PrepareBattlefield(game);
     machine.screen.SetScreenMode(kBattleMode);
-    EXPECT_THROW(PlayRound(game), FirstPollCamera::PictureTaken);
-    ASSERT_TRUE(pictures.picture.has_value());
-    ExpectScreenMatchesGolden(*pictures.picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
+    EXPECT_THROW(PlayRound(game), PictureTaken);
+    ASSERT_TRUE(picture.has_value());
+    ExpectScreenMatchesGolden(*picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneTest, ::testing::Values(1234.0, 31337.0));

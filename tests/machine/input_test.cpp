@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_host.h"
 #include "machine/screen.h"
+#include "support/test_host.h"
 
 namespace quadrake {
 namespace {
 
-using testing::FakeHost;
+using testing::TestHost;
 
 struct MoveCase {
     int mode;
@@ -48,7 +48,7 @@ class InputTest : public ::testing::Test {
 protected:
     Screen screen;
     InputState state;
-    FakeHost host;
+    TestHost host;
     Input input{state, screen, host};
 };
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_host.h"
 #include "support/hang_guard.h"
+#include "support/test_host.h"
 
 namespace quadrake {
 namespace {
 
-using testing::FakeHost;
 using testing::HangGuard;
+using testing::TestHost;
 
 class ServicesTest : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
         return {bytes, "no error"};
     }
 
-    FakeHost host;
+    TestHost host;
     Services services{host, 1};
 };
 
@@ -113,28 +113,28 @@ TEST_F(ServicesTest, EndProgramClosesTheFileAndEndsWithStatusZero) {
 }
 
 TEST(ServicesPause, WaitsAShareOfThePacePeriod) {
-    FakeHost host;
+    TestHost host;
     Services normal(host, 1);
     normal.Pause(50);
     normal.Pause(250);
     Services slow(host, 2);
     slow.Pause(40);
-    ASSERT_EQ(host.delays.size(), 3u);
-    EXPECT_DOUBLE_EQ(host.delays[0], 0.01);
-    EXPECT_DOUBLE_EQ(host.delays[1], 0.002);
-    EXPECT_DOUBLE_EQ(host.delays[2], 0.025);
+    ASSERT_EQ(host.pauses.size(), 3u);
+    EXPECT_DOUBLE_EQ(host.pauses[0], 0.01);
+    EXPECT_DOUBLE_EQ(host.pauses[1], 0.002);
+    EXPECT_DOUBLE_EQ(host.pauses[2], 0.025);
 }
 
 TEST(ServicesPause, PaceZeroNeverWaits) {
-    FakeHost host;
+    TestHost host;
     Services fast(host, 0);
     fast.Pause(50);
     fast.Pause(1);
-    EXPECT_TRUE(host.delays.empty());
+    EXPECT_TRUE(host.pauses.empty());
 }
 
 TEST(ServicesRandom, GeneratorLivesInTheServices) {
-    FakeHost host;
+    TestHost host;
     Services services(host, 1);
     EXPECT_EQ(services.RandomState(), 327680u);
     services.SeedRandom(43200.0);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "menus/geology_page.h"
-#include "menus/menu_session.h"
+#include "support/menu_session.h"
 
 namespace quadrake::testing {
 namespace {

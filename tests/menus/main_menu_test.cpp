@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
-#include "menus/menu_session.h"
 #include "support/golden.h"
+#include "support/menu_session.h"
 
 namespace quadrake::testing {
 namespace {
@@ -147,6 +148,30 @@ TEST(MainMenuTest, InputsThatMeanNothingChangeNothing) {
         EXPECT_EQ(base.game().menu.currentPage, session.game().menu.currentPage);
         EXPECT_EQ(TabStates(base.game()), TabStates(session.game()));
     }
+}
+
+// The table is emptied only when the menu opens: a page shown later registers its own areas over
+// the ids it uses, and the areas of the pages shown before it stay in the table under the others,
+// which mean nothing to the page now shown.
+TEST(MainMenuTest, TheAreasOfAPageShownBeforeStayInTheTable) {
+    MenuSession session(ClickAt(kPhysicsTab) + "wait 100\n");
+    const Game& game = session.game();
+    ASSERT_EQ(game.menu.currentPage, 2);
+    const auto area = [&game](int id) {
+        const auto i = static_cast<std::size_t>(id);
+        const ButtonTable& table = game.buttons;
+        return std::array<int, 5>{table.x1[i], table.y1[i], table.x2[i], table.y2[i], table.plain[i]};
+    };
+    EXPECT_EQ(game.ButtonCount, 20);
+    // The gravity arrows of the physics page.
+    EXPECT_EQ(area(7), (std::array<int, 5>{242, 64, 248, 70, 1}));
+    EXPECT_EQ(area(8), (std::array<int, 5>{252, 64, 258, 70, 1}));
+    // The players page's palette colour 15, the slots of players 3 and 4 and the count's arrows.
+    EXPECT_EQ(area(16), (std::array<int, 5>{275, 80, 279, 84, 1}));
+    EXPECT_EQ(area(17), (std::array<int, 5>{139, 83, 191, 91, 1}));
+    EXPECT_EQ(area(18), (std::array<int, 5>{199, 83, 251, 91, 1}));
+    EXPECT_EQ(area(19), (std::array<int, 5>{212, 94, 218, 100, 1}));
+    EXPECT_EQ(area(20), (std::array<int, 5>{222, 94, 228, 100, 1}));
 }
 
 TEST(MainMenuTest, StartReturnsWithTheSettingsAsShownOnceTheButtonIsUp) {

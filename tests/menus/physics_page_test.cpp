@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/menu_session.h"
 #include "menus/physics_page.h"
+#include "support/menu_session.h"
 
 namespace quadrake::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/menu_session.h"
+#include "support/menu_session.h"
 
 namespace quadrake::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "headless/script.h"
-#include "ui/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace quadrake {
 namespace {

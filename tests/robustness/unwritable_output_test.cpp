@@ -10,7 +10,7 @@
 #include "headless/headless_host.h"
 #include "headless/script.h"
 #include "machine/services.h"
-#include "ui/scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace quadrake {
 namespace {

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scratch_dir.h"
 #include "support/test_machine.h"
 #include "ui/font.h"
-#include "ui/scratch_dir.h"
 
 namespace quadrake {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/test_machine.h"
-#include "view_pixels.h"
+#include "support/view_pixels.h"
 
 namespace quadrake {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_machine.h"
-#include "view_pixels.h"
+#include "support/view_pixels.h"
 
 namespace quadrake {
 namespace {

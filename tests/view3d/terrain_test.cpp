@@ -9,7 +9,7 @@
 #include "game/start_up.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
-#include "view_pixels.h"
+#include "support/view_pixels.h"
 
 namespace quadrake {
 namespace {

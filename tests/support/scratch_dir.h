@@ -1,5 +1,6 @@
 #pragma once
-// Files for the font tests: a fresh directory of their own, removed afterwards.
+// Files for the tests that read or write files: a fresh directory of their own, removed
+// afterwards, and a way to run from another directory.
 
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ class ScratchDir {
 public:
     explicit ScratchDir(const std::string& name)
         : path_(std::filesystem::temp_directory_path() /
-                ("quadrake-ui-" + name + "-" + std::to_string(::getpid()))) {
+                ("quadrake-test-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
