@@ -7,31 +7,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "machine/key_names.h"
 #include "machine/services.h"
 
 namespace quadrake {
 
 namespace {
-
-struct KeyName {
-    std::string_view text;
-    std::string_view name;
-};
-
-using namespace std::string_view_literals;
-
-// The keys a script names, by the text the keyboard queue holds for them.
-constexpr std::array kKeyNames{
-    KeyName{"\x1b"sv, "esc"},     KeyName{"\r"sv, "enter"},    KeyName{"\t"sv, "tab"},
-    KeyName{"\b"sv, "backspace"}, KeyName{" "sv, "space"},     KeyName{"\0\x48"sv, "up"},
-    KeyName{"\0\x50"sv, "down"},  KeyName{"\0\x4b"sv, "left"}, KeyName{"\0\x4d"sv, "right"},
-    KeyName{"\0\x47"sv, "home"},  KeyName{"\0\x4f"sv, "end"},  KeyName{"\0\x49"sv, "pgup"},
-    KeyName{"\0\x51"sv, "pgdn"},  KeyName{"\0\x52"sv, "ins"},  KeyName{"\0\x53"sv, "del"},
-    KeyName{"\0\x3b"sv, "f1"},    KeyName{"\0\x3c"sv, "f2"},   KeyName{"\0\x3d"sv, "f3"},
-    KeyName{"\0\x3e"sv, "f4"},    KeyName{"\0\x3f"sv, "f5"},   KeyName{"\0\x40"sv, "f6"},
-    KeyName{"\0\x41"sv, "f7"},    KeyName{"\0\x42"sv, "f8"},   KeyName{"\0\x43"sv, "f9"},
-    KeyName{"\0\x44"sv, "f10"},   KeyName{"\0\x85"sv, "f11"},  KeyName{"\0\x86"sv, "f12"},
-};
 
 constexpr const char* kButtonNames[] = {"left", "right", "middle"};
 constexpr int kButtonBits[] = {kLeftButton, kRightButton, kMiddleButton};
@@ -80,9 +61,7 @@ std::string RecordingHeader(std::string_view version, double seed, double pace, 
 }
 
 std::string ScriptKeyName(std::string_view keyText) {
-    for (const KeyName& key : kKeyNames) {
-        if (key.text == keyText) return std::string(key.name);
-    }
+    if (const auto name = KeyNameOf(keyText)) return std::string(*name);
     if (keyText == "#") return "~";
     return std::string(keyText);
 }

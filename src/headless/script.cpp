@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "machine/key_names.h"
+
 namespace quadrake {
 
 namespace {
@@ -19,24 +21,6 @@ constexpr double kClickHoldMs = 30;
 constexpr double kLongestScriptMs = 9007199254740992.0;
 // Words shown in error messages are cut to this many characters.
 constexpr std::size_t kShownWordLength = 40;
-
-// The PC scan codes of the extended keys; PollKey reports them after character 0.
-struct KeyName {
-    std::string_view name;
-    std::string_view text;
-};
-
-using namespace std::string_view_literals;
-
-constexpr KeyName kKeyNames[] = {
-    {"esc", "\x1b"sv},    {"enter", "\r"sv},       {"tab", "\t"sv},       {"backspace", "\b"sv},
-    {"space", " "sv},     {"up", "\0\x48"sv},      {"down", "\0\x50"sv},  {"left", "\0\x4b"sv},
-    {"right", "\0\x4d"sv}, {"home", "\0\x47"sv},   {"end", "\0\x4f"sv},   {"pgup", "\0\x49"sv},
-    {"pgdn", "\0\x51"sv}, {"ins", "\0\x52"sv},     {"del", "\0\x53"sv},   {"f1", "\0\x3b"sv},
-    {"f2", "\0\x3c"sv},   {"f3", "\0\x3d"sv},      {"f4", "\0\x3e"sv},    {"f5", "\0\x3f"sv},
-    {"f6", "\0\x40"sv},   {"f7", "\0\x41"sv},      {"f8", "\0\x42"sv},    {"f9", "\0\x43"sv},
-    {"f10", "\0\x44"sv},  {"f11", "\0\x85"sv},     {"f12", "\0\x86"sv},
-};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -165,9 +149,7 @@ private:
     std::string KeyText(std::string_view word) const {
         // One printable character is that key; the blank cannot be a word, so it has a name.
         if (word.size() == 1 && word[0] > ' ' && word[0] < 127) return std::string(word);
-        for (const KeyName& key : kKeyNames) {
-            if (key.name == word) return std::string(key.text);
-        }
+        if (const auto text = KeyTextOf(word)) return std::string(*text);
         Fail("key: unknown key " + Shown(word));
     }
 

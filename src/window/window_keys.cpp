@@ -1,64 +1,66 @@
 #include "window/window_keys.h"
 
+#include "machine/key_names.h"
+
 namespace quadrake {
 
 namespace {
 
-// The PC scan code of a cursor, editing or function key, or 0 for any other key.
-int PcScanCode(SDL_Scancode code, bool numLock) {
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
-        return 59 + (code - SDL_SCANCODE_F1);
-    }
+// The name of a key that types no text, or "" for any other key.
+std::string_view KeyNameOfScancode(SDL_Scancode code, bool numLock) {
     switch (code) {
-    case SDL_SCANCODE_F11: return 133;
-    case SDL_SCANCODE_F12: return 134;
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_ESCAPE: return "esc";
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return "enter";
+    case SDL_SCANCODE_BACKSPACE: return "backspace";
+    case SDL_SCANCODE_TAB: return "tab";
+    case SDL_SCANCODE_F1: return "f1";
+    case SDL_SCANCODE_F2: return "f2";
+    case SDL_SCANCODE_F3: return "f3";
+    case SDL_SCANCODE_F4: return "f4";
+    case SDL_SCANCODE_F5: return "f5";
+    case SDL_SCANCODE_F6: return "f6";
+    case SDL_SCANCODE_F7: return "f7";
+    case SDL_SCANCODE_F8: return "f8";
+    case SDL_SCANCODE_F9: return "f9";
+    case SDL_SCANCODE_F10: return "f10";
+    case SDL_SCANCODE_F11: return "f11";
+    case SDL_SCANCODE_F12: return "f12";
+    case SDL_SCANCODE_UP: return "up";
+    case SDL_SCANCODE_DOWN: return "down";
+    case SDL_SCANCODE_LEFT: return "left";
+    case SDL_SCANCODE_RIGHT: return "right";
+    case SDL_SCANCODE_HOME: return "home";
+    case SDL_SCANCODE_END: return "end";
+    case SDL_SCANCODE_PAGEUP: return "pgup";
+    case SDL_SCANCODE_PAGEDOWN: return "pgdn";
+    case SDL_SCANCODE_INSERT: return "ins";
+    case SDL_SCANCODE_DELETE: return "del";
     default: break;
     }
     if (numLock) {
-        return 0;  // the keypad types digits and a point
+        return "";  // the keypad types digits and a point
     }
     switch (code) {
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_6: return 77;
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
-    default: return 0;
+    case SDL_SCANCODE_KP_8: return "up";
+    case SDL_SCANCODE_KP_2: return "down";
+    case SDL_SCANCODE_KP_4: return "left";
+    case SDL_SCANCODE_KP_6: return "right";
+    case SDL_SCANCODE_KP_7: return "home";
+    case SDL_SCANCODE_KP_1: return "end";
+    case SDL_SCANCODE_KP_9: return "pgup";
+    case SDL_SCANCODE_KP_3: return "pgdn";
+    case SDL_SCANCODE_KP_0: return "ins";
+    case SDL_SCANCODE_KP_PERIOD: return "del";
+    default: return "";
     }
 }
 
 }  // namespace
 
 std::string PressedKeyText(SDL_Scancode code, bool numLock) {
-    switch (code) {
-    case SDL_SCANCODE_ESCAPE: return "\x1b";
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_RETURN2:
-    case SDL_SCANCODE_KP_ENTER: return "\r";
-    case SDL_SCANCODE_BACKSPACE: return "\b";
-    case SDL_SCANCODE_TAB: return "\t";
-    default: break;
-    }
-    const int scanCode = PcScanCode(code, numLock);
-    if (scanCode == 0) {
-        return "";
-    }
-    return std::string(1, '\0') + static_cast<char>(scanCode);
+    return std::string(KeyTextOf(KeyNameOfScancode(code, numLock)).value_or(""));
 }
 
 std::vector<std::string> TypedKeys(std::string_view utf8) {
