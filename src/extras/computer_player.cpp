@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
+
+#include "ballistics/flight_path.h"
 
 namespace quadrake {
 
@@ -28,14 +31,19 @@ Skill SkillOf(float type) {
 // them off; steeper ones clear the hills. Multiples of 3 degrees are whole steps of the mouse.
 constexpr std::array<float, 12> kElevations{30, 36, 42, 48, 54, 60, 66, 72, 24, 78, 18, 84};
 
-// A shot that comes down this near its own launcher could knock out the shooter.
+// A shot that comes down this near the shooter could knock it out, with the wind not quite what
+// the shooter thinks.
 constexpr float kOwnGround = 3;
 // A trial shot that lands this near the point aimed at is good enough to fire.
 constexpr float kGoodEnough = 0.5f;
-// Rounds of fitting a wind to where a shot came down.
-constexpr int kWindRounds = 6;
 // A shot that comes down sooner tells nothing of the wind (it hit the ground in front).
-constexpr float kShortestTelling = 0.3f;
+constexpr double kShortestTelling = 0.3;
+// The flight's steps of time, and how many steps either side of a guess are tried for a shot's
+// flight time.
+constexpr int kStepsPerTime = 100;
+constexpr int kStepsTried = 60;
+// Trial shots whose landings are this near alike land on the same spot.
+constexpr double kSameLanding = 0.001;
 
 // The computer players' numbers: uniform in [0, 1), and normal with mean 0 and spread 1.
 double Unit(ExtrasState& extras) {
@@ -60,9 +68,11 @@ Wind Estimate(const ComputerMemory& memory) { return {memory.windX, memory.windY
 
 float TypeOf(const Game& game, int player) { return game.settings.playerType[static_cast<std::size_t>(player)]; }
 
-float FromOwnGround(const Game& game, int player, const TrialLanding& landing) {
+// As the hit rule measures it.
+float FromItself(const Game& game, int player, const TrialLanding& landing) {
     const auto p = static_cast<std::size_t>(player);
-    return std::hypot(landing.x - game.players.posX[p], landing.y - game.players.posY[p]);
+    return std::hypot(landing.x - game.players.posX[p], landing.y - game.players.posY[p],
+                      landing.z - game.players.posZ[p]);
 }
 
 // A shot straight off the grid, for when no trial shot comes down anywhere useful: it hurts
@@ -72,6 +82,53 @@ Aim OffTheGrid(const Game& game, int player, float x, float y) {
     double rotation = std::atan2(y - game.players.posY[p], x - game.players.posX[p]) * 180 / kPi;
     if (rotation < 0) rotation += 360;
     return OnTheControls(game, player, {45, static_cast<float>(rotation), 50}, x, y, {}).aim;
+}
+
+// Where the computer player saw its missile last: where it came down, or where it left the grid.
+struct Seen {
+    float x;
+    float y;
+    float z;
+};
+
+// The wind that brings a trial shot down where the shot was seen. A wind w carries a missile
+// w t^2 / 2 off its still-air path in a flight of time t; the flight time is not known, so every
+// step of flight time near that of a trial shot in the estimated wind is tried, each with the
+// wind it implies. Of the winds whose trial shots come down nearest to what was seen (on a steep
+// hillside several flight times end on the same spot) the one nearest the estimate is taken.
+std::optional<Wind> WindFromShot(const Game& game, int player, const Aim& aim, Seen seen, Wind estimate) {
+    struct Reading {
+        Wind wind;
+        double off;
+    };
+    const auto p = static_cast<std::size_t>(player);
+    const double x0 = game.players.posX[p];
+    const double y0 = game.players.posY[p];
+    const LaunchVelocity v = LaunchVelocityOf(aim.elevation, aim.rotation, aim.power);
+    const int around = ToInt(TrialShot(game, player, aim, estimate).t * kStepsPerTime);
+    std::vector<Reading> readings;
+    double nearest = 0;
+    for (int step = std::max(1, around - kStepsTried); step <= around + kStepsTried; ++step) {
+        const double t = static_cast<double>(step) / kStepsPerTime;
+        if (t < kShortestTelling) continue;
+        const Wind wind{std::clamp(static_cast<float>(2 * (seen.x - x0 - v.vx * t) / (t * t)), -1.0f, 1.0f),
+                        std::clamp(static_cast<float>(2 * (seen.y - y0 - v.vy * t) / (t * t)), -1.0f, 1.0f)};
+        const TrialLanding trial = TrialShot(game, player, aim, wind);
+        const double off = std::hypot(trial.x - seen.x, trial.y - seen.y, trial.z - seen.z);
+        if (readings.empty() || off < nearest) nearest = off;
+        readings.push_back({wind, off});
+    }
+    std::optional<Wind> best;
+    double bestChange = 0;
+    for (const Reading& reading : readings) {
+        if (reading.off > nearest + kSameLanding) continue;
+        const double change = std::hypot(reading.wind.x - estimate.x, reading.wind.y - estimate.y);
+        if (!best || change < bestChange) {
+            best = reading.wind;
+            bestChange = change;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -112,7 +169,7 @@ Aim ChooseAim(Game& game, int player) {
         const std::optional<Solution> solution = AimAtPoint(game, player, x, y, elevation, wind);
         if (!solution) continue;
         const Solution set = OnTheControls(game, player, solution->aim, x, y, wind);
-        if (!set.landing.lost && FromOwnGround(game, player, set.landing) < kOwnGround) continue;
+        if (!set.landing.lost && FromItself(game, player, set.landing) < kOwnGround) continue;
         if (set.miss < kGoodEnough) return set.aim;
         if (!nearest || set.miss < nearest->miss) nearest = set;
     }
@@ -124,22 +181,13 @@ void LearnFromShot(Game& game, int player) {
     const auto p = static_cast<std::size_t>(player);
     ComputerMemory& memory = extras.computers[p];
     const Skill skill = SkillOf(TypeOf(game, player));
-    const float seenX = Shaken(extras, game.missile.position[1], skill.eyeSpread);
-    const float seenY = Shaken(extras, game.missile.position[2], skill.eyeSpread);
+    const Seen seen{Shaken(extras, game.missile.position[1], skill.eyeSpread),
+                    Shaken(extras, game.missile.position[2], skill.eyeSpread), game.missile.position[3]};
     const Aim aim{game.players.elevation[p], game.players.rotation[p], game.players.power[p]};
-
-    // The wind that would have brought the shot down where it was seen: the drift of a wind w
-    // over a flight of time t is w t^2 / 2.
-    Wind reading = Estimate(memory);
-    for (int round = 0; round < kWindRounds; ++round) {
-        const TrialLanding landing = TrialShot(game, player, aim, reading);
-        if (landing.t < kShortestTelling) return;
-        const float drift = landing.t * landing.t / 2;
-        reading.x = std::clamp(reading.x + (seenX - landing.x) / drift, -1.0f, 1.0f);
-        reading.y = std::clamp(reading.y + (seenY - landing.y) / drift, -1.0f, 1.0f);
-    }
-    memory.windX += skill.learning * (reading.x - memory.windX);
-    memory.windY += skill.learning * (reading.y - memory.windY);
+    const std::optional<Wind> reading = WindFromShot(game, player, aim, seen, Estimate(memory));
+    if (!reading) return;
+    memory.windX += skill.learning * (reading->x - memory.windX);
+    memory.windY += skill.learning * (reading->y - memory.windY);
     ++memory.shotsSeen;
 }
 
