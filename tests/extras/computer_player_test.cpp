@@ -140,8 +140,13 @@ TEST(ComputerPlayerTest, SharpReadsTheWindFromOneShotTheOthersCorrectByPart) {
     EXPECT_GE(sharpOnTheWind, battles * 8 / 10);
 }
 
+float FromItself(const Game& game, const TrialLanding& landing) {
+    return std::hypot(DistanceToPlayer(game, 1, landing.x, landing.y), landing.z - game.players.posZ[1]);
+}
+
 // Walled in by a ring of ground as high as itself or higher, a computer player does not fire a
 // shot that comes down next to it: it lobs over the wall, or hits the wall high above itself.
+// With its target right beside it, it would rather send its shot off the grid.
 TEST(ComputerPlayerTest, ItNeverAimsAShotThatComesDownOnItself) {
     for (const float type : {kEasyType, kFairType, kSharpType}) {
         for (const float wall : {0.0f, 0.5f, 2.0f, 6.0f}) {
@@ -156,12 +161,22 @@ TEST(ComputerPlayerTest, ItNeverAimsAShotThatComesDownOnItself) {
                 }
             }
             for (int turn = 0; turn < 5; ++turn) {
-                const Aim aim = ChooseAim(game, 1);
-                const TrialLanding landing = TrialShot(game, 1, aim, TrueWind(game));
+                const TrialLanding landing = TrialShot(game, 1, ChooseAim(game, 1), TrueWind(game));
                 if (!landing.lost) {
-                    EXPECT_GE(std::hypot(DistanceToPlayer(game, 1, landing.x, landing.y), landing.z - game.players.posZ[1]),
-                              2.5f);
+                    EXPECT_GE(FromItself(game, landing), 2.5f);
                 }
+            }
+        }
+        SCOPED_TRACE("type " + std::to_string(type) + ", the target beside it");
+        ComputerBattle battle(type, 8);
+        Game& game = battle.game();
+        game.players.posX[2] = game.players.posX[1] + 2;
+        game.players.posY[2] = game.players.posY[1];
+        game.players.posZ[2] = HeightAt(game, game.players.posX[2], game.players.posY[2]);
+        for (int turn = 0; turn < 5; ++turn) {
+            const TrialLanding landing = TrialShot(game, 1, ChooseAim(game, 1), TrueWind(game));
+            if (!landing.lost) {
+                EXPECT_GE(FromItself(game, landing), 2.5f);
             }
         }
     }
