@@ -47,11 +47,16 @@ PracticeBattle PlayTargetPractice(float type, double seed) {
         ++battle.shots;
         round.currentPlayer = 1;
         round.missileLost = No;
+        // The computer's thinking: choosing the aim (with the turn's drawing, at pace 0 no pause),
+        // and learning from where the shot came down.
         const double start = ThreadCpuSeconds();
         ComputerTurn(game);
-        battle.mostTurnCpuSeconds = std::max(battle.mostTurnCpuSeconds, ThreadCpuSeconds() - start);
+        const double aimed = ThreadCpuSeconds();
         FlyMissile(game);
+        const double flown = ThreadCpuSeconds();
         LearnFromShot(game, 1);
+        const double thought = (aimed - start) + (ThreadCpuSeconds() - flown);
+        battle.mostTurnCpuSeconds = std::max(battle.mostTurnCpuSeconds, thought);
         if (round.missileLost == Yes) {
             ++battle.lost;
         } else if (round.impactDistance < 1) {

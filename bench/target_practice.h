@@ -16,7 +16,7 @@ struct PracticeBattle {
     bool hit = false;      // the target was knocked out by the last shot
     bool selfHit = false;  // the shooter knocked itself out with the last shot
     int lost = 0;          // shots that left the grid
-    double mostTurnCpuSeconds = 0;  // the longest computer turn, in CPU time of this thread
+    double mostTurnCpuSeconds = 0;  // the longest turn and learning of the computer, CPU time of this thread
 };
 
 PracticeBattle PlayTargetPractice(float type, double seed);

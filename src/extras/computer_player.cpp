@@ -28,7 +28,8 @@ Skill SkillOf(float type) {
 }
 
 // The elevations tried, in this order: low arcs first, since the wind has less time to carry
-// them off; steeper ones clear the hills. Multiples of 3 degrees are whole steps of the mouse.
+// them off, then steeper ones that clear the hills in the way, and last the flattest and the
+// steepest. Multiples of 3 degrees are whole steps of the mouse.
 constexpr std::array<float, 12> kElevations{30, 36, 42, 48, 54, 60, 66, 72, 24, 78, 18, 84};
 
 // A shot that comes down this near the shooter could knock it out, with the wind not quite what
@@ -132,8 +133,6 @@ std::optional<Wind> WindFromShot(const Game& game, int player, const Aim& aim, S
 }
 
 }  // namespace
-
-bool IsComputer(float type) { return type == kEasyType || type == kFairType || type == kSharpType; }
 
 int TargetOf(const Game& game, int player) {
     const PlayerTable& players = game.players;

@@ -10,9 +10,6 @@
 
 namespace quadrake {
 
-// Whether a player type is one of the computer kinds.
-bool IsComputer(float type);
-
 // The player the computer player aims at: the nearest other player in play.
 int TargetOf(const Game& game, int player);
 

@@ -39,7 +39,7 @@ void StartUp(Game& game) {
     settings.landscape = 5;
     settings.hillHeight = 6;
     settings.erosionFactor = 0.98f;
-    if (game.extras.on) StartExtras(game, seed);
+    if (game.extras.on) StartExtras(game, seed);  // extras: computer players and --players
 }
 
 }  // namespace quadrake

@@ -50,7 +50,7 @@ bool ApplyHit(Game& game, int shooter) {
 
 void PlayRound(Game& game) {
     DrawScene(game);
-    ForgetTheWind(game);  // extras: computer players come to each battle knowing nothing of its wind
+    if (game.extras.on) ForgetTheWind(game);  // extras: a new battle, a wind the computers do not know
     RoundState& round = game.round;
     round.roundOver = No;
     while (round.roundOver != Yes) {
@@ -66,7 +66,7 @@ void PlayRound(Game& game) {
                 ComputerTurn(game);  // extras: only extras mode has players of other types
             }
             FlyMissile(game);
-            if (!human) LearnFromShot(game, shooter);
+            if (!human) LearnFromShot(game, shooter);  // extras: where the computer's shot came down
             const bool hit = round.missileLost != Yes && round.impactDistance < 1;
             if (hit && ApplyHit(game, shooter)) {
                 // The battle is over at once: the players after the shooter get no turn.

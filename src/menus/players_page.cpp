@@ -96,7 +96,7 @@ void PlayersPage(Game& game) {
     StepArrow(game, 215, 95, ArrowDirection::Up, kMorePlayersId);
     StepArrow(game, 225, 95, ArrowDirection::Down, kFewerPlayersId);
 
-    // Extras mode makes the player type editable; the classic game has human players only.
+    // extras: the player type becomes editable; the classic game has human players only.
     if (game.extras.on) {
         PlayerTypeControl(game);
         return;
@@ -107,6 +107,7 @@ void PlayersPage(Game& game) {
 }
 
 PageOutcome PlayersPageClick(Game& game, int id) {
+    // extras: the player type switch.
     if (game.extras.on && PlayerTypeClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
     GameSettings& settings = game.settings;
     for (int player = 1; player <= MaxPlayers; ++player) {

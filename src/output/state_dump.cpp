@@ -114,7 +114,7 @@ json StateDump(const Game& game) {
         {"menu", Menu(game.menu)},
         {"buttons", Buttons(game.buttons, game.ButtonCount)},
     };
-    if (game.extras.on) dump["extras"] = ExtrasDump(game.extras);
+    if (game.extras.on) dump["extras"] = ExtrasDump(game.extras);  // extras: under their own key
     return dump;
 }
 
