@@ -60,8 +60,11 @@ TEST(ExtrasGameTest, ComputerPlayersAlonePlayToTheResultsScreen) {
             const std::vector<std::string> turns = Turns(*m.host);
             ASSERT_FALSE(turns.empty());
             for (const std::string& turn : turns) EXPECT_NE(turn.find(") aiming"), std::string::npos) << turn;
-            // The battle took no time and no input: the polls are the menu's and the results'.
-            EXPECT_LE(m.host->polls, 1300 + 1000);
+            // From the first turn to the results screen nothing reads the input.
+            const NotingHost& host = *m.host;
+            const std::size_t first = host.statuses.size() - turns.size() - 1;
+            EXPECT_EQ(host.statuses[first], turns.front());
+            EXPECT_EQ(host.pollsAtStatus.back(), host.pollsAtStatus[first]);
         }
     }
 }

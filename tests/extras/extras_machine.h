@@ -35,11 +35,15 @@ public:
         inner_.Delay(seconds);
     }
     double ClockSeconds() override { return inner_.ClockSeconds(); }
-    void SetStatus(const std::string& status) override { statuses.push_back(status); }
+    void SetStatus(const std::string& status) override {
+        statuses.push_back(status);
+        pollsAtStatus.push_back(polls);
+    }
 
     int polls = 0;
     std::vector<double> delays;
     std::vector<std::string> statuses;
+    std::vector<int> pollsAtStatus;  // the polls made before each status
     std::function<void()> atDelay;
 
 private:
