@@ -72,4 +72,21 @@ click 232 124
 wait 30000
 screenshot $out/results.png
 SCRIPT
+
+# Extras mode: the players page with player 2 made a SHARP computer player, and that player
+# aiming at the start of a game in which it moves first.
+"$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 440 77           # player 2
+wait 100
+click 508 116          # SHARP
+wait 300
+screenshot $out/menu_players_extras.png
+SCRIPT
+"$program" --headless --extras --players sharp,human,easy --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 130 146          # START
+wait 600               # player 1's aim halfway to its shot
+screenshot $out/battle_computer_aiming.png
+SCRIPT
 echo "wrote $(ls "$out"/*.png | wc -l) screenshots into $out"

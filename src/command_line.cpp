@@ -1,8 +1,12 @@
 #include "command_line.h"
 
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
+
+#include "extras/player_kinds.h"
 
 namespace quadrake {
 
@@ -17,6 +21,29 @@ CLI::Validator NotEmpty() {
     return {check, ""};
 }
 
+// "human,sharp": two to four kinds of player, by their names in any case, one a player.
+std::vector<float> PlayerTypesOf(const std::string& list) {
+    constexpr const char* kExpected = "--players: LIST must be two to four of human, easy, fair and sharp, "
+                                      "separated by commas";
+    std::vector<float> types;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        std::string word = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        float type = 0;
+        for (const PlayerKind& kind : kPlayerKinds) {
+            if (kind.name == word) type = kind.type;
+        }
+        if (type == 0) throw UsageError(kExpected);
+        types.push_back(type);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (types.size() < 2 || types.size() > 4) throw UsageError(kExpected);
+    return types;
+}
+
 }  // namespace
 
 Options ParseCommandLine(int argc, const char* const* argv) {
@@ -24,6 +51,7 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     std::string script;
     double seed = 0;
     std::string record;
+    std::string players;
     CLI::App app("quadrake");
     app.set_help_flag();  // the program prints its own usage text
     app.add_flag("--help", options.help);
@@ -37,6 +65,8 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     CLI::Option* recordOption = app.add_option("--record", record)->check(NotEmpty());
     headless->excludes(app.add_flag("--integer-scale", options.integerScale));
     headless->excludes(app.add_flag("--square-pixels", options.squarePixels));
+    app.add_flag("--extras", options.extras);
+    CLI::Option* playersOption = app.add_option("--players", players)->check(NotEmpty());
     app.parse(argc, argv);
     if (options.help || options.version) return options;
 
@@ -50,6 +80,10 @@ Options ParseCommandLine(int argc, const char* const* argv) {
         throw UsageError("--pace: FACTOR must be a finite number, 0 or more");
     }
     if (options.headless && !options.script) throw UsageError("--headless needs --script FILE");
+    if (playersOption->count() > 0) {
+        if (!options.extras) throw UsageError("--players needs --extras: the classic game has human players only");
+        options.playerTypes = PlayerTypesOf(players);
+    }
     return options;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quadrake {
 
@@ -18,6 +19,8 @@ struct Options {
     std::optional<std::string> record;  // the file the player's input is recorded into
     bool integerScale = false;
     bool squarePixels = false;
+    bool extras = false;             // extras mode: computer players and what later comes with it
+    std::vector<float> playerTypes;  // --players in extras mode: each player's type, player 1 first
 };
 
 // A command line that parses but makes no sense.

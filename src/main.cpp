@@ -2,6 +2,7 @@
 // that shows and feeds them), runs the game and turns the way it ended into the exit status.
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <CLI/CLI.hpp>
 
 #include "command_line.h"
+#include "extras/player_kinds.h"
 #include "machine/machine.h"
 #include "state/game.h"
 #include "game/game_cycle.h"
@@ -34,7 +36,7 @@ constexpr int kUsageStatus = 2;
 
 constexpr const char* kUsage =
     "Usage: quadrake [--headless] [--script FILE] [--seed SECONDS] [--pace FACTOR] [--record FILE] "
-    "[--fullscreen] [--integer-scale] [--square-pixels] [--help] [--version]\n";
+    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST]] [--help] [--version]\n";
 
 constexpr const char* kOptionsHelp =
     "\n"
@@ -50,6 +52,10 @@ constexpr const char* kOptionsHelp =
     "  --fullscreen     show the game on the whole screen\n"
     "  --integer-scale  enlarge the screen by whole numbers only, with black borders around it\n"
     "  --square-pixels  show the 320x200 menu screens with square pixels (16:10), not at 4:3\n"
+    "  --extras         extras mode, the game with more than the classic rules: computer players\n"
+    "                   (EASY, FAIR and SHARP, chosen on the players page for each player)\n"
+    "  --players LIST   with --extras: the players' types at start, player 1 first, two to four of\n"
+    "                   human, easy, fair and sharp separated by commas (for example human,sharp)\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -88,6 +94,20 @@ nlohmann::json StateWithInput(const Game& game, const InputState& input) {
         {"cursorShown", input.cursorShown},
     };
     return state;
+}
+
+// The options of extras mode as the replay of a recording takes them again; none in the classic
+// game.
+std::string ExtrasOptions(const Options& options) {
+    if (!options.extras) return {};
+    std::string text = "--extras";
+    for (std::size_t i = 0; i < options.playerTypes.size(); ++i) {
+        std::string name(KindName(options.playerTypes[i]));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        text += (i == 0 ? " --players " : ",") + name;
+    }
+    return text;
 }
 
 // The host that shows the game and feeds its input: the script player headless, else the window
@@ -134,6 +154,8 @@ int FinishRecording(Recording& recording, const nlohmann::json& finalState, int 
 int Run(const Options& options, std::optional<Script> script) {
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
+    game.extras.on = options.extras;
+    game.extras.startingTypes = options.playerTypes;
     const StateWriter writeState = [&] { return StateWithInput(game, machine.inputState); };
 
     std::unique_ptr<Host> host;
@@ -164,7 +186,9 @@ int Run(const Options& options, std::optional<Script> script) {
         // The seed that start-up would take from the clock, taken here so that the recording
         // can name it.
         if (!game.seed) game.seed = machine.services.ClockSeconds();
-        recording->file << RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, recording->path) << '\n';
+        recording->file << RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, recording->path,
+                                           ExtrasOptions(options))
+                        << '\n';
     }
 
     int status = 0;
@@ -203,7 +227,15 @@ int main(int argc, char** argv) {
 
     try {
         std::optional<Script> script;
-        if (options.script) script = LoadScript(*options.script);
+        if (options.script) {
+            script = LoadScript(*options.script);
+            // The computer players of extras mode play their part of such a recording.
+            if (!options.extras && IsExtrasRecording(*options.script)) {
+                std::cerr << "quadrake: " << *options.script
+                          << " was recorded in extras mode: replay it with --extras, as its first line says\n";
+                return kUsageStatus;
+            }
+        }
         return Run(options, std::move(script));
     } catch (const ScriptError& error) {
         std::cerr << error.what() << '\n';

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "aiming/aim_line.h"
 #include "aiming/hud.h"
-#include "view3d/projection.h"
 
 namespace quadrake {
 
@@ -12,7 +12,6 @@ namespace {
 constexpr float kPowerStep = 0.1f;
 constexpr float kMinPower = 0;
 constexpr float kMaxPower = 50;
-constexpr float kAimLineColour = 13;
 
 // The mouse is a two-axis dial: down the screen 0 to 89.8125 degrees of elevation, across it 0
 // to 359.4375 degrees of rotation. Both are exact multiples of their steps in single precision.
@@ -28,7 +27,6 @@ void HumanTurn(Game& game) {
     const int p = ToInt(game.round.currentPlayer);
     PlayerTable& players = game.players;
     AimMemory& aim = game.aim;
-    Screen& screen = game.screen;
     Input& input = game.input;
 
     // The mouse starts where this player left it.
@@ -36,9 +34,7 @@ void HumanTurn(Game& game) {
 
     // The rectangle around the player, without any aiming line, puts the scene back each time
     // the line moves.
-    const float sx = ProjectCoord(players.posX[p], players.posY[p], players.posZ[p], ScreenAxis::X);
-    const float sy = ProjectCoord(players.posX[p], players.posY[p], players.posZ[p], ScreenAxis::Y);
-    screen.SaveBlock(sx - 1.5f, sy - 1, sx + 1.5f, sy + 1.5f, game.aimBlock);
+    SaveAimBlock(game, p);
 
     // Two numbers of the generator are drawn and left unused.
     game.services.RandomUnit();
@@ -73,12 +69,7 @@ void HumanTurn(Game& game) {
         if (redraw) {
             const float e = ElevationOf(aim.aimMouseY[p]);
             const float r = RotationOf(aim.aimMouseX[p]);
-            const float dx = CosDeg(e) * CosDeg(r);
-            const float dy = CosDeg(e) * SinDeg(r);
-            const float dz = SinDeg(e);
-            screen.RestoreBlock(sx - 1.5f, sy - 1, game.aimBlock);
-            DrawLine3D(game, players.posX[p], players.posY[p], players.posZ[p], players.posX[p] + dx,
-                       players.posY[p] + dy, players.posZ[p] + dz, kAimLineColour);
+            ShowAimLine(game, p, e, r);
             ShowAimAngles(game, e, r);
         }
 
@@ -99,7 +90,7 @@ void HumanTurn(Game& game) {
         if ((input.MouseButtons() & kLeftButton) != 0) break;
     }
 
-    screen.RestoreBlock(sx - 1.5f, sy - 1, game.aimBlock);
+    RestoreAimBlock(game, p);
 }
 
 }  // namespace quadrake

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ballistics/blast.h"
+#include "ballistics/flight_path.h"
 #include "machine/number_format.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"
@@ -13,47 +14,33 @@ namespace quadrake {
 
 namespace {
 
-// One step of flight time; a time unit takes 100 steps.
-constexpr float kTimeStep = 0.01f;
-
 // The read-out line always covers 24 cells, so it erases the end of a longer earlier one.
 constexpr int kReadoutField = 15;
-
-bool OffTheGrid(float x, float y) { return x < gridXLo || x > gridXHi || y < gridYLo || y > gridYHi; }
 
 }  // namespace
 
 void FlyMissile(Game& game) {
     const int p = ToInt(game.round.currentPlayer);
-    const PlayerTable& players = game.players;
     MissileState& missile = game.missile;
 
-    const double e = Radians(players.elevation[p]);
-    const double r = Radians(players.rotation[p]);
-    missile.vx = static_cast<float>(std::cos(e) * players.power[p] * std::cos(r));
-    missile.vy = static_cast<float>(std::cos(e) * players.power[p] * std::sin(r));
-    missile.vz = static_cast<float>(std::sin(e) * players.power[p]);
+    const FlightPath path = ShotPath(game, p);
+    missile.vx = path.velocity.vx;
+    missile.vy = path.velocity.vy;
+    missile.vz = path.velocity.vz;
 
     float& t = missile.t;
     t = 0;
     for (;;) {
-        t += kTimeStep;
-        const float t2 = t * t;
-        float& x = missile.position[1];
-        float& y = missile.position[2];
-        float& z = missile.position[3];
-        // The wind and gravity are constant accelerations, each a sign times a magnitude.
-        x = t * missile.vx + players.posX[p] + t2 * game.round.windSignX * game.round.windMagX * 0.5f;
-        y = t * missile.vy + players.posY[p] + t2 * game.round.windSignY * game.round.windMagY * 0.5f;
-        z = t * missile.vz + players.posZ[p] + t2 * game.settings.gravitySign * game.settings.gravity * 0.5f;
-        if (OffTheGrid(x, y)) {
+        const FlightStep step = NextFlightStep(game, path, t);
+        missile.position[1] = step.x;
+        missile.position[2] = step.y;
+        missile.position[3] = step.z;
+        if (step.end == StepEnd::Lost) {
             game.round.missileLost = Yes;
             return;
         }
-        const float h = HeightAt(game, x, y);
-        if (z < h) z = h;
-        DrawWorldDot(game, x, y, z, game.settings.missileColour[p], DotStyle::MissileHead);
-        if (z == h) break;
+        DrawWorldDot(game, step.x, step.y, step.z, game.settings.missileColour[p], DotStyle::MissileHead);
+        if (step.end == StepEnd::Landed) break;
     }
 
     ShowImpactReadout(game);

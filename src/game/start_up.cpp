@@ -1,5 +1,7 @@
 #include "game/start_up.h"
 
+#include "extras/extras_start_up.h"
+
 namespace quadrake {
 
 namespace {
@@ -22,7 +24,8 @@ void ClearRunBuffers(Game& game) {
 
 void StartUp(Game& game) {
     ClearRunBuffers(game);
-    game.services.SeedRandom(game.seed ? *game.seed : game.services.ClockSeconds());
+    const double seed = game.seed ? *game.seed : game.services.ClockSeconds();
+    game.services.SeedRandom(seed);
 
     GameSettings& settings = game.settings;
     settings.windRandom = Yes;
@@ -36,6 +39,7 @@ void StartUp(Game& game) {
     settings.landscape = 5;
     settings.hillHeight = 6;
     settings.erosionFactor = 0.98f;
+    if (game.extras.on) StartExtras(game, seed);  // extras: computer players and --players
 }
 
 }  // namespace quadrake

@@ -2,6 +2,8 @@
 
 #include "aiming/human_turn.h"
 #include "ballistics/flight.h"
+#include "extras/computer_player.h"
+#include "extras/computer_turn.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -48,6 +50,7 @@ bool ApplyHit(Game& game, int shooter) {
 
 void PlayRound(Game& game) {
     DrawScene(game);
+    if (game.extras.on) ForgetTheWind(game);  // extras: a new battle, a wind the computers do not know
     RoundState& round = game.round;
     round.roundOver = No;
     while (round.roundOver != Yes) {
@@ -56,8 +59,14 @@ void PlayRound(Game& game) {
             const int shooter = ToInt(p);
             if (game.players.state[shooter] == KnockedOut) continue;
             round.missileLost = No;
-            if (game.settings.playerType[shooter] == kHumanPlayer) HumanTurn(game);
+            const bool human = game.settings.playerType[shooter] == kHumanPlayer;
+            if (human) {
+                HumanTurn(game);
+            } else {
+                ComputerTurn(game);  // extras: only extras mode has players of other types
+            }
             FlyMissile(game);
+            if (!human) LearnFromShot(game, shooter);  // extras: where the computer's shot came down
             const bool hit = round.missileLost != Yes && round.impactDistance < 1;
             if (hit && ApplyHit(game, shooter)) {
                 // The battle is over at once: the players after the shooter get no turn.

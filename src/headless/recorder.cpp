@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <utility>
 
 #include "machine/key_names.h"
@@ -44,6 +45,9 @@ std::string Real(double value) {
     return std::string(text, end);
 }
 
+// How the first line of a recording made in extras mode goes on after the version.
+constexpr std::string_view kExtrasRecording = " recording in extras mode, seed ";
+
 std::string Whole(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", value);
@@ -52,12 +56,23 @@ std::string Whole(double value) {
 
 }  // namespace
 
-std::string RecordingHeader(std::string_view version, double seed, double pace, std::string_view fileName) {
-    std::string replay = "quadrake --headless --seed " + Real(seed);
+std::string RecordingHeader(std::string_view version, double seed, double pace, std::string_view fileName,
+                            std::string_view extrasOptions) {
+    std::string replay = "quadrake --headless";
+    if (!extrasOptions.empty()) replay.append(" ").append(extrasOptions);
+    replay += " --seed " + Real(seed);
     if (pace != 1) replay += " --pace " + Real(pace);
     replay += " --script " + ShellWord(fileName);
-    return "# quadrake " + std::string(version) + " recording, seed " + Real(seed) + ": replay with " +
-           replay;
+    std::string header = "# quadrake ";
+    header.append(version).append(extrasOptions.empty() ? " recording, seed " : kExtrasRecording);
+    return header + Real(seed) + ": replay with " + replay;
+}
+
+bool IsExtrasRecording(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string first;
+    std::getline(file, first);
+    return first.rfind("# quadrake ", 0) == 0 && first.find(kExtrasRecording) != std::string::npos;
 }
 
 std::string ScriptKeyName(std::string_view keyText) {

@@ -20,8 +20,15 @@
 namespace quadrake {
 
 // The recording's first line: a comment naming the program, the seed (with as many digits as
-// give back the same double) and the command that replays it.
-std::string RecordingHeader(std::string_view version, double seed, double pace, std::string_view fileName);
+// give back the same double) and the command that replays it. A game of extras mode gives its
+// options ("--extras", and the --players it started with): the line then says so, and the
+// replay takes them too.
+std::string RecordingHeader(std::string_view version, double seed, double pace, std::string_view fileName,
+                            std::string_view extrasOptions = {});
+
+// Whether the script file begins with the first line of a recording made in extras mode, which
+// replays only in extras mode.
+bool IsExtrasRecording(const std::string& path);
 
 // How a key is written in a script: its one character, or its name ("esc", "f1", "up", ...).
 // "#" starts a comment and cannot be written; it is written as "~", another key that the game

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "menus/player_type_control.h"
 #include "ui/buttons.h"
 #include "ui/panels.h"
 
@@ -71,6 +72,7 @@ void PlayerLabels(Game& game) {
         }
         DrawPageText(game, NumberText(static_cast<float>(player)), slot.labelX, slot.labelY, colour);
     }
+    if (game.extras.on) ShowPlayerTypes(game);  // extras: the type follows the selected player
 }
 
 void PlayersPage(Game& game) {
@@ -94,12 +96,19 @@ void PlayersPage(Game& game) {
     StepArrow(game, 215, 95, ArrowDirection::Up, kMorePlayersId);
     StepArrow(game, 225, 95, ArrowDirection::Down, kFewerPlayersId);
 
+    // extras: the player type becomes editable; the classic game has human players only.
+    if (game.extras.on) {
+        PlayerTypeControl(game);
+        return;
+    }
     DrawPageText(game, "UNEDITABLE", kLabelX, 115, kSectionColour);
     DrawPageText(game, "PLAYER TYPE:", kLabelX, 122, kLabelColour);
     DrawPageText(game, "HUMAN", 200, 122, kReadOnlyColour);
 }
 
 PageOutcome PlayersPageClick(Game& game, int id) {
+    // extras: the player type switch.
+    if (game.extras.on && PlayerTypeClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
     GameSettings& settings = game.settings;
     for (int player = 1; player <= MaxPlayers; ++player) {
         if (id != kSlots[static_cast<std::size_t>(player)].id) continue;

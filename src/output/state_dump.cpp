@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "output/extras_dump.h"
 #include "output/json_real.h"
 
 namespace quadrake {
@@ -102,7 +103,7 @@ json Buttons(const ButtonTable& buttons, int count) {
 
 json StateDump(const Game& game) {
     const auto& position = game.missile.position;
-    return {
+    json dump = {
         {"mode", game.screen.Mode()},
         {"settings", Settings(game.settings)},
         {"players", Players(game.players)},
@@ -113,6 +114,8 @@ json StateDump(const Game& game) {
         {"menu", Menu(game.menu)},
         {"buttons", Buttons(game.buttons, game.ButtonCount)},
     };
+    if (game.extras.on) dump["extras"] = ExtrasDump(game.extras);  // extras: under their own key
+    return dump;
 }
 
 }  // namespace quadrake

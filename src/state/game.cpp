@@ -6,6 +6,8 @@
 
 namespace quadrake {
 
+static_assert(std::tuple_size_v<decltype(ExtrasState::computers)> == MaxPlayers + 1);
+
 Game::Game(Machine& machine, std::filesystem::path programDir, std::optional<double> seed)
     : screen(machine.screen), input(machine.input), services(machine.services),
       programDir(std::move(programDir)), seed(seed) {}

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "machine/machine.h"
+#include "state/extras.h"
 
 namespace quadrake {
 
@@ -160,6 +161,8 @@ struct Game {
     std::array<std::array<std::uint16_t, kMarkerBlockWords>, MaxPlayers + 1> markerBlocks{};
     std::array<std::uint16_t, kSmallBlockWords> missileBlock{};
     std::array<std::uint16_t, kSmallBlockWords> aimBlock{};
+    // Computer players and what else `quadrake --extras` adds; off in the classic game.
+    ExtrasState extras{};
 };
 
 // A real as a table index, colour or pixel: the nearest integer, ties to even.

@@ -6,8 +6,6 @@ namespace quadrake {
 
 namespace {
 
-constexpr double kPi = 3.141592654;
-
 // Screen direction of each world axis, as the game computes it: cos and sin of 0, 60/20 and 90
 // degrees, rounded to single precision. The height axis's x coefficient is not quite 0.
 const float kXofX = static_cast<float>(std::cos(Radians(0)));

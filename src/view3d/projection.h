@@ -18,8 +18,9 @@ struct ScreenPoint {
     float y;
 };
 ScreenPoint ProjectPoint(float x, float y, float z);
-// Degrees to radians as every angle of the game is turned: times pi = 3.141592654, over 180, in
-// double precision.
+// The game's pi, in double precision.
+inline constexpr double kPi = 3.141592654;
+// Degrees to radians as every angle of the game is turned: times pi, over 180, in double precision.
 double Radians(float degrees);
 // The cosine and sine of an angle in degrees, rounded to single precision.
 float CosDeg(float degrees);

@@ -30,7 +30,8 @@ foreach(name IN LISTS installed)
 endforeach()
 
 file(STRINGS "${PREFIX}/share/applications/quadrake.desktop" desktop)
-foreach(line "Exec=quadrake" "Icon=quadrake" "Type=Application")
+foreach(line "Exec=quadrake" "Icon=quadrake" "Type=Application" "Actions=PlayWithExtras;"
+             "[Desktop Action PlayWithExtras]" "Exec=quadrake --extras")
   if(NOT line IN_LIST desktop)
     message(FATAL_ERROR "the desktop entry lacks ${line}")
   endif()

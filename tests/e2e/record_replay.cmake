@@ -20,11 +20,16 @@ endfunction()
 run(${arguments} --record recorded.txt)
 file(STRINGS "${WORK_DIR}/recorded.txt" recorded)
 list(GET recorded 0 header)
-set(form "^# quadrake [0-9.]+ recording, seed [^:]+: replay with quadrake (.*) --script recorded.txt$")
+set(form "^# quadrake [0-9.]+ recording( in extras mode)?, seed [^:]+: replay with quadrake (.*) --script recorded.txt$")
 if(NOT header MATCHES "${form}")
   message(FATAL_ERROR "the recording's first line does not say how to replay it: ${header}")
 endif()
-separate_arguments(replay UNIX_COMMAND "${CMAKE_MATCH_1}")
+# A run of extras mode says so, and only such a run.
+list(FIND arguments --extras extras)
+if((extras EQUAL -1) EQUAL (CMAKE_MATCH_1 STREQUAL " in extras mode"))
+  message(FATAL_ERROR "the recording's first line gets the mode wrong: ${header}")
+endif()
+separate_arguments(replay UNIX_COMMAND "${CMAKE_MATCH_2}")
 run(${replay} --script recorded.txt --record replayed.txt)
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files recorded.txt.state.json replayed.txt.state.json

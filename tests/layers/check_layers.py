@@ -23,15 +23,16 @@ MAY_INCLUDE = {
     "ballistics": {"view3d", "state", "machine"},
     "aiming": {"view3d", "state", "machine"},
     "ui": {"state", "machine"},
-    "menus": {"ui", "state", "machine"},
-    "game": {"menus", "aiming", "ballistics", "view3d", "ui", "state", "machine"},
+    "extras": {"aiming", "ballistics", "view3d", "state", "machine"},
+    "menus": {"extras", "ui", "state", "machine"},
+    "game": {"menus", "extras", "aiming", "ballistics", "view3d", "ui", "state", "machine"},
     "output": {"state", "machine"},
     "headless": {"output", "machine"},
     "window": {"headless", "output", "machine"},
 }
 
 # The libraries that must build with any compiler for any target: no third-party header at all.
-PLAIN = ["machine", "state", "view3d", "ballistics", "aiming", "ui", "menus", "game"]
+PLAIN = ["machine", "state", "view3d", "ballistics", "aiming", "ui", "extras", "menus", "game"]
 THIRD_PARTY = re.compile(r"(SDL2?/|/png\.h$|/pngconf\.h$|nlohmann/|CLI/)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)

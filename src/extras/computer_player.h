@@ -1,0 +1,26 @@
+#pragma once
+// How a computer player aims and learns. It knows the battlefield, the players' places and the
+// gravity; the wind it knows only from where its own shots came down, as a human player does.
+// Its target is the nearest opponent still in play (the lower number on equal distances). Its
+// mistakes, a shaky hand and a misjudged landing, come from the computer players' own random
+// numbers, so the game's own generator never notices them.
+
+#include "extras/trial_shot.h"
+#include "state/game.h"
+
+namespace quadrake {
+
+// The player the computer player aims at: the nearest other player in play.
+int TargetOf(const Game& game, int player);
+
+// This turn's aim of computer player p, as its controls can set it.
+Aim ChooseAim(Game& game, int player);
+
+// After its shot: computer player p takes in where the missile came down (or left the grid) and
+// corrects its idea of the wind.
+void LearnFromShot(Game& game, int player);
+
+// A new battle, a new wind: the computer players start again from still air.
+void ForgetTheWind(Game& game);
+
+}  // namespace quadrake

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "state/game.h"
+
+namespace quadrake {
+
+// What extras mode adds to the state dump, under its own key "extras": each computer player's
+// idea of the wind and the shots it has learnt from, players 1 to 4, and how many numbers the
+// computer players' generator has given since start-up.
+nlohmann::json ExtrasDump(const ExtrasState& extras);
+
+}  // namespace quadrake

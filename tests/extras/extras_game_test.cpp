@@ -1,0 +1,126 @@
+// Whole games of extras mode, from the menu's START to the results screen: computer players
+// alone, and a human player taking turns with a computer player.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extras/extras_machine.h"
+#include "game/game_cycle.h"
+#include "output/state_dump.h"
+#include "support/test_machine.h"
+
+namespace quadrake::testing {
+namespace {
+
+// START, pixel (65, 146) of the menu: two mouse units a pixel across.
+const std::string kStart = "wait 300\nclick 130 146\n";
+
+// Runs the program until the script has run out.
+void RunUntilTheScriptEnds(Game& game) {
+    try {
+        RunProgram(game);
+    } catch (const ProgramEnd&) {
+    }
+}
+
+int PlayersInPlay(const Game& game) {
+    int count = 0;
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) count += game.players.state[static_cast<std::size_t>(p)] == InPlay;
+    return count;
+}
+
+// The statuses of the turns, in order: "player 1 aiming", "player 2 (FAIR) aiming", ...
+std::vector<std::string> Turns(const NotingHost& host) {
+    std::vector<std::string> turns;
+    for (const std::string& status : host.statuses) {
+        if (status.find("aiming") != std::string::npos) turns.push_back(status);
+    }
+    return turns;
+}
+
+TEST(ExtrasGameTest, ComputerPlayersAlonePlayToTheResultsScreen) {
+    const std::vector<std::vector<float>> line_ups{
+        {kSharpType, kEasyType},
+        {kEasyType, kFairType, kSharpType},
+        {kEasyType, kEasyType, kEasyType, kEasyType},
+        {kFairType, kSharpType, kFairType, kSharpType},
+    };
+    for (const std::vector<float>& types : line_ups) {
+        for (const double seed : {1.0, 2.0, 3.0, 4.0, 5.0}) {
+            SCOPED_TRACE(std::to_string(types.size()) + " players, seed " + std::to_string(seed));
+            ExtrasMachine m(kStart + "wait 1000\n", 0, types);
+            m.game.seed = seed;
+            RunUntilTheScriptEnds(m.game);
+            EXPECT_EQ(m.host->statuses.back(), "results");
+            EXPECT_EQ(m.game.screen.Mode(), kMenuMode);
+            EXPECT_EQ(m.game.round.roundOver, Yes);
+            EXPECT_EQ(PlayersInPlay(m.game), 1);
+            const std::vector<std::string> turns = Turns(*m.host);
+            ASSERT_FALSE(turns.empty());
+            for (const std::string& turn : turns) EXPECT_NE(turn.find(") aiming"), std::string::npos) << turn;
+            // From the first turn to the results screen nothing reads the input.
+            const NotingHost& host = *m.host;
+            const std::size_t first = host.statuses.size() - turns.size() - 1;
+            EXPECT_EQ(host.statuses[first], turns.front());
+            EXPECT_EQ(host.pollsAtStatus.back(), host.pollsAtStatus[first]);
+        }
+    }
+}
+
+TEST(ExtrasGameTest, AHumanAndAComputerTakeTurnsUntilOneIsLeft) {
+    // The human fires low along +x, 7.85 units at most: never near itself, never near the
+    // computer (players stand at least 15 units apart).
+    std::string script = kStart;
+    for (int shot = 0; shot < 40; ++shot) script += "mouse 0 53\nwait 10\npress\nrelease\nwait 10\n";
+    ExtrasMachine m(script, 0, {kHumanType, kFairType});
+    m.game.seed = 11;
+    RunUntilTheScriptEnds(m.game);
+    const std::vector<std::string> turns = Turns(*m.host);
+    ASSERT_GE(turns.size(), 4u) << "at least two rounds";
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        EXPECT_EQ(turns[i], i % 2 == 0 ? "player 1 aiming" : "player 2 (FAIR) aiming") << "turn " << i + 1;
+    }
+    EXPECT_EQ(turns.size() % 2, 0u) << "the computer's shot ends the battle";
+    EXPECT_EQ(m.host->statuses.back(), "results");
+    EXPECT_EQ(m.game.players.state[1], KnockedOut);
+    EXPECT_EQ(m.game.players.state[2], InPlay);
+    EXPECT_EQ(m.game.players.score[2], 1);
+    EXPECT_EQ(m.game.extras.computers[2].shotsSeen, static_cast<int>(turns.size() / 2));
+}
+
+TEST(ExtrasGameTest, ThePlayersOfTheCommandLineAreSetAtStartUpInExtrasModeOnly) {
+    ExtrasMachine extras("", 0, {kHumanType, kSharpType, kEasyType});
+    StartUp(extras.game);
+    EXPECT_EQ(extras.game.settings.numPlayers, 3);
+    EXPECT_EQ(extras.game.settings.playerType, (PerPlayer{0, kHumanType, kSharpType, kEasyType, kHumanType}));
+
+    TestMachine classic;
+    classic.game->extras.startingTypes = {kSharpType, kSharpType, kSharpType};
+    StartUp(*classic.game);
+    EXPECT_EQ(classic.game->settings.numPlayers, 2);
+    EXPECT_EQ(classic.game->settings.playerType, (PerPlayer{0, 1, 1, 1, 1}));
+}
+
+TEST(ExtrasGameTest, TheStateDumpHasAnExtrasKeyInExtrasModeOnly) {
+    TestMachine classic;
+    StartUp(*classic.game);
+    EXPECT_FALSE(StateDump(*classic.game).contains("extras"));
+
+    ExtrasMachine m(kStart + "wait 1000\n", 0, {kSharpType, kFairType});
+    m.game.seed = 3;
+    RunUntilTheScriptEnds(m.game);
+    const nlohmann::json dump = StateDump(m.game);
+    ASSERT_TRUE(dump.contains("extras"));
+    const nlohmann::json& extras = dump["extras"];
+    ASSERT_EQ(extras["computers"].size(), 4u);
+    EXPECT_EQ(extras["computers"][0]["shotsSeen"], m.game.extras.computers[1].shotsSeen);
+    EXPECT_GT(extras["computers"][0]["shotsSeen"].get<int>(), 0);
+    EXPECT_EQ(extras["computers"][0]["windX"].get<float>(), m.game.extras.computers[1].windX);
+    EXPECT_EQ(extras["randomDraws"], m.game.extras.randomDraws);
+    EXPECT_EQ(dump["settings"]["playerType"], (nlohmann::json{kSharpType, kFairType, 1, 1}));
+}
+
+}  // namespace
+}  // namespace quadrake::testing

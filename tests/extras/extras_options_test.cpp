@@ -1,0 +1,117 @@
+// Extras mode on the command line, and in the first line of a recording.
+
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "headless/recorder.h"
+#include "state/extras.h"
+
+namespace quadrake::testing {
+namespace {
+
+// The options read from the words, or the message they were refused with.
+struct Outcome {
+    std::optional<Options> options;
+    std::string message;
+};
+
+Outcome Parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "quadrake");
+    std::vector<const char*> argv;
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    try {
+        return {ParseCommandLine(static_cast<int>(argv.size()), argv.data()), ""};
+    } catch (const CLI::ParseError& error) {
+        return {std::nullopt, error.what()};
+    } catch (const UsageError& error) {
+        return {std::nullopt, error.what()};
+    }
+}
+
+TEST(ExtrasOptionsTest, PlayersGivesTheTypesInExtrasMode) {
+    struct Case {
+        std::vector<std::string> words;
+        bool extras;
+        std::vector<float> types;
+    };
+    const std::vector<Case> cases{
+        {{}, false, {}},
+        {{"--extras"}, true, {}},
+        {{"--extras", "--players", "human,sharp"}, true, {kHumanType, kSharpType}},
+        {{"--players=EASY,Fair,sharp", "--extras"}, true, {kEasyType, kFairType, kSharpType}},
+        {{"--extras", "--players", "sharp,sharp,sharp,sharp"}, true, {kSharpType, kSharpType, kSharpType, kSharpType}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? "no words" : c.words.back());
+        const Outcome outcome = Parse(c.words);
+        ASSERT_TRUE(outcome.options.has_value()) << outcome.message;
+        EXPECT_EQ(outcome.options->extras, c.extras);
+        EXPECT_EQ(outcome.options->playerTypes, c.types);
+    }
+}
+
+TEST(ExtrasOptionsTest, PlayersIsRefusedWithoutExtrasOrWithAListThatIsNoLineUp) {
+    const std::vector<std::vector<std::string>> refused{
+        {"--players", "human,sharp"},
+        {"--extras", "--players", "sharp"},
+        {"--extras", "--players", "human,sharp,easy,fair,human"},
+        {"--extras", "--players", "human,robot"},
+        {"--extras", "--players", "human,,sharp"},
+        {"--extras", "--players", "human,sharp,"},
+        {"--extras", "--players", "human sharp"},
+        {"--extras", "--players", ""},
+        {"--extras", "--players"},
+    };
+    for (const auto& words : refused) {
+        SCOPED_TRACE(words.back());
+        const Outcome outcome = Parse(words);
+        EXPECT_FALSE(outcome.options.has_value());
+        EXPECT_NE(outcome.message.find("--players"), std::string::npos) << outcome.message;
+        EXPECT_EQ(outcome.message.find('\n'), std::string::npos) << outcome.message;
+    }
+}
+
+TEST(ExtrasOptionsTest, ARecordingOfExtrasModeSaysSoAndReplaysWithItsOptions) {
+    EXPECT_EQ(RecordingHeader("1.0.2", 43210.5078125, 1, "game.txt", "--extras --players human,sharp"),
+              "# quadrake 1.0.2 recording in extras mode, seed 43210.5078125: replay with quadrake --headless "
+              "--extras --players human,sharp --seed 43210.5078125 --script game.txt");
+    EXPECT_EQ(RecordingHeader("1.0.2", 7, 0.5, "my game.txt", "--extras"),
+              "# quadrake 1.0.2 recording in extras mode, seed 7: replay with quadrake --headless --extras --seed 7 "
+              "--pace 0.5 --script 'my game.txt'");
+    EXPECT_EQ(RecordingHeader("1.0.2", 7, 1, "game.txt"),
+              "# quadrake 1.0.2 recording, seed 7: replay with quadrake --headless --seed 7 --script game.txt");
+}
+
+TEST(ExtrasOptionsTest, OnlyTheFirstLineOfARecordingOfExtrasModeMarksIt) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quadrake-extras-recordings";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string text;
+        bool extras;
+    };
+    const std::vector<Case> cases{
+        {RecordingHeader("1.0.2", 7, 1, "a.txt", "--extras") + "\nwait 10\n", true},
+        {RecordingHeader("1.0.2", 7, 1, "a.txt") + "\nwait 10\n", false},
+        {"wait 10\n" + RecordingHeader("1.0.2", 7, 1, "a.txt", "--extras") + "\n", false},
+        {"# a script of my own, recording in extras mode, seed 3\n", false},
+        {"", false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::filesystem::path file = dir / ("case" + std::to_string(i) + ".txt");
+        std::ofstream(file) << cases[i].text;
+        EXPECT_EQ(IsExtrasRecording(file.string()), cases[i].extras) << cases[i].text;
+    }
+    EXPECT_FALSE(IsExtrasRecording((dir / "no such file").string()));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quadrake::testing
