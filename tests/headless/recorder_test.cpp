@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +101,16 @@ private:
     int call_ = 0;
 };
 
+// A recording kept in memory.
+class StringOutput : public RecordingOutput {
+public:
+    FileWrite Append(std::string_view lines) override {
+        text += lines;
+        return {"memory", "recording", ""};
+    }
+    std::string text;
+};
+
 // The screen in the battle mode and the input state that the hand and the game share.
 struct Bench {
     Bench() { screen.SetScreenMode(kBattleMode); }
@@ -121,13 +130,13 @@ Recorded Record(const std::vector<Step>& steps, const std::map<int, std::vector<
     auto hand = std::make_unique<HandHost>(machine.input);
     hand->actions = actions;
     hand->closeAtCall = closeAtCall;
-    std::ostringstream script;
-    RecordingHost recorder(std::move(hand), machine.input, script);
+    StringOutput script;
+    RecordingHost recorder(std::move(hand), machine.input, machine.screen, script);
     Input input(machine.input, machine.screen, recorder);
     Recorded recorded;
     recorded.seen = Play(steps, input, recorder);
     recorder.Finish();
-    recorded.script = script.str();
+    recorded.script = script.text;
     return recorded;
 }
 
@@ -136,13 +145,13 @@ Recorded Replay(const std::vector<Step>& steps, const std::string& script) {
     Bench machine;
     auto headless = std::make_unique<HeadlessHost>(ScriptPlayer(
         ParseScript(script, "recording"), machine.screen, machine.input, [] { return nlohmann::json::object(); }));
-    std::ostringstream again;
-    RecordingHost recorder(std::move(headless), machine.input, again);
+    StringOutput again;
+    RecordingHost recorder(std::move(headless), machine.input, machine.screen, again);
     Input input(machine.input, machine.screen, recorder);
     Recorded replayed;
     replayed.seen = Play(steps, input, recorder);
     recorder.Finish();
-    replayed.script = again.str();
+    replayed.script = again.text;
     return replayed;
 }
 
