@@ -105,7 +105,12 @@ void RecordingHost::Begin(const std::string& header) { Emit(header + "\n"); }
 
 void RecordingHost::SetStatus(const std::string& status) {
     status_ = status;
-    inner_->SetStatus(stop_ ? status_ + " - recording stopped: " + stop_->reason : status_);
+    if (!stop_) {
+        inner_->SetStatus(status_);
+        return;
+    }
+    const std::string stopped = "recording stopped: " + stop_->reason;
+    inner_->SetStatus(status_.empty() ? stopped : status_ + " - " + stopped);
 }
 
 // The game takes keys from the queue and clears the latched presses right after a poll, before it

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "output/png_writer.h"
+#include "support/file_size_limit.h"
 
 namespace quadrake {
 namespace {
@@ -70,6 +71,20 @@ TEST_F(SaveNumberedScreenshotTest, SaysWhyWhenTheDirectoryCannotBeWritten) {
     const FileWrite saved = SaveNumberedScreenshot(screen, directory);
     EXPECT_NE(saved.reason, "");
     EXPECT_TRUE(std::filesystem::is_empty(directory));
+}
+
+// Past the file-size limit the picture is not saved, and neither its number nor any part of it
+// is left behind: the next picture takes the number.
+TEST_F(SaveNumberedScreenshotTest, APictureThatCannotBeWrittenWholeLeavesNothing) {
+    {
+        testing::FileSizeLimit limit(1000);
+        if (!limit.Set()) GTEST_SKIP() << "the file-size limit cannot be set here";
+        const FileWrite saved = SaveNumberedScreenshot(screen, directory);
+        EXPECT_EQ(saved.reason, "File too large");
+        EXPECT_EQ(saved.what, "screenshot");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(directory));
+    EXPECT_EQ(SaveNumberedScreenshot(screen, directory).path, (directory / "quadrake-0001.png").string());
 }
 
 TEST_F(SaveNumberedScreenshotTest, SaysWhyWhenThereIsNoSuchDirectory) {
