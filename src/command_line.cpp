@@ -79,6 +79,10 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     if (paceOption->count() > 0 && !(std::isfinite(options.pace) && options.pace >= 0)) {
         throw UsageError("--pace: FACTOR must be a finite number, 0 or more");
     }
+    if (options.record && options.pace > kLongestRecordedPace) {
+        throw UsageError("--pace: a recording takes a FACTOR of at most " +
+                         std::to_string(static_cast<int>(kLongestRecordedPace)));
+    }
     if (options.headless && !options.script) throw UsageError("--headless needs --script FILE");
     if (playersOption->count() > 0) {
         if (!options.extras) throw UsageError("--players needs --extras: the classic game has human players only");

@@ -23,6 +23,12 @@ struct Options {
     std::vector<float> playerTypes;  // --players in extras mode: each player's type, player 1 first
 };
 
+// The slowest pace a recording takes. A recording counts the game's time in whole milliseconds,
+// and a script holds at most 2^53 of them; at this pace a missile step lasts 10 s and a spark
+// 12.5 s, so no game that anyone plays comes near that, while a pace of 10^13 would pass it
+// within a hundred missile steps.
+inline constexpr double kLongestRecordedPace = 1000;
+
 // A command line that parses but makes no sense.
 class UsageError : public std::runtime_error {
 public:

@@ -3,10 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,9 +19,13 @@
 #include "machine/machine.h"
 #include "state/game.h"
 #include "game/game_cycle.h"
+#include "output/file_write.h"
+#include "output/shown_text.h"
 #include "output/state_dump.h"
 #include "headless/headless_host.h"
+#include "headless/program_signals.h"
 #include "headless/recorder.h"
+#include "headless/recording_file.h"
 #include "headless/script.h"
 #include "headless/script_player.h"
 #include "window/window_host.h"
@@ -45,10 +46,10 @@ constexpr const char* kOptionsHelp =
     "  --headless       play without a window, taking all input from the script (needs --script)\n"
     "  --script FILE    play the mouse and keyboard actions of FILE (in the window: as a demo)\n"
     "  --seed SECONDS   seed the random numbers with SECONDS instead of the clock (any real)\n"
-    "  --pace FACTOR    scale the game's pauses (default 1; 0: no pauses)\n"
+    "  --pace FACTOR    scale the game's pauses (default 1; 0: no pauses; at most 1000 to record)\n"
     "  --record FILE    write what the player does, with its timing, into FILE as a script that\n"
     "                   replays the game headless (its first line says how), and the state of\n"
-    "                   the game at the end into FILE.state.json\n"
+    "                   the game at the end into FILE.state.json; FILE must be new\n"
     "  --fullscreen     show the game on the whole screen\n"
     "  --integer-scale  enlarge the screen by whole numbers only, with black borders around it\n"
     "  --square-pixels  show the 320x200 menu screens with square pixels (16:10), not at 4:3\n"
@@ -83,19 +84,6 @@ std::filesystem::path DataDir() {
     return std::filesystem::exists(installed / kFontFile, error) ? installed : program;
 }
 
-// The game's state dump, with the mouse and cursor as the player's hand left them.
-nlohmann::json StateWithInput(const Game& game, const InputState& input) {
-    nlohmann::json state = StateDump(game);
-    const int mode = game.screen.Mode();
-    state["input"] = {
-        {"mouseX", std::clamp(input.mouse.x, 0, MouseRangeX(mode))},
-        {"mouseY", std::clamp(input.mouse.y, 0, MouseRangeY(mode))},
-        {"buttons", input.buttonsDown},
-        {"cursorShown", input.cursorShown},
-    };
-    return state;
-}
-
 // The options of extras mode as the replay of a recording takes them again; none in the classic
 // game.
 std::string ExtrasOptions(const Options& options) {
@@ -124,34 +112,16 @@ std::unique_ptr<Host> MakeHost(const Options& options, std::optional<Script> scr
     return std::make_unique<WindowHost>(machine.screen, machine.inputState, windowOptions, std::move(demo));
 }
 
-// A recording in the making: the script file and the host that writes it.
-struct Recording {
-    std::string path;
-    std::ofstream file;
-    RecordingHost* host = nullptr;
-};
-
-// Writes the end of the recording and the final state beside it; the exit status, given the
-// game's own.
-int FinishRecording(Recording& recording, const nlohmann::json& finalState, int status) {
-    recording.host->Finish();
-    recording.file.close();
-    if (!recording.file) {
-        std::cerr << "quadrake: " << recording.path << ": cannot write the recording\n";
-        return 1;
-    }
-    const std::string statePath = recording.path + ".state.json";
-    std::ofstream state(statePath, std::ios::binary | std::ios::trunc);
-    state << finalState.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    state.close();
-    if (!state) {
-        std::cerr << "quadrake: " << statePath << ": cannot write the final state\n";
-        return 1;
-    }
-    return status;
+// Writes the end of the recording and the final state beside it; the exit status they give.
+int FinishRecording(RecordingFile& file, RecordingHost& recorder, const StateWriter& finalState) {
+    const int ended = recorder.Finish();
+    const int status = std::max(ended, Report(file.Close()));
+    // A recording that stopped short replays to another state than the game's last.
+    if (status != 0 || !file.StatePath()) return status;
+    return Report(WriteWholeFile(*file.StatePath(), StateText(finalState()), "final state"));
 }
 
-int Run(const Options& options, std::optional<Script> script) {
+int Run(const Options& options, std::optional<Script> script, RecordingFile* recordingFile) {
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
     game.extras.on = options.extras;
@@ -166,29 +136,21 @@ int Run(const Options& options, std::optional<Script> script) {
         return 1;
     }
 
-    std::optional<Recording> recording;
-    if (options.record) {
-        recording.emplace();
-        recording->path = *options.record;
-        recording->file.open(recording->path, std::ios::binary | std::ios::trunc);
-        if (!recording->file) {
-            std::cerr << "quadrake: " << recording->path << ": cannot write the recording: "
-                      << std::strerror(errno) << '\n';
-            return 1;
-        }
-        auto recorder = std::make_unique<RecordingHost>(std::move(host), machine.inputState, recording->file);
-        recording->host = recorder.get();
-        host = std::move(recorder);
+    RecordingHost* recorder = nullptr;
+    if (recordingFile) {
+        auto recording = std::make_unique<RecordingHost>(std::move(host), machine.inputState, machine.screen,
+                                                          *recordingFile);
+        recorder = recording.get();
+        host = std::move(recording);
     }
     machine.Attach(std::move(host));
 
-    if (recording) {
+    if (recorder) {
         // The seed that start-up would take from the clock, taken here so that the recording
         // can name it.
         if (!game.seed) game.seed = machine.services.ClockSeconds();
-        recording->file << RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, recording->path,
-                                           ExtrasOptions(options))
-                        << '\n';
+        recorder->Begin(RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, recordingFile->Opened().path,
+                                        ExtrasOptions(options)));
     }
 
     int status = 0;
@@ -197,7 +159,7 @@ int Run(const Options& options, std::optional<Script> script) {
     } catch (const ProgramEnd& end) {
         status = end.status;
     }
-    if (recording) status = FinishRecording(*recording, writeState(), status);
+    if (recorder) status = std::max(status, FinishRecording(*recordingFile, *recorder, writeState));
     return status;
 }
 
@@ -210,7 +172,8 @@ int main(int argc, char** argv) {
     try {
         options = ParseCommandLine(argc, argv);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "quadrake: " << error.what() << '\n' << kUsage;
+        // The message may repeat any word of the command line.
+        std::cerr << "quadrake: " << Printable(error.what()) << '\n' << kUsage;
         return kUsageStatus;
     } catch (const UsageError& error) {
         std::cerr << "quadrake: " << error.what() << '\n' << kUsage;
@@ -225,23 +188,33 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    TakeProgramSignals();
     try {
         std::optional<Script> script;
         if (options.script) {
             script = LoadScript(*options.script);
             // The computer players of extras mode play their part of such a recording.
             if (!options.extras && IsExtrasRecording(*options.script)) {
-                std::cerr << "quadrake: " << *options.script
+                std::cerr << "quadrake: " << ShownName(*options.script)
                           << " was recorded in extras mode: replay it with --extras, as its first line says\n";
                 return kUsageStatus;
             }
         }
-        return Run(options, std::move(script));
+        // Opened before anything runs, so that a refused name ends the program before it starts.
+        std::optional<RecordingFile> recording;
+        if (options.record) {
+            recording.emplace(*options.record, options.script);
+            if (recording->Opened().Failed()) return Report(recording->Opened());
+        }
+        return Run(options, std::move(script), recording ? &*recording : nullptr);
     } catch (const ScriptError& error) {
         std::cerr << error.what() << '\n';
         return kUsageStatus;
+    } catch (const RecordingRefused& refused) {
+        std::cerr << "quadrake: " << refused.what() << '\n';
+        return kUsageStatus;
     } catch (const std::exception& error) {
-        std::cerr << "quadrake: " << error.what() << '\n';
+        std::cerr << "quadrake: " << Printable(error.what()) << '\n';
         return 1;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "headless/program_signals.h"
 #include "machine/services.h"
 
 namespace quadrake {
@@ -17,6 +18,9 @@ constexpr double kPollMs = 1;
 HeadlessHost::HeadlessHost(ScriptPlayer player) : player_(std::move(player)) {}
 
 void HeadlessHost::Poll() {
+    // An ending signal ends the run here, before this poll's actions, as closing the window
+    // ends it at a poll.
+    if (EndSignalled()) throw ProgramEnd{0};
     player_.RunUntil(nowMs_);
     // The poll at the script's end still reads the input its last actions brought; the first
     // poll after it ends the run. Trailing waits keep the game running until they are over.

@@ -12,8 +12,8 @@ public:
     explicit HeadlessHost(ScriptPlayer player);
 
     // Makes the due actions take effect, then advances the clock by 1 ms. The first poll after
-    // the script's end (its last action or the end of its last wait) ends the program
-    // (ProgramEnd{0}).
+    // the script's end (its last action or the end of its last wait), or after an ending signal
+    // (TakeProgramSignals), ends the program (ProgramEnd{0}).
     void Poll() override;
     // Advances the clock, making the actions that fall within the delay take effect at their times.
     void Delay(double seconds) override;

@@ -1,5 +1,6 @@
 #include "headless/recorder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "machine/key_names.h"
 #include "machine/services.h"
+#include "output/shown_text.h"
 
 namespace quadrake {
 
@@ -18,19 +20,27 @@ namespace {
 constexpr const char* kButtonNames[] = {"left", "right", "middle"};
 constexpr int kButtonBits[] = {kLeftButton, kRightButton, kMiddleButton};
 
-// A word the shell takes as it is, or the word in single quotes.
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127;
+}
+
+// A word the shell takes as it is, or the word in single quotes; a word with a control character
+// (a newline would end the comment it stands in) in the shell's $'...' quotes, each control
+// character written as \xNN.
 std::string ShellWord(std::string_view word) {
-    bool plain = !word.empty();
+    if (IsPlainName(word)) return std::string(word);
+    const bool control = std::any_of(word.begin(), word.end(), IsControl);
+    std::string quoted = control ? "$'" : "'";
     for (const char c : word) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          std::string_view("_.-/+=,:@%").find(c) != std::string_view::npos;
-        plain = plain && safe;
-    }
-    if (plain) return std::string(word);
-    std::string quoted = "'";
-    for (const char c : word) {
-        if (c == '\'') {
-            quoted += "'\\''";
+        if (IsControl(c)) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+            quoted += escaped;
+        } else if (c == '\'') {
+            quoted += control ? "\\'" : "'\\''";
+        } else if (c == '\\' && control) {
+            quoted += "\\\\";
         } else {
             quoted += c;
         }
@@ -81,8 +91,21 @@ std::string ScriptKeyName(std::string_view keyText) {
     return std::string(keyText);
 }
 
-RecordingHost::RecordingHost(std::unique_ptr<Host> inner, InputState& input, std::ostream& script)
-    : inner_(std::move(inner)), input_(input), script_(script), known_(input.mouse) {}
+RecordingHost::RecordingHost(std::unique_ptr<Host> inner, InputState& input, const Screen& screen,
+                             RecordingOutput& script)
+    : inner_(std::move(inner)), input_(input), screen_(screen), script_(script), known_(input.mouse) {}
+
+void RecordingHost::Begin(const std::string& header) { Emit(header + "\n"); }
+
+void RecordingHost::SetStatus(const std::string& status) {
+    status_ = status;
+    if (!stop_) {
+        inner_->SetStatus(status_);
+        return;
+    }
+    const std::string stopped = "recording stopped: " + stop_->reason;
+    inner_->SetStatus(status_.empty() ? stopped : status_ + " - " + stopped);
+}
 
 // The game takes keys from the queue and clears the latched presses right after a poll, before it
 // calls on the host again: what is new at the next poll came in since the first call after this
@@ -148,13 +171,18 @@ void RecordingHost::Poll() {
     // that millisecond would take it in first, before the game moved the mouse itself there;
     // then the player's mouse waits for the next poll.
     const double timeMs = std::floor(nowMs);
+    // The mouse as the game reads it: a mode switch since the hand moved it may have left it
+    // outside the new mode's range, where the replay's mouse, brought in then, never is.
+    const int mode = screen_.Mode();
+    const MousePosition seen{std::clamp(input_.mouse.y, 0, MouseRangeY(mode)),
+                             std::clamp(input_.mouse.x, 0, MouseRangeX(mode))};
     std::vector<std::string> lines;
-    if (input_.mouse.x != known_.x || input_.mouse.y != known_.y) {
+    if (seen.x != known_.x || seen.y != known_.y) {
         if (gameMovedMouse_ && pauseEndBeforeMoveMs_ > timeMs) {
             heldMouse_ = input_.mouse;
             input_.mouse = known_;
         } else {
-            known_ = input_.mouse;
+            known_ = seen;
             lines.push_back("mouse " + std::to_string(known_.x) + " " + std::to_string(known_.y));
         }
     }
@@ -191,13 +219,37 @@ void RecordingHost::MouseMoved() {
 
 void RecordingHost::Write(double timeMs, const std::vector<std::string>& lines) {
     if (lines.empty()) return;
-    if (timeMs > writtenMs_) script_ << "wait " << Whole(timeMs - writtenMs_) << '\n';
-    writtenMs_ = timeMs;
-    for (const std::string& line : lines) script_ << line << '\n';
-    script_.flush();
+    std::string text = WaitUntil(timeMs);
+    for (const std::string& line : lines) text += line + "\n";
+    Emit(text);
 }
 
-void RecordingHost::Finish() {
+std::string RecordingHost::WaitUntil(double timeMs) {
+    const double fromMs = writtenMs_;
+    writtenMs_ = std::max(writtenMs_, timeMs);
+    return timeMs > fromMs ? "wait " + Whole(timeMs - fromMs) + "\n" : "";
+}
+
+// A recording with a gap would not replay: after the first batch that cannot be written, no
+// more is written.
+void RecordingHost::Emit(const std::string& text) {
+    if (stop_ || text.empty()) return;
+    FileWrite written = script_.Append(text);
+    if (!written.Failed()) return;
+    Report(written);
+    stop_ = std::move(written);
+    SetStatus(status_);
+}
+
+int RecordingHost::Finish() {
+    // What the hand brought in after the game's last look at the input, the game never saw and
+    // the recording does not hold: the final state is the one the replay ends in.
+    input_.mouse = known_;
+    if (before_) {
+        input_.keys.resize(std::min(input_.keys.size(), before_->keys));
+        input_.buttonsDown = before_->down;
+        input_.buttonsLatched = before_->latched;
+    }
     switch (end_) {
     case End::AtAPoll: {
         // The replay ends at the first poll after its last wait: this one, not the one before.
@@ -205,21 +257,19 @@ void RecordingHost::Finish() {
         const double endMs = std::ceil(endAtMs_) - 1;
         if (endMs < 0) {
             Write(0, {"quit"});
-        } else if (endMs > writtenMs_) {
-            script_ << "wait " << Whole(endMs - writtenMs_) << '\n';
+        } else {
+            Emit(WaitUntil(endMs));
         }
         break;
     }
     case End::InAPause: Write(std::ceil(endPauseMs_), {"quit"}); break;
-    case End::ByTheGame: {
+    case End::ByTheGame:
         // The game ended the program after its last poll; the replay's game does the same, as
         // long as the script lasts that long.
-        const double endMs = std::floor(clockMs_);
-        if (endMs > writtenMs_) script_ << "wait " << Whole(endMs - writtenMs_) << '\n';
+        Emit(WaitUntil(std::floor(clockMs_)));
         break;
     }
-    }
-    script_.flush();
+    return stop_ ? 1 : 0;
 }
 
 }  // namespace quadrake

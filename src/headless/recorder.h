@@ -9,18 +9,20 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "machine/host.h"
 #include "machine/input.h"
+#include "machine/screen.h"
+#include "output/file_write.h"
 
 namespace quadrake {
 
 // The recording's first line: a comment naming the program, the seed (with as many digits as
-// give back the same double) and the command that replays it. A game of extras mode gives its
+// give back the same double) and the command that replays it, the file name quoted for the shell
+// so that the line stays one line whatever the name holds. A game of extras mode gives its
 // options ("--extras", and the --players it started with): the line then says so, and the
 // replay takes them too.
 std::string RecordingHeader(std::string_view version, double seed, double pace, std::string_view fileName,
@@ -35,21 +37,37 @@ bool IsExtrasRecording(const std::string& path);
 // passes over as it passes over "#".
 std::string ScriptKeyName(std::string_view keyText);
 
+// Where a recording's lines go, as they are made.
+class RecordingOutput {
+public:
+    virtual ~RecordingOutput() = default;
+    // Adds a batch of whole lines at once. When they cannot all be written, the recording is
+    // left as it was before the batch (never cut within a line) and the result says why.
+    virtual FileWrite Append(std::string_view lines) = 0;
+};
+
 class RecordingHost : public Host {
 public:
     // Writes the actions to script, one a line, as the game sees them. input is the state that
-    // inner writes and the game reads.
-    RecordingHost(std::unique_ptr<Host> inner, InputState& input, std::ostream& script);
+    // inner writes and the game reads, on screen. The first batch that cannot be written stops the
+    // recording: that is told at once on standard error and after the status in the window's
+    // title, and the game goes on; what was written replays up to there.
+    RecordingHost(std::unique_ptr<Host> inner, InputState& input, const Screen& screen, RecordingOutput& script);
+
+    // Writes the recording's first line (RecordingHeader), before the game starts.
+    void Begin(const std::string& header);
 
     void Poll() override;
     void Delay(double seconds) override;
     double ClockSeconds() override { return inner_->ClockSeconds(); }
     void MouseMoved() override;
-    void SetStatus(const std::string& status) override { inner_->SetStatus(status); }
+    void SetStatus(const std::string& status) override;
 
     // Writes the end: the time at which the replay ends as the recorded run ended. Called once,
-    // after the game has ended.
-    void Finish();
+    // after the game has ended, before its final state is taken: the input is left as the replay
+    // leaves it (the hand's input since the game last looked, which it never saw, is dropped).
+    // The exit status the recording gives the program: 1 when it stopped short, 0 when it is whole.
+    int Finish();
 
 private:
     struct Before {
@@ -64,10 +82,16 @@ private:
     // The buttons and keys that inner brought in since then, as script lines.
     std::vector<std::string> Gathered();
     void Write(double timeMs, const std::vector<std::string>& lines);
+    // The wait from the last line written to timeMs, when there is one.
+    std::string WaitUntil(double timeMs);
+    void Emit(const std::string& text);
 
     std::unique_ptr<Host> inner_;
     InputState& input_;
-    std::ostream& script_;
+    const Screen& screen_;
+    RecordingOutput& script_;
+    std::string status_;            // what the game last said it waits for
+    std::optional<FileWrite> stop_; // the write that stopped the recording
 
     double clockMs_ = 0;            // the game's clock, as the headless mode counts it
     double writtenMs_ = 0;          // the time of the last line written

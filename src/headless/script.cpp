@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "machine/key_names.h"
+#include "output/shown_text.h"
 
 namespace quadrake {
 
@@ -19,8 +20,6 @@ namespace {
 constexpr double kClickHoldMs = 30;
 // The virtual clock counts in doubles, which hold every whole millisecond up to 2^53.
 constexpr double kLongestScriptMs = 9007199254740992.0;
-// Words shown in error messages are cut to this many characters.
-constexpr std::size_t kShownWordLength = 40;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -38,24 +37,6 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
         words.push_back(line.substr(start, i - start));
     }
     return words;
-}
-
-// A word as it can be shown on one line of a terminal: quoted, cut short, with unprintable
-// bytes written as \xNN.
-std::string Shown(std::string_view word) {
-    std::string shown = "'";
-    for (std::size_t i = 0; i < word.size() && i < kShownWordLength; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c >= 32 && c < 127) {
-            shown += static_cast<char>(c);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            shown += escaped;
-        }
-    }
-    if (word.size() > kShownWordLength) shown += "...";
-    return shown + "'";
 }
 
 template <typename Number>
@@ -112,13 +93,13 @@ public:
             Arguments(0, 0, "quit");
             Add(ScriptAction::Kind::Quit);
         } else {
-            Fail("unknown action " + Shown(action));
+            Fail("unknown action " + ShownWord(action));
         }
     }
 
 private:
     [[noreturn]] void Fail(const std::string& what) const {
-        throw ScriptError(fileName_ + ":" + std::to_string(line_) + ": " + what);
+        throw ScriptError(ShownName(fileName_) + ":" + std::to_string(line_) + ": " + what);
     }
 
     void Arguments(std::size_t least, std::size_t most, std::string_view form) const {
@@ -126,7 +107,7 @@ private:
         const std::string action(words_[0]);
         if (count < least) Fail(action + ": missing argument (" + std::string(form) + ")");
         if (count > most) {
-            Fail(action + ": extra argument " + Shown(words_[most + 1]) + " (" + std::string(form) + ")");
+            Fail(action + ": extra argument " + ShownWord(words_[most + 1]) + " (" + std::string(form) + ")");
         }
     }
 
@@ -135,28 +116,28 @@ private:
         const auto value = ParseWhole<int>(word, error);
         if (value) return *value;
         const std::string prefix = std::string(words_[0]) + ": " + std::string(name);
-        if (error == std::errc::result_out_of_range) Fail(prefix + " is out of range: " + Shown(word));
-        Fail(prefix + " is not a whole number: " + Shown(word));
+        if (error == std::errc::result_out_of_range) Fail(prefix + " is out of range: " + ShownWord(word));
+        Fail(prefix + " is not a whole number: " + ShownWord(word));
     }
 
     int Button(std::string_view word) const {
         if (word == "left") return 1;
         if (word == "right") return 2;
         if (word == "middle") return 4;
-        Fail(std::string(words_[0]) + ": unknown button " + Shown(word) + " (left, right or middle)");
+        Fail(std::string(words_[0]) + ": unknown button " + ShownWord(word) + " (left, right or middle)");
     }
 
     std::string KeyText(std::string_view word) const {
         // One printable character is that key; the blank cannot be a word, so it has a name.
         if (word.size() == 1 && word[0] > ' ' && word[0] < 127) return std::string(word);
         if (const auto text = KeyTextOf(word)) return std::string(*text);
-        Fail("key: unknown key " + Shown(word));
+        Fail("key: unknown key " + ShownWord(word));
     }
 
     // The system ends a file name at its first byte 0: such a name would write another file.
     std::string FileName(std::string_view word) const {
         if (word.find('\0') != std::string_view::npos) {
-            Fail(std::string(words_[0]) + ": FILE holds the byte 0: " + Shown(word));
+            Fail(std::string(words_[0]) + ": FILE holds the byte 0: " + ShownWord(word));
         }
         return std::string(word);
     }
@@ -165,10 +146,10 @@ private:
         std::errc error{};
         const auto value = ParseWhole<std::uint64_t>(word, error);
         if (!value && error != std::errc::result_out_of_range) {
-            Fail("wait: MS is not a whole number 0 or more: " + Shown(word));
+            Fail("wait: MS is not a whole number 0 or more: " + ShownWord(word));
         }
         if (!value || static_cast<double>(*value) > kLongestScriptMs - timeMs_) {
-            Fail("wait: MS is too large: " + Shown(word));
+            Fail("wait: MS is too large: " + ShownWord(word));
         }
         return static_cast<double>(*value);
     }
@@ -221,18 +202,18 @@ Script ParseScript(std::string_view text, const std::string& fileName) {
 
 Script LoadScript(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) throw ScriptError(path + ": " + std::strerror(errno));
+    if (!file) throw ScriptError(ShownName(path) + ": " + std::strerror(errno));
     std::string text;
     char chunk[65536];
     std::size_t count = 0;
     while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
         if (count > kLongestScriptBytes - text.size()) {
-            throw ScriptError(path + ": longer than " + std::to_string(kLongestScriptBytes) +
+            throw ScriptError(ShownName(path) + ": longer than " + std::to_string(kLongestScriptBytes) +
                               " bytes, the longest script read");
         }
         text.append(chunk, count);
     }
-    if (std::ferror(file.get())) throw ScriptError(path + ": " + std::strerror(errno));
+    if (std::ferror(file.get())) throw ScriptError(ShownName(path) + ": " + std::strerror(errno));
     return ParseScript(text, path);
 }
 

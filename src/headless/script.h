@@ -28,7 +28,8 @@ struct Script {
     double endMs = 0;                   // the sum of all waits, the last ones included
 };
 
-// "FILE:LINE: what is wrong", or "FILE: what is wrong" for an unreadable file.
+// "FILE:LINE: what is wrong", or "FILE: what is wrong" for an unreadable file; FILE as
+// ShownName shows it.
 class ScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -2,10 +2,10 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace quadrake {
@@ -30,20 +30,23 @@ void RecordFailure(PngFailure& failure, const char* reason) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// Writes through stdio, keeping the system's reason when a write fails.
-void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, file) != length) {
-        RecordFailure(*static_cast<PngFailure*>(png_get_error_ptr(png)), std::strerror(errno));
-        png_error(png, "write error");
+// The PNG is made in memory, and the file written whole afterwards. No exception may pass
+// through libpng: running out of memory is a libpng error.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    bool appended = true;
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        appended = false;
     }
+    if (!appended) png_error(png, "out of memory");
 }
 
-void FlushBytes(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
+void FlushNothing(png_structp) {}
 
 // The libpng part, kept apart from every object with a destructor because a libpng error
 // leaves it by longjmp.
-bool WritePng(std::FILE* file, int width, int height, const png_color* palette, int paletteSize,
+bool EncodePng(std::string& bytes, int width, int height, const png_color* palette, int paletteSize,
               png_bytep* rows, PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
     if (png == nullptr) {
@@ -60,7 +63,7 @@ bool WritePng(std::FILE* file, int width, int height, const png_color* palette, 
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, file, WriteBytes, FlushBytes);
+    png_set_write_fn(png, &bytes, AppendBytes, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -73,7 +76,7 @@ bool WritePng(std::FILE* file, int width, int height, const png_color* palette, 
 
 }  // namespace
 
-std::string WriteScreenPng(const Screen& screen, const std::string& path) {
+FileWrite WriteScreenPng(const Screen& screen, const std::string& path) {
     std::vector<png_color> palette;
     for (const VgaColour& colour : screen.Palette()) {
         palette.push_back({DacTo8Bit(colour.r), DacTo8Bit(colour.g), DacTo8Bit(colour.b)});
@@ -86,18 +89,13 @@ std::string WriteScreenPng(const Screen& screen, const std::string& path) {
             const_cast<png_bytep>(screen.Pixels().data() + static_cast<std::size_t>(y * screen.Width())));
     }
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return std::strerror(errno);
-    }
+    std::string bytes;
     PngFailure failure;
-    bool written = WritePng(file, screen.Width(), screen.Height(), palette.data(),
-                            static_cast<int>(palette.size()), rows.data(), failure);
-    if (std::fclose(file) != 0 && written) {
-        RecordFailure(failure, std::strerror(errno));
-        written = false;
+    if (!EncodePng(bytes, screen.Width(), screen.Height(), palette.data(), static_cast<int>(palette.size()),
+                   rows.data(), failure)) {
+        return {path, "screenshot", failure.reason};
     }
-    return written ? "" : failure.reason;
+    return WriteWholeFile(path, bytes, "screenshot");
 }
 
 }  // namespace quadrake

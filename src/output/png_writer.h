@@ -3,11 +3,12 @@
 #include <string>
 
 #include "machine/screen.h"
+#include "output/file_write.h"
 
 namespace quadrake {
 
 // Writes the screen as an indexed PNG (bit depth 8, the mode's palette, each pixel its colour
-// number). Returns an empty string on success, otherwise the reason it failed.
-std::string WriteScreenPng(const Screen& screen, const std::string& path);
+// number), whole or not at all (WriteWholeFile).
+FileWrite WriteScreenPng(const Screen& screen, const std::string& path);
 
 }  // namespace quadrake

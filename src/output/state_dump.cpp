@@ -118,4 +118,20 @@ json StateDump(const Game& game) {
     return dump;
 }
 
+json StateWithInput(const Game& game, const InputState& input) {
+    json state = StateDump(game);
+    const int mode = game.screen.Mode();
+    state["input"] = {
+        {"mouseX", std::clamp(input.mouse.x, 0, MouseRangeX(mode))},
+        {"mouseY", std::clamp(input.mouse.y, 0, MouseRangeY(mode))},
+        {"buttons", input.buttonsDown},
+        {"cursorShown", input.cursorShown},
+    };
+    return state;
+}
+
+std::string StateText(const json& state) {
+    return state.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace quadrake

@@ -25,24 +25,23 @@ std::filesystem::path NumberedName(const std::filesystem::path& directory, int n
 
 }  // namespace
 
-SavedScreenshot SaveNumberedScreenshot(const Screen& screen, const std::filesystem::path& directory) {
+FileWrite SaveNumberedScreenshot(const Screen& screen, const std::filesystem::path& directory) {
     for (int number = 1; number <= kLastNumber; ++number) {
         const std::filesystem::path path = NumberedName(directory, number);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return {{}, std::strerror(errno)};
+            return {path.string(), "screenshot", std::strerror(errno)};
         }
         ::close(fd);
-        // The empty file holds the name; the PNG writer fills it.
-        if (std::string reason = WriteScreenPng(screen, path.string()); !reason.empty()) {
+        FileWrite saved = WriteScreenPng(screen, path.string());
+        if (saved.Failed()) {
             std::error_code ignored;
             std::filesystem::remove(path, ignored);
-            return {{}, reason};
         }
-        return {path, ""};
+        return saved;
     }
-    return {{}, "every numbered name is taken"};
+    return {"", "screenshot", "every numbered name is taken"};
 }
 
 }  // namespace quadrake

@@ -2,20 +2,16 @@
 // Screenshots the player takes with a key: numbered files that never overwrite an earlier one.
 
 #include <filesystem>
-#include <string>
 
 #include "machine/screen.h"
+#include "output/file_write.h"
 
 namespace quadrake {
 
-struct SavedScreenshot {
-    std::filesystem::path path;  // the file written; empty when nothing could be written
-    std::string error;           // why not, when path is empty
-};
-
 // Writes the screen as an indexed PNG into directory, named quadrake-0001.png, quadrake-0002.png
 // and so on: the first number whose file does not exist yet. The name is taken by creating the
-// file exclusively, so that two copies of the game saving at once never write the same file.
-SavedScreenshot SaveNumberedScreenshot(const Screen& screen, const std::filesystem::path& directory);
+// file exclusively, so that two copies of the game saving at once never write the same file; the
+// picture then replaces the empty file whole (WriteWholeFile), or the name is given up again.
+FileWrite SaveNumberedScreenshot(const Screen& screen, const std::filesystem::path& directory);
 
 }  // namespace quadrake

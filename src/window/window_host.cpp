@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "headless/program_signals.h"
 #include "window/screenshot_file.h"
 #include "machine/services.h"
 #include "window/texture_conversion.h"
@@ -244,8 +245,9 @@ PixelRect WindowHost::Impl::WindowPicture() const {
 // --- Polls and waits ---------------------------------------------------------------------------
 
 void WindowHost::Impl::Poll() {
-    // A demo ends at the first poll after its last action, as a script does without a window.
-    if (demo && demo->Finished()) {
+    // A demo ends at the first poll after its last action and its last wait, as a script does
+    // without a window.
+    if (demo && demo->Finished() && Now() * 1000 > demo->EndMs()) {
         throw ProgramEnd{0};
     }
     RunDemo();
@@ -345,6 +347,8 @@ void WindowHost::Impl::WarpPointerToMouse() {
 // --- Events ------------------------------------------------------------------------------------
 
 bool WindowHost::Impl::PumpEvents() {
+    // An ending signal closes the window (TakeProgramSignals).
+    closing = closing || EndSignalled();
     bool anything = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -642,16 +646,17 @@ void WindowHost::Impl::ToggleFullscreen() {
 void WindowHost::Impl::SaveScreenshot() {
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::current_path(error);
-    const SavedScreenshot saved = SaveNumberedScreenshot(screen, error ? "." : directory);
+    const FileWrite saved = SaveNumberedScreenshot(screen, error ? "." : directory);
     // Without a UTF-8 locale the window system cannot show other characters in the title.
-    const std::string path = saved.path.string();
+    const std::string& path = saved.path;
     const bool plain = std::all_of(path.begin(), path.end(), [](char c) { return c >= ' ' && c <= '~'; });
-    if (saved.path.empty()) {
-        notice = "screenshot not saved: " + saved.error;
+    if (saved.Failed()) {
+        notice = "screenshot not saved: " + saved.reason;
     } else if (plain) {
         notice = "screenshot saved as " + path;
     } else {
-        notice = "screenshot saved as " + saved.path.filename().string() + " in the current directory";
+        notice = "screenshot saved as " + std::filesystem::path(path).filename().string() +
+                 " in the current directory";
     }
     noticeUntil = Now() + kNoticeSeconds;
     ShowTitle();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "headless/program_signals.h"
 #include "machine/services.h"
 
 namespace quadrake {
@@ -147,6 +149,27 @@ TEST_F(HeadlessHostTest, ServicesPauseOnTheVirtualClock) {
     services.Pause(50);  // 500 ms x 0.5 / 50
     EXPECT_DOUBLE_EQ(host->NowMs(), 5);
     EXPECT_FLOAT_EQ(services.ClockSeconds(), 43200.005f);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the run at the next poll, as closing the window does, before
+// that poll's actions: the input stays as the game last saw it, and the second signal of a kind
+// is no longer taken (it would end the program at once).
+TEST_F(HeadlessHostTest, AnEndingSignalEndsTheRunAtTheNextPollBeforeItsActions) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Start("key a\nwait 1\nkey b\nwait 5000\n");
+        TakeProgramSignals();
+        EXPECT_EQ(TimeOfNextKey(), 0);
+        std::raise(signal);
+        EXPECT_TRUE(EndSignalled());
+        EXPECT_EQ(PollEnd(), 0);
+        EXPECT_TRUE(state.keys.empty());
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+        TakeProgramSignals();
+        EXPECT_FALSE(EndSignalled());
+    }
 }
 
 }  // namespace

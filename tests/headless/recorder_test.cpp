@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +103,47 @@ private:
     int call_ = 0;
 };
 
+// A recording kept in memory.
+class StringOutput : public RecordingOutput {
+public:
+    FileWrite Append(std::string_view lines) override {
+        text += lines;
+        return {"memory", "recording", ""};
+    }
+    std::string text;
+};
+
+// A recording that the disk takes up to a number of bytes, then refuses.
+class FillingOutput : public RecordingOutput {
+public:
+    explicit FillingOutput(std::size_t room) : room_(room) {}
+    FileWrite Append(std::string_view lines) override {
+        ++appends;
+        if (text.size() + lines.size() > room_) return {"game.txt", "recording", "No space left on device"};
+        text += lines;
+        return {"game.txt", "recording", ""};
+    }
+    std::string text;
+    int appends = 0;
+
+private:
+    std::size_t room_;
+};
+
+// A window whose player types "+" at every poll, and its title as the host is told it.
+class TitleHost : public Host {
+public:
+    explicit TitleHost(InputState& input) : input_(input) {}
+    void Poll() override { input_.keys.push_back("+"); }
+    void Delay(double) override {}
+    double ClockSeconds() override { return 0; }
+    void SetStatus(const std::string& status) override { title = status; }
+    std::string title;
+
+private:
+    InputState& input_;
+};
+
 // The screen in the battle mode and the input state that the hand and the game share.
 struct Bench {
     Bench() { screen.SetScreenMode(kBattleMode); }
@@ -123,13 +163,13 @@ Recorded Record(const std::vector<Step>& steps, const std::map<int, std::vector<
     auto hand = std::make_unique<HandHost>(machine.input);
     hand->actions = actions;
     hand->closeAtCall = closeAtCall;
-    std::ostringstream script;
-    RecordingHost recorder(std::move(hand), machine.input, script);
+    StringOutput script;
+    RecordingHost recorder(std::move(hand), machine.input, machine.screen, script);
     Input input(machine.input, machine.screen, recorder);
     Recorded recorded;
     recorded.seen = Play(steps, input, recorder);
     recorder.Finish();
-    recorded.script = script.str();
+    recorded.script = script.text;
     return recorded;
 }
 
@@ -138,13 +178,13 @@ Recorded Replay(const std::vector<Step>& steps, const std::string& script) {
     Bench machine;
     auto headless = std::make_unique<HeadlessHost>(ScriptPlayer(
         ParseScript(script, "recording"), machine.screen, machine.input, [] { return nlohmann::json::object(); }));
-    std::ostringstream again;
-    RecordingHost recorder(std::move(headless), machine.input, again);
+    StringOutput again;
+    RecordingHost recorder(std::move(headless), machine.input, machine.screen, again);
     Input input(machine.input, machine.screen, recorder);
     Recorded replayed;
     replayed.seen = Play(steps, input, recorder);
     recorder.Finish();
-    replayed.script = again.str();
+    replayed.script = again.text;
     return replayed;
 }
 
@@ -289,6 +329,69 @@ TEST(RecordingHeader, NamesTheSeedExactlyAndTheCommandThatReplays) {
     EXPECT_NE(RecordingHeader("1.0.2", 0.1, 0.7, "my game.txt")
                   .find("--seed 0.1 --pace 0.7 --script 'my game.txt'"),
               std::string::npos);
+}
+
+TEST(RecordingHeader, StaysOneCommentLineWhateverTheFileNameHolds) {
+    struct Case {
+        const char* name;
+        const char* word;  // the name as the shell is given it
+    };
+    const Case cases[] = {
+        {"it's.txt", "'it'\\''s.txt'"},
+        {"a\nscreenshot x.png", "$'a\\x0Ascreenshot x.png'"},
+        {"a\r\nquit", "$'a\\x0D\\x0Aquit'"},
+        {"it's\n\\.txt", "$'it\\'s\\x0A\\\\.txt'"},
+        {"\x1b[2J", "$'\\x1B[2J'"},
+    };
+    for (const Case& c : cases) {
+        const std::string header = RecordingHeader("1.0.2", 1, 1, c.name);
+        EXPECT_EQ(header.find_first_of("\r\n"), std::string::npos) << header;
+        EXPECT_TRUE(header.ends_with(std::string(" --script ") + c.word)) << header;
+        EXPECT_TRUE(ParseScript(header + "\nwait 5\n", "recording").actions.empty()) << header;
+    }
+}
+
+// A disk that fills during play: the first batch that does not fit is told at once, on standard
+// error and in the title after what the game waits for, and the game goes on; the recording
+// keeps the whole batches before it, which replay as far as they go, and nothing after.
+TEST(RecordingHost, AFullDiskStopsTheRecordingOnAWholeBatchAndTellsItOnce) {
+    Bench machine;
+    auto title = std::make_unique<TitleHost>(machine.input);
+    TitleHost& shown = *title;
+    FillingOutput output(40);
+    RecordingHost recorder(std::move(title), machine.input, machine.screen, output);
+    Input input(machine.input, machine.screen, recorder);
+    recorder.Begin("# header");
+    recorder.SetStatus("main menu");
+    EXPECT_EQ(shown.title, "main menu");
+    {
+        // Full from the first line on, before the game has said what it waits for.
+        auto firstTitle = std::make_unique<TitleHost>(machine.input);
+        const TitleHost& first = *firstTitle;
+        FillingOutput full(0);
+        RecordingHost fullAtOnce(std::move(firstTitle), machine.input, machine.screen, full);
+        ::testing::internal::CaptureStderr();
+        fullAtOnce.Begin("# header");
+        EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(first.title, "recording stopped: No space left on device");
+        EXPECT_EQ(fullAtOnce.Finish(), 1);
+        EXPECT_EQ(full.text, "");
+    }
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 8; ++i) {
+        input.PollKey();
+        recorder.Delay(0.003);
+    }
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "quadrake: game.txt: cannot write the recording: No space left on device\n");
+    EXPECT_EQ(shown.title, "main menu - recording stopped: No space left on device");
+    recorder.SetStatus("player 1 aiming");
+    EXPECT_EQ(shown.title, "player 1 aiming - recording stopped: No space left on device");
+    const int appends = output.appends;
+    EXPECT_EQ(recorder.Finish(), 1);
+    EXPECT_EQ(output.appends, appends);
+    EXPECT_EQ(output.text, "# header\nkey +\nwait 4\nkey +\n");
+    EXPECT_EQ(ParseScript(output.text, "game.txt").actions.size(), 2u);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(ScriptPlayerTest, AFileThatCannotBeWrittenEndsWithStatusOne) {
         const int status = EndStatus(player, 0);
         const std::string message = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 1) << action;
-        EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+        EXPECT_EQ(message.rfind("quadrake: " + path + ": ", 0), 0u) << message;
         EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
         EXPECT_TRUE(input.keys.empty()) << action;

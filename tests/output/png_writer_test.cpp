@@ -79,7 +79,7 @@ class PngWriterTest : public ::testing::TestWithParam<int> {};
 TEST_P(PngWriterTest, ReadsBackAsTheScreenWithItsPalette) {
     const Screen screen = DrawnScreen(GetParam());
     const std::string path = TempPath("mode" + std::to_string(GetParam()) + ".png");
-    ASSERT_EQ(WriteScreenPng(screen, path), "");
+    ASSERT_EQ(WriteScreenPng(screen, path).reason, "");
 
     IndexedPng image;
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, PngWriterTest, ::testing::Values(kMenuMode, 
 TEST(PngWriter, KnownPaletteEntries) {
     Screen screen;
     const std::string path = TempPath("palette.png");
-    ASSERT_EQ(WriteScreenPng(screen, path), "");
+    ASSERT_EQ(WriteScreenPng(screen, path).reason, "");
     IndexedPng image;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
@@ -126,8 +126,8 @@ TEST(PngWriter, TheSameScreenGivesTheSameBytes) {
     const Screen screen = DrawnScreen(kBattleMode);
     const std::string first = TempPath("first.png");
     const std::string second = TempPath("second.png");
-    ASSERT_EQ(WriteScreenPng(screen, first), "");
-    ASSERT_EQ(WriteScreenPng(screen, second), "");
+    ASSERT_EQ(WriteScreenPng(screen, first).reason, "");
+    ASSERT_EQ(WriteScreenPng(screen, second).reason, "");
     const std::vector<char> bytes = FileBytes(first);
     EXPECT_FALSE(bytes.empty());
     EXPECT_EQ(bytes, FileBytes(second));
@@ -138,16 +138,16 @@ TEST(PngWriter, TheSameScreenGivesTheSameBytes) {
 
 TEST(PngWriter, AnUnwritablePathGivesTheReason) {
     const Screen screen;
-    EXPECT_EQ(WriteScreenPng(screen, TempPath("no/such/folder/shot.png")), "No such file or directory");
-    EXPECT_NE(WriteScreenPng(screen, ::testing::TempDir()), "");  // a folder
-    EXPECT_NE(WriteScreenPng(screen, ""), "");
+    EXPECT_EQ(WriteScreenPng(screen, TempPath("no/such/folder/shot.png")).reason, "No such file or directory");
+    EXPECT_NE(WriteScreenPng(screen, ::testing::TempDir()).reason, "");  // a folder
+    EXPECT_NE(WriteScreenPng(screen, "").reason, "");
 }
 
 TEST(PngWriter, AFailingWriteGivesTheReason) {
     if (!std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
-    EXPECT_EQ(WriteScreenPng(DrawnScreen(kBattleMode), "/dev/full"), "No space left on device");
+    EXPECT_EQ(WriteScreenPng(DrawnScreen(kBattleMode), "/dev/full").reason, "No space left on device");
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ TEST(CommandLine, RefusesBadValuesNamingTheOption) {
         {{"--seed", "1e999"}, "--seed"},
         {{"--seed=nan"}, "--seed"},
         {{"--seed", "1", "--seed", "2"}, "--seed"},
+        // A recording counts whole milliseconds up to the longest script: no slower pace.
+        {{"--record", "game.txt", "--pace", "1000.001"}, "--pace"},
+        {{"--pace", "1e13", "--record", "game.txt"}, "--pace"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -89,6 +92,7 @@ TEST(CommandLine, TakesEveryFiniteSeedAndEveryFinitePaceFromZero) {
         {{"--pace", "-0"}, std::nullopt, 0},
         {{"--pace", "1e308"}, std::nullopt, 1e308},
         {{"--pace=0.001"}, std::nullopt, 0.001},
+        {{"--pace", "1000", "--record", "game.txt"}, std::nullopt, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.empty() ? "no words" : c.words[0] + " " + c.words.back());

@@ -70,8 +70,8 @@ std::optional<IndexedImage> ReadIndexedPng(const std::filesystem::path& path, st
 
 void WriteOrFail(const Screen& screen, const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
-    const std::string failure = WriteScreenPng(screen, path.string());
-    if (!failure.empty()) ADD_FAILURE() << "cannot write " << path << ": " << failure;
+    const FileWrite written = WriteScreenPng(screen, path.string());
+    if (written.Failed()) ADD_FAILURE() << "cannot write " << path << ": " << written.reason;
 }
 
 bool UpdateRequested() {
