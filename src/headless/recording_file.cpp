@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "headless/script.h"
 #include "output/shown_text.h"
 
 namespace quadrake {
@@ -57,6 +58,10 @@ RecordingFile::~RecordingFile() {
 }
 
 FileWrite RecordingFile::Append(std::string_view lines) {
+    // Past the longest script the game reads, the recording would not replay: it stops before.
+    if (static_cast<std::size_t>(length_) + lines.size() > kLongestScriptBytes) {
+        return Result("longer than the longest script the game replays");
+    }
     if (std::string reason = WriteAll(fd_, lines); !reason.empty()) {
         // Back to the last whole batch: a line cut short could be another line of a script.
         if (regular_ && ::ftruncate(fd_, length_) == 0) ::lseek(fd_, length_, SEEK_SET);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "headless/script.h"
 #include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
 
@@ -129,6 +130,29 @@ TEST(RecordingFile, ABatchThatCannotBeWrittenWholeIsCutOffAgain) {
     EXPECT_EQ(stopped.path, path);
     EXPECT_EQ(kept, batch + batch + batch);
     EXPECT_EQ(ReadFile(path), kept);
+}
+
+// A recording stops before it grows past the longest script the game reads, so that it always
+// replays.
+TEST(RecordingFile, StopsBeforeItGrowsPastTheLongestScript) {
+    ScratchDir dir("recording-longest");
+    const std::string path = (dir.Path() / "game.txt").string();
+    std::string batch;
+    while (batch.size() + 7 <= (1u << 20)) batch += "wait 1\n";
+    RecordingFile file(path, std::nullopt);
+    ASSERT_FALSE(file.Opened().Failed());
+    FileWrite stopped;
+    std::size_t kept = 0;
+    for (int i = 0; i < 20 && !stopped.Failed(); ++i) {
+        stopped = file.Append(batch);
+        if (!stopped.Failed()) kept += batch.size();
+    }
+    ASSERT_FALSE(file.Close().Failed());
+    EXPECT_EQ(stopped.reason, "longer than the longest script the game replays");
+    EXPECT_LE(kept, kLongestScriptBytes);
+    EXPECT_GT(kept + batch.size(), kLongestScriptBytes);
+    EXPECT_EQ(std::filesystem::file_size(path), kept);
+    EXPECT_EQ(LoadScript(path).endMs, static_cast<double>(kept / 7));
 }
 
 TEST(RecordingFile, AFullDeviceIsTold) {
