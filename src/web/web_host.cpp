@@ -128,6 +128,10 @@ EM_JS(double, JsSecondsSinceMidnight, (), {
     return (now.getTime() - new Date(now).setHours(0, 0, 0, 0)) / 1000;
 });
 
+EM_JS(void, JsProgramEnded, (int status), {
+    if (Module.quadrakeEnded) Module.quadrakeEnded(status);
+});
+
 // An RGBA word as the canvas reads it from memory: red in the lowest byte, alpha in the highest.
 std::uint32_t CanvasWord(const VgaColour& colour) {
     return 0xff000000u | std::uint32_t{DacTo8Bit(colour.b)} << 16 | std::uint32_t{DacTo8Bit(colour.g)} << 8 |
@@ -229,6 +233,8 @@ void WebHost::PresentIfChanged() {
     shownRevision_ = screen_.Revision();
     shownOnce_ = true;
 }
+
+void ShowProgramEnd(int status) { JsProgramEnded(status); }
 
 void WebHost::ApplyCursor() {
     if (input_.cursorShown == cursorShown_) return;

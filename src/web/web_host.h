@@ -46,4 +46,7 @@ private:
     double deadlineMs_ = 0;     // the running deadline of the game's pauses
 };
 
+// Tells the page that the program has ended, with its exit status: it says so to the player.
+void ShowProgramEnd(int status);
+
 }  // namespace quadrake

@@ -203,8 +203,6 @@ def Play(page, browser, work, page_screenshot, faults):
     page.Move(337, 346)  # player 1 aims at player 2
     page.Keys("+", 12)
     page.Moment("aimed_1", lambda s: abs(Players(s, "power")[0] - 16.2) < 1e-4)
-    if page_screenshot:
-        browser.Screenshot(page_screenshot)
 
     page.Click(337, 346)  # fire: player 2 is knocked out
     # A click while the missile flies (three seconds and a half) is dropped: it must not fire
@@ -213,11 +211,12 @@ def Play(page, browser, work, page_screenshot, faults):
     before_stray = len(page.Recording().splitlines())
     page.Click(500, 300)
     page.WaitForTitle("player 3 aiming")
-    page.Moment("aiming_3", lambda s: Players(s, "state")[:3] == [1, -2, 1] and Players(s, "score")[0] == 1
-                and s["round"]["currentPlayer"] == 3)
+    page.Settled()
     seen = page.Recording().splitlines()[before_stray:]
     if any(line.startswith("press") for line in seen):
-        faults.append("a click made during the flight reached the game: " + " / ".join(seen))
+        raise AssertionError("a click made during the flight reached the game: " + " / ".join(seen))
+    page.Moment("aiming_3", lambda s: Players(s, "state")[:3] == [1, -2, 1] and Players(s, "score")[0] == 1
+                and s["round"]["currentPlayer"] == 3)
 
     page.Move(100, 200)  # player 3 misses
     page.Moment("aimed_3", lambda s: s["input"]["mouseX"] == 100 and s["input"]["mouseY"] == 200)
@@ -229,6 +228,8 @@ def Play(page, browser, work, page_screenshot, faults):
     page.Move(232, 124)  # player 1 aims at player 3
     page.Keys("+", 8)
     page.Moment("aimed_1_again", lambda s: abs(Players(s, "power")[0] - 17.0) < 1e-4)
+    if page_screenshot:
+        browser.Screenshot(page_screenshot)
     page.Click(232, 124)
     page.WaitForTitle("results")
     page.Moment("results", lambda s: s["mode"] == 13 and Players(s, "state")[:3] == [1, -2, -2]
@@ -287,6 +288,8 @@ def main():
         loaded = len(site.requests)
         try:
             Play(page, browser, work, args.page_screenshot, faults)
+        except (AssertionError, TimeoutError) as error:
+            faults.append(f"the game went astray after {len(page.moments)} moments: {error}")
         finally:
             recording = page.Recording()
             (work / "recording.txt").write_text(recording)

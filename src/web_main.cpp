@@ -2,8 +2,6 @@
 // builds the machine around the canvas host, runs the game and tells the page how it ended. The
 // page has put the menu font into the current directory before.
 
-#include <emscripten.h>
-
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -25,11 +23,6 @@ namespace quadrake {
 namespace {
 
 constexpr int kUsageStatus = 2;
-
-// Tells the page that the program has ended, with its exit status.
-EM_JS(void, JsProgramEnded, (int status), {
-    if (Module.quadrakeEnded) Module.quadrakeEnded(status);
-});
 
 // What only the desktop has: the headless mode, demos and the window's shape.
 void RefuseDesktopOptions(const Options& options) {
@@ -109,6 +102,6 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int status = quadrake::Main(argc, argv);
-    quadrake::JsProgramEnded(status);
+    quadrake::ShowProgramEnd(status);
     return status;
 }
