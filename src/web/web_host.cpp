@@ -13,9 +13,11 @@ namespace quadrake {
 
 namespace {
 
-// A poll that finds nothing new lets the browser run this long at most, or until the next event
-// comes: waiting in a menu costs next to no processor time and answers at once.
-constexpr double kIdleWaitMs = 10;
+// A poll that finds nothing new lets the browser run until the next event comes, or this long at
+// most. The wait ends at once when an event comes, so its length only bounds how often a waiting
+// game wakes for nothing: every such turn costs the tab about 0.2 ms (with the window's 10 ms the
+// menu took 4% of a core).
+constexpr double kIdleWaitMs = 100;
 // A pause shorter than this is not waited for on its own: the browser's timers cannot wait less
 // (a wait of 0 costs about 4.5 ms). The running deadline carries it into the next pause.
 constexpr double kShortestWaitMs = 1;
@@ -117,6 +119,11 @@ EM_JS(void, JsPresent, (const void* pixels, int width, int height), {
     }
     const view = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     canvas.getContext("2d").putImageData(new ImageData(view, width, height), 0, 0);
+    // For whoever measures how soon the page shows the game (performance.getEntriesByName).
+    if (!Module.quadrakeShown) {
+        Module.quadrakeShown = true;
+        performance.mark("quadrake first frame");
+    }
 });
 
 EM_JS(void, JsShowCursor, (int shown), { Module.canvas.style.cursor = shown ? "" : "none"; });

@@ -247,6 +247,8 @@ def Play(page, browser, work, page_screenshot, faults):
 
 
 def Compare(page, recording, program, work):
+    if not recording:
+        return ["the page recorded nothing: the game did not run"]
     header = recording.splitlines()[0]
     if f"--seed {SEED} --pace {PACE} --script" not in header:
         raise AssertionError(f"the recording's header names another game: {header}")
