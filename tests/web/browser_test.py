@@ -8,9 +8,10 @@ afterwards the headless program replays the recording with a screenshot and a st
 of those moments: the canvas must equal the screenshot pixel for pixel, and the state must be
 the one the moment is about (so that an input the page lost shows even though the recording
 would replay without it). Besides: a quick click made between two polls counts, a click during a
-missile's flight does not act later, F12 saves the screen as a PNG, F11 puts the page on the
-whole screen (and the mouse keeps its aim there), the title follows the game, and the page asks
-for nothing after its files are loaded.
+missile's flight does not act later, the release of a drag that leaves the canvas arrives, F12
+saves the screen as a PNG, F11 puts the page on the whole screen (and the mouse keeps its aim
+there), the title follows the game, the page asks for nothing but its own files, and a browser
+without WebAssembly is told so.
 
     browser_test.py --site SITE_DIR --program QUADRAKE [--work DIR] [--page-screenshot PNG]
 """
@@ -175,6 +176,19 @@ def Play(page, browser, work, page_screenshot, faults):
     page.Keys("F11")
     browser.WaitFor("document.fullscreenElement === null")
 
+    # A drag that leaves the canvas: its release still reaches the game.
+    before_drag = len(page.Recording().splitlines())
+    page.Move(630, 195)
+    page.Settled()
+    browser.Mouse("mousePressed", *page.Point(630, 195), button="left", buttons=1)
+    left, top, width, height, _, _ = page.Screen()
+    browser.Mouse("mouseMoved", left + width + 40, top + height / 2, button="left", buttons=1)
+    browser.Mouse("mouseReleased", left + width + 40, top + height / 2, button="left", buttons=0)
+    page.Settled()
+    dragged = page.Recording().splitlines()[before_drag:]
+    if "release left" not in dragged:
+        faults.append("the release of a drag that left the canvas did not reach the game: " + " / ".join(dragged))
+
     page.Click(130, 64)  # PHYSICS
     page.Click(490, 67)  # more gravity
     page.Moment("physics", lambda s: s["menu"]["currentPage"] == 2 and s["settings"]["gravity"] > 9.81)
@@ -269,6 +283,21 @@ def Compare(page, recording, program, work):
     return faults
 
 
+def WithoutWebAssembly(site):
+    """A browser without WebAssembly gets a message that says so."""
+    browser = Chromium()
+    try:
+        browser.Send("Page.enable")
+        browser.Send("Page.addScriptToEvaluateOnNewDocument", source="delete globalThis.WebAssembly;")
+        browser.Send("Page.navigate", url=f"{site.url}index.html")
+        browser.WaitFor("document.readyState === 'complete'")
+        message = browser.Evaluate("document.getElementById('message').hidden ? ''"
+                                   " : document.getElementById('message').textContent")
+    finally:
+        browser.Close()
+    return [] if "WebAssembly" in message else [f"without WebAssembly the page says: {message!r}"]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", type=pathlib.Path, required=True)
@@ -286,8 +315,6 @@ def main():
         page = Page(browser)
         browser.Send("Page.enable")
         browser.Send("Page.navigate", url=f"{site.url}index.html?seed={SEED}&pace={PACE}&record={RECORDING}")
-        browser.WaitFor("document.readyState === 'complete'")
-        loaded = len(site.requests)
         try:
             Play(page, browser, work, args.page_screenshot, faults)
         except (AssertionError, TimeoutError) as error:
@@ -295,13 +322,15 @@ def main():
         finally:
             recording = page.Recording()
             (work / "recording.txt").write_text(recording)
-        late = site.requests[loaded:]
     finally:
         browser.Close()
-        site.Close()
     faults += Compare(page, recording, args.program.resolve(), work)
-    if late:
-        faults.append(f"the page asked for more after it had loaded: {late}")
+    # The page's own files, once each, and nothing else in the whole game.
+    asked = sorted(request.split("?")[0] for request in site.requests)
+    if asked != ["/index.html", "/quadrake.fod", "/quadrake.js", "/quadrake.wasm"]:
+        faults.append(f"the page asked for more than its files: {site.requests}")
+    faults += WithoutWebAssembly(site)
+    site.Close()
     for fault in faults:
         print(fault)
     failed = len({fault.split(":")[0] for fault in faults})
