@@ -67,7 +67,7 @@ std::string Real(double value) {
         std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
         if (digits == kMostDigits || std::strtod(text, nullptr) == value) break;
     }
-    const std::string exponentForm = text;
+    std::string exponentForm = text;
     // "-d.ddde+XX": the sign, the significant digits and the power of ten.
     const std::string sign = value < 0 || std::signbit(value) ? "-" : "";
     const std::size_t e = exponentForm.find('e');
