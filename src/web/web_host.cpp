@@ -15,8 +15,8 @@ namespace {
 
 // A poll that finds nothing new lets the browser run until the next event comes, or this long at
 // most. The wait ends at once when an event comes, so its length only bounds how often a waiting
-// game wakes for nothing: every such turn costs the tab about 0.2 ms (with the window's 10 ms the
-// menu took 4% of a core).
+// game wakes for nothing, each time at a cost to the tab (with the window's 10 ms the menu took 4%
+// of a core, with 100 ms about 1%).
 constexpr double kIdleWaitMs = 100;
 // A pause shorter than this is not waited for on its own: the browser's timers cannot wait less
 // (a wait of 0 costs about 4.5 ms). The running deadline carries it into the next pause.

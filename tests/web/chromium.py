@@ -19,12 +19,8 @@ import websocket
 
 CHROMIUM = "/usr/bin/chromium"
 
-# Where Chromium's character keys and named keys come from: the DOM key, the key code, and the
-# text a key types (none for named keys).
-NAMED_KEYS = {
-    "Escape": 27, "Enter": 13, "Tab": 9, "Backspace": 8, "ArrowUp": 38, "ArrowDown": 40,
-    "ArrowLeft": 37, "ArrowRight": 39, "F11": 122, "F12": 123,
-}
+# The named keys the page is typed with, and their key codes.
+NAMED_KEYS = {"F11": 122, "F12": 123}
 
 
 class Chromium:
@@ -107,7 +103,7 @@ class Chromium:
                   clickCount=1 if kind != "mouseMoved" else 0)
 
     def Key(self, key):
-        """Types one key: a character ("+", "t") or a named key ("Escape", "F12")."""
+        """Types one key: a character ("+", "t") or a named key ("F12")."""
         if key in NAMED_KEYS:
             code = NAMED_KEYS[key]
             common = {"key": key, "code": key, "windowsVirtualKeyCode": code}
