@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 
@@ -48,11 +48,35 @@ std::string ShellWord(std::string_view word) {
     return quoted + "'";
 }
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double, written plain or with an exponent,
+// whichever is shorter (plain when both are as long), as std::to_chars writes it. Made with
+// printf so that it builds with C++ libraries that have no to_chars for reals.
 std::string Real(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    constexpr int kMostDigits = 17;  // enough for every double to read back
+    char text[48];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+        if (digits == kMostDigits || std::strtod(text, nullptr) == value) break;
+    }
+    std::string exponentForm = text;
+    // "-d.ddde+XX": the sign, the significant digits and the power of ten.
+    const std::string sign = value < 0 || std::signbit(value) ? "-" : "";
+    const std::size_t e = exponentForm.find('e');
+    std::string significant = exponentForm.substr(sign.size(), e - sign.size());
+    significant.erase(std::remove(significant.begin(), significant.end(), '.'), significant.end());
+    const int power = std::atoi(exponentForm.c_str() + e + 1);
+    const auto count = static_cast<int>(significant.size());
+    // The plain form's length: "0.000ddd", "ddd000" or "dd.d", after the sign.
+    const int plainLength = power < 0 ? count + 1 - power : std::max(count + (power + 1 < count), power + 1);
+    if (static_cast<std::size_t>(plainLength) + sign.size() > exponentForm.size()) return exponentForm;
+    if (power < 0) return sign + "0." + std::string(static_cast<std::size_t>(-power - 1), '0') + significant;
+    if (power + 1 >= count) {
+        // A whole number: its exact digits, as many as the significant ones with zeros after.
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    const auto point = static_cast<std::size_t>(power + 1);
+    return sign + significant.substr(0, point) + "." + significant.substr(point);
 }
 
 // How the first line of a recording made in extras mode goes on after the version.

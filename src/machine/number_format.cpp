@@ -1,7 +1,7 @@
 #include "machine/number_format.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace quadrake {
 
@@ -24,9 +24,8 @@ std::string FormatNumber(float value) {
         return text + "Inf";
     }
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
-                                      std::chars_format::general, kSignificantDigits);
-    std::string magnitude(digits, result.ptr);
+    std::snprintf(digits, sizeof digits, "%.*g", kSignificantDigits, double{std::fabs(value)});
+    std::string magnitude(digits);
     if (magnitude.starts_with("0.")) {
         magnitude.erase(0, 1);
     }

@@ -1,6 +1,6 @@
 #include "machine/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace quadrake {
 
@@ -14,7 +14,8 @@ constexpr float kStateRange = 16777216.0f;  // 2^24
 }  // namespace
 
 void Random::SeedRandom(double seed) {
-    const auto bits = std::bit_cast<std::uint64_t>(seed);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
     const auto top = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
     const auto next = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
     state_ = ((top ^ next) << 8) | (state_ & 0xFF);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -392,6 +396,28 @@ TEST(RecordingHost, AFullDiskStopsTheRecordingOnAWholeBatchAndTellsItOnce) {
     EXPECT_EQ(output.appends, appends);
     EXPECT_EQ(output.text, "# header\nkey +\nwait 4\nkey +\n");
     EXPECT_EQ(ParseScript(output.text, "game.txt").actions.size(), 2u);
+}
+
+// The seed is written as std::to_chars writes it (the shortest text that reads back, plain or
+// with an exponent, whichever is shorter), though it is made without to_chars.
+TEST(RecordingHeader, WritesTheSeedAsToCharsDoes) {
+    std::vector<double> seeds{0, -0.0, 1, 10, 123000, 1e5, 1e16, 1e21, 1.5e-5, 0.0001, 0.001234,
+                              5e-324, 1.7976931348623157e308, -2.5, 43210.5078125, 1.0 / 3};
+    std::mt19937_64 generator(14);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t word = bits(generator);
+        double seed = 0;
+        std::memcpy(&seed, &word, sizeof seed);
+        if (std::isfinite(seed)) seeds.push_back(seed);
+        seeds.push_back(static_cast<double>(word % 86400000) / 1000);  // times of day
+    }
+    for (const double seed : seeds) {
+        char expected[40];
+        const std::string text(expected, std::to_chars(expected, expected + sizeof expected, seed).ptr);
+        const std::string header = RecordingHeader("1.0.2", seed, 1, "game.txt");
+        EXPECT_NE(header.find("--seed " + text + " --script"), std::string::npos) << header;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 """Checks that the source folders keep their layers.
 
 From the includes of src/: every include between folders goes downwards, as the table below
-allows, and the folders form no cycle. With --build, from what the compiler really read (Ninja's
+allows, the folders form no cycle, and only web/ includes emscripten. With --build, from what the compiler really read (Ninja's
 dependency log): no file of the machine or of the game includes SDL, libpng or nlohmann/json.
 
     check_layers.py --source SRC [--build BUILD_DIR]
@@ -14,8 +14,8 @@ import re
 import subprocess
 import sys
 
-# Who may include whom. The files directly in src/ (the program's main and its command line)
-# stand above everything.
+# Who may include whom. The files directly in src/ (the program's mains, the desktop's and the
+# browser's, and the command line) stand above everything.
 MAY_INCLUDE = {
     "machine": set(),
     "state": {"machine"},
@@ -29,6 +29,7 @@ MAY_INCLUDE = {
     "output": {"state", "machine"},
     "headless": {"output", "machine"},
     "window": {"headless", "output", "machine"},
+    "web": {"window", "headless", "machine"},
 }
 
 # The libraries that must build with any compiler for any target: no third-party header at all.
@@ -36,6 +37,8 @@ PLAIN = ["machine", "state", "view3d", "ballistics", "aiming", "ui", "extras", "
 THIRD_PARTY = re.compile(r"(SDL2?/|/png\.h$|/pngconf\.h$|nlohmann/|CLI/)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
+# Emscripten's headers, which only the browser's host may include.
+EMSCRIPTEN = re.compile(r'^\s*#\s*include\s+<emscripten[/.]', re.MULTILINE)
 
 
 def folder_edges(source):
@@ -90,6 +93,10 @@ def check_includes(source):
     cycle = find_cycle(graph)
     if cycle:
         faults.append("the folders include each other: " + " -> ".join(cycle))
+    for path in sorted(source.rglob("*")):
+        if path.suffix in (".h", ".cpp") and path.relative_to(source).parts[0] != "web":
+            if EMSCRIPTEN.search(path.read_text(encoding="utf-8")):
+                faults.append(f"{path.relative_to(source)}: only web/ may include emscripten")
     return faults
 
 
