@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string_view>
@@ -89,6 +90,18 @@ Options ParseCommandLine(int argc, const char* const* argv) {
         options.playerTypes = PlayerTypesOf(players);
     }
     return options;
+}
+
+std::string ExtrasReplayOptions(const Options& options) {
+    if (!options.extras) return {};
+    std::string text = "--extras";
+    for (std::size_t i = 0; i < options.playerTypes.size(); ++i) {
+        std::string name(KindName(options.playerTypes[i]));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        text += (i == 0 ? " --players " : ",") + name;
+    }
+    return text;
 }
 
 }  // namespace quadrake

@@ -39,4 +39,8 @@ public:
 // missing or unreadable value, stray word, options that exclude each other) or UsageError.
 Options ParseCommandLine(int argc, const char* const* argv);
 
+// The options of extras mode as the replay of a recording takes them again ("--extras", and the
+// --players the game started with); none in the classic game.
+std::string ExtrasReplayOptions(const Options& options);
+
 }  // namespace quadrake

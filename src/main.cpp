@@ -2,7 +2,6 @@
 // that shows and feeds them), runs the game and turns the way it ended into the exit status.
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -84,20 +83,6 @@ std::filesystem::path DataDir() {
     return std::filesystem::exists(installed / kFontFile, error) ? installed : program;
 }
 
-// The options of extras mode as the replay of a recording takes them again; none in the classic
-// game.
-std::string ExtrasOptions(const Options& options) {
-    if (!options.extras) return {};
-    std::string text = "--extras";
-    for (std::size_t i = 0; i < options.playerTypes.size(); ++i) {
-        std::string name(KindName(options.playerTypes[i]));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        text += (i == 0 ? " --players " : ",") + name;
-    }
-    return text;
-}
-
 // The host that shows the game and feeds its input: the script player headless, else the window
 // (playing the script as a demo when one is given).
 std::unique_ptr<Host> MakeHost(const Options& options, std::optional<Script> script, Machine& machine,
@@ -150,7 +135,7 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
         // can name it.
         if (!game.seed) game.seed = machine.services.ClockSeconds();
         recorder->Begin(RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, recordingFile->Opened().path,
-                                        ExtrasOptions(options)));
+                                        ExtrasReplayOptions(options)));
     }
 
     int status = 0;

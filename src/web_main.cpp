@@ -2,8 +2,8 @@
 // builds the machine around the canvas host, runs the game and tells the page how it ended. The
 // page has put the menu font into the current directory before.
 
+#include <algorithm>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "command_line.h"
 #include "game/game_cycle.h"
 #include "headless/recorder.h"
+#include "headless/recording_file.h"
 #include "machine/machine.h"
 #include "state/game.h"
 #include "web/web_host.h"
@@ -39,15 +40,13 @@ int Run(const Options& options) {
     std::unique_ptr<Host> host = std::make_unique<WebHost>(machine.screen, machine.inputState);
 
     // A recording goes into the page's memory, where the page (or a test) can take it.
-    std::ofstream recordingFile;
+    std::optional<RecordingFile> recordingFile;
     RecordingHost* recorder = nullptr;
     if (options.record) {
-        recordingFile.open(*options.record, std::ios::binary | std::ios::trunc);
-        if (!recordingFile) {
-            std::cerr << "quadrake: " << *options.record << ": cannot write the recording\n";
-            return 1;
-        }
-        auto recording = std::make_unique<RecordingHost>(std::move(host), machine.inputState, recordingFile);
+        recordingFile.emplace(*options.record, std::nullopt);
+        if (recordingFile->Opened().Failed()) return Report(recordingFile->Opened());
+        auto recording =
+            std::make_unique<RecordingHost>(std::move(host), machine.inputState, machine.screen, *recordingFile);
         recorder = recording.get();
         host = std::move(recording);
     }
@@ -56,7 +55,8 @@ int Run(const Options& options) {
         // The seed that start-up would take from the clock, taken here so that the recording
         // can name it.
         if (!game.seed) game.seed = machine.services.ClockSeconds();
-        recordingFile << RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, *options.record) << '\n';
+        recorder->Begin(RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, *options.record,
+                                        ExtrasReplayOptions(options)));
     }
 
     int status = 0;
@@ -65,10 +65,7 @@ int Run(const Options& options) {
     } catch (const ProgramEnd& end) {
         status = end.status;
     }
-    if (recorder) {
-        recorder->Finish();
-        recordingFile.close();
-    }
+    if (recorder) status = std::max({status, recorder->Finish(), Report(recordingFile->Close())});
     return status;
 }
 

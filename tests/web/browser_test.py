@@ -298,6 +298,32 @@ def WithoutWebAssembly(site):
     return [] if "WebAssembly" in message else [f"without WebAssembly the page says: {message!r}"]
 
 
+def ExtrasSwitch(site):
+    """The page's switch starts the game again in extras mode, and back."""
+    browser = Chromium()
+    faults = []
+    try:
+        browser.Send("Page.enable")
+        browser.Send("Page.navigate", url=f"{site.url}index.html")
+        browser.WaitFor("document.title === 'QUADRAKE - main menu'")
+        for on in (True, False):
+            browser.Evaluate("document.getElementById('extras').click()")
+            flag = "true" if on else "false"
+            browser.WaitFor(f"document.readyState === 'complete' && "
+                            f"document.getElementById('extras').checked === {flag} && "
+                            f"document.title === 'QUADRAKE - main menu'")
+            search = browser.Evaluate("location.search")
+            arguments = browser.Evaluate("Module.arguments.join(' ')")
+            if (search == "?extras") != on or ("--extras" in arguments) != on:
+                faults.append(f"extras switch: turned {'on' if on else 'off'}, the page has "
+                              f"{search!r} and the game {arguments!r}")
+    except TimeoutError as error:
+        faults.append(f"extras switch: {error}")
+    finally:
+        browser.Close()
+    return faults
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", type=pathlib.Path, required=True)
@@ -330,6 +356,7 @@ def main():
     if asked != ["/index.html", "/quadrake.fod", "/quadrake.js", "/quadrake.wasm"]:
         faults.append(f"the page asked for more than its files: {site.requests}")
     faults += WithoutWebAssembly(site)
+    faults += ExtrasSwitch(site)
     site.Close()
     for fault in faults:
         print(fault)
