@@ -1,5 +1,7 @@
 #include "game/turn_cycle.h"
 
+#include <string>
+
 #include "aiming/human_turn.h"
 #include "ballistics/flight.h"
 #include "view3d/markers.h"
@@ -57,6 +59,7 @@ void PlayRound(Game& game) {
             if (game.players.state[shooter] == KnockedOut) continue;
             round.missileLost = No;
             if (game.settings.playerType[shooter] == kHumanPlayer) HumanTurn(game);
+            game.services.SetStatus("player " + std::to_string(shooter) + " fires");
             FlyMissile(game);
             const bool hit = round.missileLost != Yes && round.impactDistance < 1;
             if (hit && ApplyHit(game, shooter)) {

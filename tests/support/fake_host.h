@@ -1,6 +1,6 @@
 #pragma once
 // A host for tests of the input and the services: counts polls, records delays, and can run a
-// step at each poll, as a window brings its events in.
+// step at each poll or delay, as a window brings its events in.
 
 #include <functional>
 #include <vector>
@@ -15,7 +15,10 @@ public:
         ++polls;
         if (onPoll) onPoll();
     }
-    void Delay(double seconds) override { delays.push_back(seconds); }
+    void Delay(double seconds) override {
+        delays.push_back(seconds);
+        if (onDelay) onDelay();
+    }
     double ClockSeconds() override { return clockSeconds; }
     void MouseMoved() override { ++mouseMoves; }
 
@@ -24,6 +27,7 @@ public:
     std::vector<double> delays;
     double clockSeconds = 0;
     std::function<void()> onPoll;
+    std::function<void()> onDelay;
 };
 
 }  // namespace quadrake::testing
