@@ -1,5 +1,7 @@
 #include "game/turn_cycle.h"
 
+#include <string>
+
 #include "aiming/human_turn.h"
 #include "ballistics/flight.h"
 #include "extras/computer_player.h"
@@ -65,6 +67,7 @@ void PlayRound(Game& game) {
             } else {
                 ComputerTurn(game);  // extras: only extras mode has players of other types
             }
+            game.services.SetStatus("player " + std::to_string(shooter) + " fires");
             FlyMissile(game);
             if (!human) LearnFromShot(game, shooter);  // extras: where the computer's shot came down
             const bool hit = round.missileLost != Yes && round.impactDistance < 1;

@@ -135,19 +135,26 @@ void RecordingHost::SetStatus(const std::string& status) {
 // calls on the host again: what is new at the next poll came in since the first call after this
 // one.
 void RecordingHost::Note() {
-    if (!before_) before_ = Before{input_.keys.size(), input_.buttonsDown, input_.buttonsLatched};
+    const Before now{input_.keys.size(), input_.buttonsDown, input_.buttonsLatched};
+    if (!before_) before_ = now;
+    if (pauseEnded_) {
+        afterPause_ = now;
+        pauseEnded_ = false;
+    }
+    if (heldButtons_) {
+        input_.buttonsDown = heldButtons_->down;
+        input_.buttonsLatched |= heldButtons_->latched;
+        heldButtons_.reset();
+    }
 }
 
-// A button's change is written as the presses and releases that give the game the same bits.
-std::vector<std::string> RecordingHost::Gathered() {
-    const Before before = *before_;
-    before_.reset();
+std::vector<std::string> RecordingHost::ButtonLines(const Before& from, const Before& to) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < std::size(kButtonBits); ++i) {
         const int bit = kButtonBits[i];
-        const bool wasDown = (before.down & bit) != 0;
-        const bool isDown = (input_.buttonsDown & bit) != 0;
-        const bool newPress = (before.latched & bit) == 0 && (input_.buttonsLatched & bit) != 0;
+        const bool wasDown = (from.down & bit) != 0;
+        const bool isDown = (to.down & bit) != 0;
+        const bool newPress = (from.latched & bit) == 0 && (to.latched & bit) != 0;
         const std::string press = std::string("press ") + kButtonNames[i];
         const std::string release = std::string("release ") + kButtonNames[i];
         if (!wasDown && isDown) {
@@ -164,7 +171,12 @@ std::vector<std::string> RecordingHost::Gathered() {
             if (!wasDown) lines.push_back(release);
         }
     }
-    for (std::size_t i = before.keys; i < input_.keys.size(); ++i) {
+    return lines;
+}
+
+std::vector<std::string> RecordingHost::KeyLines(std::size_t from) const {
+    std::vector<std::string> lines;
+    for (std::size_t i = from; i < input_.keys.size(); ++i) {
         const std::string& key = input_.keys[i];
         std::string line = "key " + ScriptKeyName(key);
         if (key == "#") line += "    # typed: the hash key";
@@ -188,12 +200,22 @@ void RecordingHost::Poll() {
         endAtMs_ = nowMs;
         throw;
     }
-    const std::vector<std::string> gathered = Gathered();
 
-    // Written at the last whole millisecond of the poll: after the previous poll, so that the
-    // replay brings it in no earlier than the game saw it. A pause in between that ends within
-    // that millisecond would take it in first, before the game moved the mouse itself there;
-    // then the player's mouse waits for the next poll.
+    // What the buttons did up to the end of the last pause is written at the start of the first
+    // pause since the last poll, which takes it in in the replay: there, as here, it comes after
+    // the last poll and before a pause's end, and a pause's end forgets the same presses wherever
+    // they fall among the pauses in between.
+    Before since = *before_;
+    if (afterPause_) {
+        Write(*firstPauseStartMs_, ButtonLines(since, *afterPause_));
+        since.down = afterPause_->down;
+        since.latched = afterPause_->latched;
+    }
+    // The rest is written at the last whole millisecond of the poll: after the previous poll, so
+    // that the replay brings it in no earlier than the game saw it. A pause in between that ends
+    // within that millisecond would take it in first: before the game moved the mouse itself
+    // there, so the player's mouse waits for the next poll; and before the pause's end, which
+    // would forget a press let go after it, so the buttons wait for the next call.
     const double timeMs = std::floor(nowMs);
     // The mouse as the game reads it: a mode switch since the hand moved it may have left it
     // outside the new mode's range, where the replay's mouse, brought in then, never is.
@@ -210,9 +232,21 @@ void RecordingHost::Poll() {
             lines.push_back("mouse " + std::to_string(known_.x) + " " + std::to_string(known_.y));
         }
     }
-    lines.insert(lines.end(), gathered.begin(), gathered.end());
+    if (lastPauseEndMs_ > timeMs) {
+        heldButtons_ = Before{0, input_.buttonsDown, input_.buttonsLatched & ~since.latched};
+        input_.buttonsDown = since.down;
+        input_.buttonsLatched = since.latched;
+    }
+    const std::vector<std::string> buttons =
+        ButtonLines(since, Before{0, input_.buttonsDown, input_.buttonsLatched});
+    const std::vector<std::string> keys = KeyLines(since.keys);
+    lines.insert(lines.end(), buttons.begin(), buttons.end());
+    lines.insert(lines.end(), keys.begin(), keys.end());
     Write(timeMs, lines);
 
+    before_.reset();
+    afterPause_.reset();
+    firstPauseStartMs_.reset();
     gameMovedMouse_ = false;
     lastPauseEndMs_ = -std::numeric_limits<double>::infinity();
     clockMs_ = nowMs + 1;
@@ -220,6 +254,7 @@ void RecordingHost::Poll() {
 
 void RecordingHost::Delay(double seconds) {
     Note();
+    const double startMs = clockMs_;
     try {
         inner_->Delay(seconds);
     } catch (const ProgramEnd&) {
@@ -227,8 +262,12 @@ void RecordingHost::Delay(double seconds) {
         endPauseMs_ = clockMs_;
         throw;
     }
-    if (seconds > 0) clockMs_ = clockMs_ + seconds * 1000;  // the headless clock's very sum
+    // A pause of no length takes in nothing, headless, and forgets nothing.
+    if (!(seconds > 0)) return;
+    clockMs_ = clockMs_ + seconds * 1000;  // the headless clock's very sum
     lastPauseEndMs_ = clockMs_;
+    pauseEnded_ = true;
+    if (!firstPauseStartMs_) firstPauseStartMs_ = std::floor(startMs);
 }
 
 void RecordingHost::MouseMoved() {

@@ -3,8 +3,10 @@
 // passes everything through and writes what the player's hand did as a script of the headless
 // mode. Every action is timed on the game's own clock, the one the headless mode keeps (1 ms per
 // keyboard or mouse-button poll, plus the length of every pause), and is written for the poll at
-// which the game first saw it; so the recording, replayed headless with the same seed and pace,
-// gives the game exactly the same input at exactly the same polls, and the same game.
+// which the game first saw it (what the buttons did during pauses, at the start of the first of
+// them, so that the replay's pauses forget the same clicks); so the recording, replayed headless
+// with the same seed and pace, gives the game exactly the same input at exactly the same polls,
+// and the same game.
 
 #include <limits>
 #include <memory>
@@ -70,6 +72,7 @@ public:
     int Finish();
 
 private:
+    // The keys waiting and the buttons, at some moment.
     struct Before {
         std::size_t keys = 0;
         int down = 0;
@@ -77,10 +80,15 @@ private:
     };
     enum class End { ByTheGame, AtAPoll, InAPause };
 
-    // Notes the buttons and keys as the game left them, at the first call since the last poll.
+    // Notes the buttons and keys as the game left them, at the first call since the last poll,
+    // and as the last pause left them, at the first call after it; then the buttons held back at
+    // the last poll come in.
     void Note();
-    // The buttons and keys that inner brought in since then, as script lines.
-    std::vector<std::string> Gathered();
+    // What the buttons did from one moment to another, as the presses and releases that give the
+    // game the same bits.
+    static std::vector<std::string> ButtonLines(const Before& from, const Before& to);
+    // The keys that came in since the queue held the given number, as script lines.
+    std::vector<std::string> KeyLines(std::size_t from) const;
     void Write(double timeMs, const std::vector<std::string>& lines);
     // The wait from the last line written to timeMs, when there is one.
     std::string WaitUntil(double timeMs);
@@ -97,10 +105,16 @@ private:
     double writtenMs_ = 0;          // the time of the last line written
     MousePosition known_;           // the mouse as the replay has it
     std::optional<Before> before_;  // as the game left them after the last poll
+    // Since the last poll: the buttons as the last pause left them, and the start of the first
+    // pause, in whole milliseconds.
+    std::optional<Before> afterPause_;
+    bool pauseEnded_ = false;  // afterPause_ is to be noted at the next call
+    std::optional<double> firstPauseStartMs_;
     double lastPauseEndMs_ = -std::numeric_limits<double>::infinity();  // since the last poll
     bool gameMovedMouse_ = false;                                       // since the last poll
     double pauseEndBeforeMoveMs_ = -std::numeric_limits<double>::infinity();
     std::optional<MousePosition> heldMouse_;
+    std::optional<Before> heldButtons_;  // held down and newly latched, for the next call
     End end_ = End::ByTheGame;
     double endAtMs_ = 0;
     double endPauseMs_ = 0;

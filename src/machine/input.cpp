@@ -28,6 +28,8 @@ void InputState::PressButton(int bit) {
 
 void InputState::ReleaseButton(int bit) { buttonsDown &= ~bit; }
 
+void InputState::EndPause() { buttonsLatched &= buttonsDown; }
+
 Input::Input(InputState& state, const Screen& screen, Host& host)
     : state_(state), screen_(screen), host_(host) {}
 

@@ -30,13 +30,16 @@ struct InputState {
     std::deque<std::string> keys;
     MousePosition mouse;    // driver units, kept inside the range of the current mode
     int buttonsDown = 0;    // button bits held now
-    int buttonsLatched = 0; // presses not yet reported by MouseButtons
+    int buttonsLatched = 0; // presses since the last MouseButtons, held or let go again
     bool cursorShown = false;
 
     // Moves the mouse, clamped to the driver's range of the mode.
     void MoveMouse(int y, int x, int mode);
     void PressButton(int bit);
     void ReleaseButton(int bit);
+    // A timed pause is over. The game read no buttons during it: a press made since its last
+    // MouseButtons and let go again is forgotten; one still held stays latched.
+    void EndPause();
 };
 
 class Input {
@@ -46,8 +49,9 @@ public:
     // The oldest waiting key ("" when none waits); never waits itself.
     std::string PollKey();
     MousePosition MouseRead();
-    // Button bits 1 left, 2 right, 4 middle; a press shows at least once even if it was
-    // released again before this poll.
+    // Button bits 1 left, 2 right, 4 middle: those held now, and those pressed and released
+    // again since the last MouseButtons, so that a quick click between two polls of a loop is
+    // never lost (a timed pause in between forgets them: InputState::EndPause).
     int MouseButtons();
     // Each acts only when it changes the cursor's state.
     void MouseShow();

@@ -5,7 +5,7 @@
 
 namespace quadrake {
 
-Machine::Machine(double pace) : services(slot_, pace) {}
+Machine::Machine(double pace) : services(slot_, inputState, pace) {}
 
 void Machine::Attach(std::unique_ptr<Host> host) { slot_.host = std::move(host); }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "machine/host.h"
+#include "machine/input.h"
 
 namespace quadrake {
 
@@ -15,7 +16,7 @@ constexpr int kEndOfFileMark = 26;
 
 }  // namespace
 
-Services::Services(Host& host, double pace) : host_(host), pace_(pace) {}
+Services::Services(Host& host, InputState& input, double pace) : host_(host), input_(input), pace_(pace) {}
 
 float Services::ClockSeconds() { return static_cast<float>(host_.ClockSeconds()); }
 
@@ -58,7 +59,9 @@ void Services::EndProgram() {
 void Services::SetStatus(const std::string& status) { host_.SetStatus(status); }
 
 void Services::Pause(int divisor) {
-    if (pace_ > 0) host_.Delay(kPacePeriodSeconds * pace_ / divisor);
+    if (pace_ <= 0) return;
+    host_.Delay(kPacePeriodSeconds * pace_ / divisor);
+    input_.EndPause();
 }
 
 }  // namespace quadrake

@@ -12,6 +12,7 @@
 namespace quadrake {
 
 class Host;
+struct InputState;
 
 // Thrown by EndProgram (and by a host whose window is closed); only main catches it, so that
 // files are closed and the window is torn down on the way out.
@@ -30,8 +31,9 @@ inline constexpr double kPacePeriodSeconds = 0.5;
 
 class Services {
 public:
-    // pace scales every pause; 0 means no pauses at all.
-    Services(Host& host, double pace);
+    // pace scales every pause; 0 means no pauses at all. Each pause ends for the input too
+    // (InputState::EndPause).
+    Services(Host& host, InputState& input, double pace);
 
     float ClockSeconds();
     void SeedRandom(double seed) { random_.SeedRandom(seed); }
@@ -51,11 +53,13 @@ public:
     void SetStatus(const std::string& status);
 
     // Waits one pace period divided by divisor: 50 for a missile step, 40 for a spark of a
-    // miss, 250 for a spark of a hit.
+    // miss, 250 for a spark of a hit. A click made during the pause does not count at the next
+    // poll: a click during a missile's flight is no shot in the next turn.
     void Pause(int divisor);
 
 private:
     Host& host_;
+    InputState& input_;
     double pace_;
     Random random_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};

@@ -1,6 +1,7 @@
 #pragma once
 // The in-memory screen in the window's texture format: every colour number becomes its palette
-// colour as a 32-bit ARGB8888 word (alpha in the top byte, then red, green and blue), row by row.
+// colour as a 32-bit ARGB8888 word (alpha in the top byte, then red, green and blue), row by row;
+// the window's RGB888 textures take the same words and leave the top byte unused.
 
 #include <array>
 #include <cstdint>

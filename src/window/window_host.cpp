@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -47,20 +48,48 @@ constexpr double kNoticeSeconds = 4;
 constexpr const char* kTitle = "QUADRAKE";
 constexpr const char* kTitleSeparator = " - ";
 
+// The display the environment names, and the SDL driver that shows on it.
+struct NamedDisplay {
+    const char* name = nullptr;
+    const char* driver = nullptr;
+};
+
+NamedDisplay DisplayOfEnvironment() {
+    for (const auto& [variable, driver] :
+         {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        const char* name = std::getenv(variable);
+        if (name != nullptr && *name != '\0') {
+            return {name, driver};
+        }
+    }
+    return {};
+}
+
 struct SdlVideo {
     SdlVideo() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            throw NoDisplayError(std::string("cannot open a window: ") + SDL_GetError());
-        }
-        // With no display SDL falls back on drivers that show nothing; they are taken only when
-        // asked for by name (SDL_VIDEODRIVER).
-        const std::string driver = SDL_GetCurrentVideoDriver();
+        const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        // Where SDL finds no display it falls back on drivers that show nothing; they are taken
+        // only when asked for by name (SDL_VIDEODRIVER).
+        const std::string driver = started ? SDL_GetCurrentVideoDriver() : "";
         const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        if ((driver == "offscreen" || driver == "dummy") && (wanted == nullptr || *wanted == '\0')) {
-            SDL_Quit();
-            throw NoDisplayError("cannot open a window: no display (SDL found only its " + driver +
-                                 " driver)");
+        const bool asked = wanted != nullptr && *wanted != '\0';
+        if (started && (asked || (driver != "offscreen" && driver != "dummy"))) {
+            return;
         }
+        std::string reason = started ? "SDL found only its " + driver + " driver" : SDL_GetError();
+        const NamedDisplay display = DisplayOfEnvironment();
+        if (display.name == nullptr) {
+            SDL_Quit();
+            throw NoDisplayError("cannot open a window: no display (" + reason + ")");
+        }
+        // A display is named but SDL passed it over (with too many files open, say): its own
+        // driver, asked for by name, tells what failed.
+        SDL_VideoQuit();
+        if (SDL_VideoInit(display.driver) != 0) {
+            reason = SDL_GetError();
+        }
+        SDL_Quit();
+        throw WindowError(std::string("cannot open a window on the display ") + display.name + ": " + reason);
     }
     ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
@@ -77,8 +106,13 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 
 [[noreturn]] void ThrowSdlError(const char* what) {
-    throw NoDisplayError(std::string(what) + ": " + SDL_GetError());
+    throw WindowError(std::string(what) + ": " + SDL_GetError());
 }
+
+// The textures hold the screen's colours as the words of texture_conversion.h, their top byte
+// unused: the format of the window itself on a true-colour display, so that SDL's software
+// renderer copies and smooths them straight onto the window, needing no memory of its own.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_RGB888;
 
 bool IsEnterKey(SDL_Scancode code) {
     return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_RETURN2 || code == SDL_SCANCODE_KP_ENTER;
@@ -117,15 +151,13 @@ struct WindowHost::Impl {
     bool PumpEvents();
     bool WaitForEvents(int milliseconds);
     void HandleEvent(const SDL_Event& event);
-    void PointerAt(PixelPoint window);
+    bool LeavesWindow() const;
+    void PointerAt(PixelPoint at);
     void Button(const SDL_MouseButtonEvent& event);
     void KeyDown(const SDL_Keysym& key, bool repeat);
     void TextTyped(const char* utf8);
     void QueueKey(std::string key);
     void ReleaseRealButtons();
-    void ReleasePointer();
-    bool TakesPointerBack(const SDL_MouseButtonEvent& event);
-    void TakePointerBack();
     void EndIfClosed() const;
     void RunDemo();
     void WarpPointerToMouse();
@@ -135,7 +167,9 @@ struct WindowHost::Impl {
     double SecondsUntilPresent() const;
     void PresentIfDue();
     void Present();
-    void UpdateScreenTexture();
+    bool DrawFrame();
+    SDL_Texture* Prescale(const PixelRect& picture);
+    bool UpdateScreenTexture();
     void ToggleFullscreen();
     void SaveScreenshot();
     void SetStatus(const std::string& text);
@@ -174,14 +208,11 @@ struct WindowHost::Impl {
     std::optional<PixelPoint> warpTarget; // where the last warp put the pointer, until it moves on
     int realButtons = 0;                  // buttons the real mouse holds down
     bool inputUnseen = false;             // an event came during the last wait, not yet acted on
-    // The battle's pointer, let go when the window lost the focus, until a click takes it back.
-    bool pointerReleased = false;
-    int swallowedButtons = 0;             // the buttons of that click, whose release is not the game's
     // The window was closed: the game runs on without pauses to its next poll, and ends there.
     bool closing = false;
 
     std::string status;                   // what the game waits for
-    std::string notice;                   // where the last screenshot went, for a few seconds
+    std::string notice;                   // where the last screenshot went, or what failed, for a few seconds
     double noticeUntil = 0;
     std::string shownTitle;
 };
@@ -222,7 +253,7 @@ WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const Window
     refreshSeconds = RefreshSeconds();
     SDL_ShowWindow(window.get());
 
-    cursorShown = !input.cursorShown;  // makes ApplyCursor set both the cursor and the grab
+    cursorShown = !input.cursorShown;  // makes ApplyCursor set the cursor
     ApplyCursor();
 }
 
@@ -310,9 +341,9 @@ void WindowHost::Impl::RunDemo() {
 void WindowHost::Impl::MouseMoved() { WarpPointerToMouse(); }
 
 void WindowHost::Impl::WarpPointerToMouse() {
-    // The pointer is only taken while it is over the window or the window has the focus: the
-    // player may be busy elsewhere on the desktop.
-    if ((SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)) == 0) {
+    // The pointer is only moved while it is over the window: elsewhere the player is busy with
+    // the desktop or another window.
+    if ((SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MOUSE_FOCUS) == 0) {
         return;
     }
     const PixelRect picture = WindowPicture();
@@ -334,10 +365,7 @@ void WindowHost::Impl::WarpPointerToMouse() {
     while ((count = SDL_PeepEvents(pending.data(), static_cast<int>(pending.size()), SDL_GETEVENT,
                                    SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP)) > 0) {
         for (int i = 0; i < count; ++i) {
-            const SDL_MouseButtonEvent& button = pending[static_cast<std::size_t>(i)].button;
-            if (!TakesPointerBack(button)) {
-                Button(button);
-            }
+            Button(pending[static_cast<std::size_t>(i)].button);
         }
     }
     // Elsewhere the warp's movement may come later: it is recognised by where it lands.
@@ -380,15 +408,21 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseRealButtons();
-            ReleasePointer();
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             refreshSeconds = RefreshSeconds();
             frameWanted = true;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MOVED:
+            // The picture has another place or size (the whole screen, a resize, a move): the
+            // game's mouse stays, and the pointer goes where the picture now shows it, or its
+            // next step would be taken from its old place in the new picture.
+            frameWanted = true;
+            WarpPointerToMouse();
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
             frameWanted = true;
             break;
@@ -402,19 +436,18 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
         screenTexture.reset();
         prescaled.reset();
+        prescaledSize = {};
         frameWanted = true;
         break;
     case SDL_MOUSEMOTION:
-        if (!pointerReleased) {
+        if (!LeavesWindow()) {
             PointerAt({event.motion.x, event.motion.y});
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (!TakesPointerBack(event.button)) {
-            PointerAt({event.button.x, event.button.y});
-            Button(event.button);
-        }
+        PointerAt({event.button.x, event.button.y});
+        Button(event.button);
         break;
     case SDL_KEYDOWN:
         KeyDown(event.key.keysym, event.key.repeat != 0);
@@ -427,19 +460,35 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
     }
 }
 
-void WindowHost::Impl::PointerAt(PixelPoint window) {
+// SDL tells of the pointer leaving the window by a movement to the window's edge nearest to where
+// it went, then the leaving itself: that movement is not the player's aim.
+bool WindowHost::Impl::LeavesWindow() const {
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE;
+}
+
+void WindowHost::Impl::PointerAt(PixelPoint at) {
+    // Beyond the window (a button held down while the pointer left it) the game's mouse stays
+    // where the pointer left the window.
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window.get(), &w, &h);
+    if (at.x < 0 || at.y < 0 || at.x >= w || at.y >= h) {
+        return;
+    }
     if (warpTarget) {
-        if (*warpTarget == window) {
+        if (*warpTarget == at) {
             return;  // the pointer arriving where the game put it
         }
         warpTarget.reset();
     }
-    const PixelRect picture = WindowPicture();
+    const PixelRect picture = PictureRect({w, h}, ScreenSize(), scaling);
     if (picture.w <= 0 || picture.h <= 0) {
         return;
     }
     const int mode = screen.Mode();
-    const PixelPoint pixel = WindowToScreenPixel(picture, ScreenSize(), window);
+    const PixelPoint pixel = WindowToScreenPixel(picture, ScreenSize(), at);
     // Over the pixel the game's mouse is already on, the game keeps its own position (which in the
     // menu mode may be an odd unit between two pixels).
     if (pixel == DriverToPixel(input.mouse, mode)) {
@@ -492,41 +541,6 @@ void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
     }
 }
 
-// The battle keeps the pointer in the window (the cursor is hidden and the mouse is the aiming
-// dial). When the player turns to another window, the pointer is let go and the cursor shown,
-// until a click into the window takes it back.
-void WindowHost::Impl::ReleasePointer() {
-    if (cursorShown || pointerReleased) {
-        return;
-    }
-    pointerReleased = true;
-    SDL_SetWindowGrab(window.get(), SDL_FALSE);
-    SDL_ShowCursor(SDL_ENABLE);
-}
-
-// The click that takes the pointer back, press and release, is no shot and no menu choice.
-bool WindowHost::Impl::TakesPointerBack(const SDL_MouseButtonEvent& event) {
-    const int bit = ButtonBit(event.button);
-    if (event.type == SDL_MOUSEBUTTONDOWN && pointerReleased) {
-        swallowedButtons |= bit;
-        TakePointerBack();
-        return true;
-    }
-    if (event.type == SDL_MOUSEBUTTONUP && (swallowedButtons & bit) != 0) {
-        swallowedButtons &= ~bit;
-        return true;
-    }
-    return false;
-}
-
-void WindowHost::Impl::TakePointerBack() {
-    pointerReleased = false;
-    cursorShown = !input.cursorShown;  // makes ApplyCursor set both the cursor and the grab again
-    ApplyCursor();
-    // The aim goes on from where the game's mouse is, not from where the click was.
-    WarpPointerToMouse();
-}
-
 void WindowHost::Impl::TextTyped(const char* utf8) {
     for (std::string& key : TypedKeys(utf8)) {
         QueueKey(std::move(key));
@@ -546,13 +560,9 @@ void WindowHost::Impl::ApplyCursor() {
         return;
     }
     cursorShown = input.cursorShown;
-    if (cursorShown) {
-        pointerReleased = false;  // the menus never hold the pointer
-    }
+    // Hidden only over the window (the battle, where the mouse is the aiming dial); the pointer is
+    // never held in the window, so that its title bar and the desktop are always in reach.
     SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
-    // With the cursor hidden (the battle) the pointer stays in the window, so that aiming never
-    // wanders onto the desktop; when the window loses the focus it is let go (ReleasePointer).
-    SDL_SetWindowGrab(window.get(), cursorShown ? SDL_FALSE : SDL_TRUE);
 }
 
 double WindowHost::Impl::SecondsUntilPresent() const {
@@ -573,54 +583,79 @@ void WindowHost::Impl::PresentIfDue() {
     }
 }
 
+// A frame that cannot be made (no memory left for a texture, or for the window's own picture of
+// a large window) leaves the last one shown, and the title says why, until a frame is made again.
 void WindowHost::Impl::Present() {
     const double begin = Now();
-    UpdateScreenTexture();
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
-    const PixelRect picture = PictureRect({w, h}, ScreenSize(), scaling);
-    SDL_SetRenderTarget(renderer.get(), nullptr);
-    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer.get());
-    if (picture.w > 0 && picture.h > 0) {
-        const PixelSize size = PrescaledSize(ScreenSize(), {picture.w, picture.h}, maxTexture);
-        if (!prescaled || size != prescaledSize) {
-            prescaled.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_TARGET, size.w, size.h));
-            if (!prescaled) {
-                ThrowSdlError("cannot show the screen");
-            }
-            prescaledSize = size;
-        }
-        // Step one: whole-number enlargement, pixel for pixel. Step two: the remaining less than
-        // double enlargement onto the picture, smoothed, so that no row or column comes out
-        // wider than its neighbours; when nothing remains, the copy is exact.
-        const bool exact = size.w == picture.w && size.h == picture.h;
-        SDL_SetTextureScaleMode(prescaled.get(), exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_SetRenderTarget(renderer.get(), prescaled.get());
-        SDL_RenderCopy(renderer.get(), screenTexture.get(), nullptr, nullptr);
-        SDL_SetRenderTarget(renderer.get(), nullptr);
-        const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
-        SDL_RenderCopy(renderer.get(), prescaled.get(), nullptr, &destination);
+    if (DrawFrame()) {
+        SDL_RenderPresent(renderer.get());
+        frameWanted = false;
+    } else {
+        notice = std::string("picture not shown: ") + SDL_GetError();
+        noticeUntil = begin + kNoticeSeconds;
+        ShowTitle();
     }
-    SDL_RenderPresent(renderer.get());
-    frameWanted = false;
     // One frame per display refresh at most; and where frames are slow to make (software
     // rendering of a large window) at most half of the time goes on them, so the game keeps its pace.
     const double end = Now();
     nextPresent = std::max(begin + refreshSeconds, end + (end - begin));
 }
 
-void WindowHost::Impl::UpdateScreenTexture() {
+bool WindowHost::Impl::DrawFrame() {
+    if (!UpdateScreenTexture()) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) {
+        return false;
+    }
+    const PixelRect picture = PictureRect({w, h}, ScreenSize(), scaling);
+    SDL_Texture* shown = picture.w > 0 && picture.h > 0 ? Prescale(picture) : nullptr;
+    if (SDL_SetRenderTarget(renderer.get(), nullptr) != 0 ||
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer.get()) != 0) {
+        return false;
+    }
+    const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
+    return shown == nullptr || SDL_RenderCopy(renderer.get(), shown, nullptr, &destination) == 0;
+}
+
+// Step one of showing the picture: the screen enlarged by whole numbers, pixel for pixel. Step
+// two, the copy onto the picture, smooths the remaining less than double enlargement, so that
+// no row or column comes out wider than its neighbours; when nothing remains, the copy is exact.
+// Where there is no memory for the enlarged screen (a large window, little memory left), the
+// screen itself is shown, unsmoothed.
+SDL_Texture* WindowHost::Impl::Prescale(const PixelRect& picture) {
+    const PixelSize size = PrescaledSize(ScreenSize(), {picture.w, picture.h}, maxTexture);
+    if (size != prescaledSize) {
+        prescaled.reset();  // first, so that the old and the new never need memory at once
+        prescaled.reset(
+            SDL_CreateTexture(renderer.get(), kTextureFormat, SDL_TEXTUREACCESS_TARGET, size.w, size.h));
+        prescaledSize = size;  // a failure is tried again only for another size
+    }
+    if (prescaled) {
+        const bool exact = size.w == picture.w && size.h == picture.h;
+        const SDL_ScaleMode mode = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (SDL_SetTextureScaleMode(prescaled.get(), mode) == 0 &&
+            SDL_SetRenderTarget(renderer.get(), prescaled.get()) == 0 &&
+            SDL_RenderCopy(renderer.get(), screenTexture.get(), nullptr, nullptr) == 0) {
+            return prescaled.get();
+        }
+        prescaled.reset();
+    }
+    return screenTexture.get();
+}
+
+bool WindowHost::Impl::UpdateScreenTexture() {
     const PixelSize size = ScreenSize();
     if (!screenTexture || size != screenTextureSize) {
-        screenTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, size.w, size.h));
-        if (!screenTexture) {
-            ThrowSdlError("cannot show the screen");
+        screenTexture.reset();
+        screenTexture.reset(
+            SDL_CreateTexture(renderer.get(), kTextureFormat, SDL_TEXTUREACCESS_STREAMING, size.w, size.h));
+        if (!screenTexture || SDL_SetTextureScaleMode(screenTexture.get(), SDL_ScaleModeNearest) != 0) {
+            screenTexture.reset();
+            return false;
         }
-        SDL_SetTextureScaleMode(screenTexture.get(), SDL_ScaleModeNearest);
         screenTextureSize = size;
     }
     if (screen.Mode() != paletteMode) {
@@ -630,16 +665,21 @@ void WindowHost::Impl::UpdateScreenTexture() {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(screenTexture.get(), nullptr, &pixels, &pitch) != 0) {
-        ThrowSdlError("cannot show the screen");
+        return false;
     }
     ConvertToTexture(screen.Pixels(), size.w, size.h, palette, pixels, pitch);
     SDL_UnlockTexture(screenTexture.get());
     shownRevision = screen.Revision();
+    return true;
 }
 
 void WindowHost::Impl::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        notice = std::string(full ? "window" : "whole screen") + " not available: " + SDL_GetError();
+        noticeUntil = Now() + kNoticeSeconds;
+        ShowTitle();
+    }
     frameWanted = true;
 }
 

@@ -28,6 +28,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// There is a display, but the window could not be opened on it or drawn in; says what failed.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class WindowHost : public Host {
 public:
     // demo, when given, plays a script into the window in real time.

@@ -7,8 +7,7 @@ each moment the test photographed the window, and every game pixel of the window
 the centre of its enlarged rectangle) must show the colour of the headless screenshot. The
 replay must end in the same state as the game in the window and record the same actions. Along
 the way: F12 writes numbered screenshots of the screen as it is, F11 and Alt+Enter never reach
-the game, the pointer is let go when the window loses the focus and taken back by a click that
-is no shot, and the title names what the game waits for. Two short sessions show the menu with
+the game, and the title names what the game waits for. Two short sessions show the menu with
 --integer-scale and with --square-pixels and end by closing the window.
 
     play_test.py PROGRAM
@@ -137,12 +136,7 @@ class Capture:
 
 
 class Display(Xlib):
-    """The Xlib calls beyond xdotool: the window's pixels and the keyboard focus."""
-
-    def __init__(self, display):
-        super().__init__(display)
-        self.x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    """The Xlib calls beyond xdotool: the window's pixels."""
 
     def capture(self, window, size):
         """The window's pixels, as xwd would save them."""
@@ -156,15 +150,6 @@ class Display(Xlib):
         self.x.XFree(image.contents.data)
         self.x.XFree(image)
         return Capture(size, stride, data)
-
-    def focus_elsewhere(self):
-        """The keyboard focus leaves the window, as when the player turns to another one."""
-        self.x.XSetInputFocus(self.connection, 0, 0, 0)  # None, RevertToNone
-        self.x.XSync(self.connection, 0)
-
-    def focus(self, window):
-        self.x.XSetInputFocus(self.connection, int(window), 1, 0)
-        self.x.XSync(self.connection, 0)
 
 
 def compare(capture, png_path, integer=False, square=False):
@@ -256,14 +241,6 @@ class Session:
         time.sleep(0.1)  # a few polls more: the recording holds everything the game has seen
         self.shots.append((name, pixels, len(self.recorded_lines())))
 
-    def pointer_kept(self):
-        """Whether the pointer stays in the window when pushed out of it."""
-        (x, y), (width, height) = window_geometry(self.env, self.window)
-        xdotool(self.env, "mousemove", "0", "0")
-        time.sleep(0.1)
-        at = shell_values(xdotool(self.env, "getmouselocation", "--shell"))
-        return x <= int(at["X"]) < x + width and y <= int(at["Y"]) < y + height
-
     def end(self):
         try:
             status = self.process.wait(timeout=20)
@@ -318,28 +295,9 @@ def aim_and_fire(session, player, shot, next_status):
     session.wait_for_title(next_status)
 
 
-def check_pointer_let_go(session, display):
-    """Player 3's turn: the pointer is kept in the window; another window taking the focus lets it
-    go, the focus coming back does not take it back, a click does, and that click is no shot."""
-    if not session.pointer_kept():
-        raise Failure("the battle let the pointer leave the window")
-    display.focus_elsewhere()
-    poll("the pointer let go", lambda: None if session.pointer_kept() else True)
-    display.focus(session.window)
-    time.sleep(0.5)
-    if session.pointer_kept():
-        raise Failure("the pointer was taken back without a click")
-    session.click(12, (320, 240))
-    poll("the pointer taken back", lambda: True if session.pointer_kept() else None)
-    time.sleep(0.5)
-    if not session.title().startswith("QUADRAKE - player 3 aiming"):
-        raise Failure("the click that took the pointer back fired: the title is %r" % session.title())
-
-
-def play_game(session, display):
+def play_game(session):
     play_menu(session)
     aim_and_fire(session, 1, SHOTS[0], "player 3 aiming")
-    check_pointer_let_go(session, display)
     aim_and_fire(session, 3, SHOTS[1], "player 1 aiming")
     aim_and_fire(session, 1, SHOTS[2], "results")
     session.photograph("results")
@@ -420,7 +378,7 @@ def run_game(program, env, display_name, work):
     display = Display(display_name)
     session = Session(program, [], env, display, work)
     try:
-        play_game(session, display)
+        play_game(session)
     finally:
         session.stop()
         display.close()

@@ -10,6 +10,7 @@
 
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "machine/input.h"
@@ -86,7 +87,7 @@ int Run() {
 int main() {
     try {
         return quadrake::Run();
-    } catch (const quadrake::NoDisplayError& error) {
+    } catch (const std::runtime_error& error) {  // no display, or no window on it
         std::cerr << "window_probe: " << error.what() << '\n';
         return 1;
     }

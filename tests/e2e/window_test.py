@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The window on a virtual X display: clicks at window positions arrive at the right mouse-driver
 units in both screen modes with the window scaled and letterboxed, a mouse moved by the game
-puts the pointer on its pixel without shifting it, and closing the window ends the program with
-status 0.
+puts the pointer on its pixel without shifting it, the pointer is never held in the window, and
+closing the window ends the program with status 0.
 
     window_test.py probe PROBE       the full test, with the window probe program
     window_test.py close PROGRAM     only: closing the program's window ends it with status 0
@@ -236,16 +236,15 @@ def switch_mode(env, probe, window, mode):
     probe.expect("ready %d" % mode)
 
 
-def check_pointer_kept(env, window, kept):
-    """With the cursor hidden (the battle) the pointer cannot leave the window; with it shown
-    (the menu) it can."""
+def check_pointer_free(env, window):
+    """The pointer leaves the window when moved out of it, the cursor hidden (the battle) or shown
+    (the menu): nothing holds it in the window."""
     (x, y), (width, height) = window_geometry(env, window)
     xdotool(env, "mousemove", "0", "0")
     values = shell_values(xdotool(env, "getmouselocation", "--shell"))
     at = (int(values["X"]), int(values["Y"]))
-    inside = x <= at[0] < x + width and y <= at[1] < y + height
-    if inside != kept:
-        raise Failure("the pointer went to %s, the window is at %s size %s" % (at, (x, y), (width, height)))
+    if x <= at[0] < x + width and y <= at[1] < y + height:
+        raise Failure("the pointer was kept at %s, the window is at %s size %s" % (at, (x, y), (width, height)))
 
 
 def check_keys(env, probe, window):
@@ -280,9 +279,9 @@ def run_probe(probe_path, env, display):
         check_game_moves_mouse(env, probe, window, (1100, 700), 13, (301, 123))
         switch_mode(env, probe, window, 12)
         check_game_moves_mouse(env, probe, window, (1100, 700), 12, (457, 321))
-        check_pointer_kept(env, window, True)
+        check_pointer_free(env, window)
         switch_mode(env, probe, window, 13)
-        check_pointer_kept(env, window, False)
+        check_pointer_free(env, window)
         check_keys(env, probe, window)
         # Alt+Enter switches to the whole screen and back, and is no key for the game.
         xdotool(env, "key", "alt+Return", "alt+Return", "x")

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,8 @@ TEST(ExtrasGameTest, ComputerPlayersAlonePlayToTheResultsScreen) {
             for (const std::string& turn : turns) EXPECT_NE(turn.find(") aiming"), std::string::npos) << turn;
             // From the first turn to the results screen nothing reads the input.
             const NotingHost& host = *m.host;
-            const std::size_t first = host.statuses.size() - turns.size() - 1;
-            EXPECT_EQ(host.statuses[first], turns.front());
+            const auto first = static_cast<std::size_t>(
+                std::find(host.statuses.begin(), host.statuses.end(), turns.front()) - host.statuses.begin());
             EXPECT_EQ(host.pollsAtStatus.back(), host.pollsAtStatus[first]);
         }
     }

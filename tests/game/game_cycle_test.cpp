@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,12 @@ namespace quadrake::testing {
 namespace {
 
 // The whole program on a fresh machine, its menu font looked for in programDir, until the
-// program ends (by Esc, "QUIT", or the script running out at the next poll).
+// program ends (by Esc, "QUIT", or the script running out at the next poll). Without pauses
+// unless a pace is given.
 struct ProgramRun {
     explicit ProgramRun(const std::string& script,
-                        const std::filesystem::path& programDir = BuiltProgramDir())
-        : machine(script, 0) {
+                        const std::filesystem::path& programDir = BuiltProgramDir(), double pace = 0)
+        : machine(script, pace) {
         machine.game->programDir = programDir;
         try {
             RunProgram(*machine.game);
@@ -98,6 +100,51 @@ TEST(GameCycleTest, ResultsScreenOfAGameWonByPlayerTwo) {
     EXPECT_EQ(game.players.score[1], 0);
     EXPECT_EQ(game.players.score[2], 0);
     ExpectScreenMatchesGolden(game.screen, "results_player2_wins");
+}
+
+// A click while the game reads no buttons, during a missile's flight or a blast, acts on nothing
+// later: the next player's turn does not fire at once, the results screen waits for its OK.
+struct LateClickCase {
+    const char* name;
+    std::string afterTheShot;  // the script from player 1's click that fires on
+};
+
+void PrintTo(const LateClickCase& c, std::ostream* os) { *os << c.name; }
+
+class LateClickTest : public ::testing::TestWithParam<LateClickCase> {};
+
+TEST_P(LateClickTest, AClickDuringTheFlightIsNoShotOfTheNextPlayer) {
+    // Player 1's missile lands far from everyone; player 2 has not touched his aim (elevation 0:
+    // fired at once, it would knock him out).
+    ProgramRun run(ClickAt(kStartTab) + "wait 500\nmouse 320 200\nwait 200\nclick 320 200\n" +
+                       GetParam().afterTheShot + "wait 20000\n",
+                   BuiltProgramDir(), 1);
+    Game& game = run.game();
+    EXPECT_EQ(run.endStatus, 0);
+    EXPECT_EQ(game.round.currentPlayer, 2) << "player 2 is aiming";
+    EXPECT_EQ(game.players.state[1], InPlay);
+    EXPECT_EQ(game.players.state[2], InPlay);
+    EXPECT_NE(game.round.roundOver, Yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, LateClickTest,
+                         ::testing::Values(LateClickCase{"OneMoreClickWhileTheMissileFlies",
+                                                         "wait 100\nclick 320 200\n"},
+                                           LateClickCase{"ADoubleClickToFire", "click 320 200\n"}),
+                         [](const ::testing::TestParamInfo<LateClickCase>& info) { return info.param.name; });
+
+TEST(GameCycleTest, AClickDuringTheLastBlastDoesNotSkipTheResults) {
+    // Player 1 knocks himself out; well into the blast the player clicks where OK is about to be.
+    const std::string shotAtHimself = ClickAt(kStartTab) + "wait 200\n" + Repeat("key -\n", 160) +
+                                      "wait 1000\nclick 320 240\nwait 3500\n";
+    ProgramRun run(shotAtHimself + "click " + std::to_string(2 * kResultsOk.x) + " " +
+                       std::to_string(kResultsOk.y) + "\nwait 2000\n",
+                   BuiltProgramDir(), 1);
+    Game& game = run.game();
+    EXPECT_EQ(run.endStatus, 0);
+    EXPECT_EQ(game.players.state[1], KnockedOut);
+    EXPECT_EQ(game.screen.Mode(), kMenuMode);
+    EXPECT_EQ(game.ButtonCount, 1) << "the results screen, with its one button OK, is still shown";
 }
 
 // After the results the menu opens again on its first page with the settings of the game just

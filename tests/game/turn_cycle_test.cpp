@@ -4,11 +4,14 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
+#include "headless/script.h"
+#include "machine/host.h"
 #include "support/golden.h"
 #include "support/test_host.h"
 #include "support/test_machine.h"
@@ -158,6 +161,43 @@ TEST(TurnCycleTest, AKnockOutWipesWhatOfACloseNeighbourStandsInTheVictimsMarkerB
 // Thrown by the test host at the first poll of the battle, the first poll of the first turn, to
 // end the battle there.
 struct PictureTaken {};
+
+// A headless host that notes what the window's title would say at each pause.
+class StatusAtPauses : public Host {
+public:
+    explicit StatusAtPauses(std::unique_ptr<Host> inner) : inner_(std::move(inner)) {}
+
+    void Poll() override { inner_->Poll(); }
+    void Delay(double seconds) override {
+        statuses.insert(status_);
+        inner_->Delay(seconds);
+    }
+    double ClockSeconds() override { return inner_->ClockSeconds(); }
+    void SetStatus(const std::string& status) override { status_ = status; }
+
+    std::set<std::string> statuses;
+
+private:
+    std::unique_ptr<Host> inner_;
+    std::string status_;
+};
+
+TEST(TurnCycleTest, TheStatusSaysThePlayerFiresThroughTheFlightAndTheBlast) {
+    Machine machine(1);
+    Game game(machine);
+    auto watcher = std::make_unique<StatusAtPauses>(std::make_unique<HeadlessHost>(
+        ScriptPlayer(ParseScript("wait 1\npress\nrelease\nwait 10000\n", "fire"), machine.screen,
+                     machine.inputState, [] { return nlohmann::json::object(); })));
+    const StatusAtPauses& seen = *watcher;
+    machine.Attach(std::move(watcher));
+    StartUp(game);
+    game.services.SeedRandom(2024);
+    PrepareBattlefield(game);
+    machine.screen.SetScreenMode(kBattleMode);
+    game.players.power[1] = 0;  // player 1 knocks himself out: a flight, then a blast
+    ASSERT_NO_THROW(PlayRound(game));
+    EXPECT_EQ(seen.statuses, std::set<std::string>{"player 1 fires"});
+}
 
 class SceneTest : public ::testing::TestWithParam<double> {};
 

@@ -145,7 +145,7 @@ TEST_F(HeadlessHostTest, QuitWithinADelayEnds) {
 
 TEST_F(HeadlessHostTest, ServicesPauseOnTheVirtualClock) {
     Start("wait 1000\n");
-    Services services(*host, 0.5);
+    Services services(*host, state, 0.5);
     services.Pause(50);  // 500 ms x 0.5 / 50
     EXPECT_DOUBLE_EQ(host->NowMs(), 5);
     EXPECT_FLOAT_EQ(services.ClockSeconds(), 43200.005f);

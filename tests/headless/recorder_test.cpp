@@ -22,7 +22,8 @@ namespace quadrake {
 namespace {
 
 // A small game: a list of steps, each a poll of the keyboard, a poll of the buttons followed by
-// a reading of the mouse, a pause, or a move of the mouse by the game. It notes all it reads.
+// a reading of the mouse, a pause (which ends for the input as the machine's pauses do), or a
+// move of the mouse by the game. It notes all it reads.
 struct Step {
     enum class Kind { Key, Buttons, Pause, Move };
     Kind kind = Kind::Key;
@@ -30,7 +31,7 @@ struct Step {
     MousePosition to;    // Move
 };
 
-std::vector<std::string> Play(const std::vector<Step>& steps, Input& input, Host& host) {
+std::vector<std::string> Play(const std::vector<Step>& steps, InputState& state, Input& input, Host& host) {
     std::vector<std::string> seen;
     try {
         for (const Step& step : steps) {
@@ -51,7 +52,10 @@ std::vector<std::string> Play(const std::vector<Step>& steps, Input& input, Host
                                " " + std::to_string(mouse.y));
                 break;
             }
-            case Step::Kind::Pause: host.Delay(step.seconds); break;
+            case Step::Kind::Pause:
+                host.Delay(step.seconds);
+                if (step.seconds > 0) state.EndPause();
+                break;
             case Step::Kind::Move: input.MouseMove(step.to.y, step.to.x); break;
             }
         }
@@ -171,7 +175,7 @@ Recorded Record(const std::vector<Step>& steps, const std::map<int, std::vector<
     RecordingHost recorder(std::move(hand), machine.input, machine.screen, script);
     Input input(machine.input, machine.screen, recorder);
     Recorded recorded;
-    recorded.seen = Play(steps, input, recorder);
+    recorded.seen = Play(steps, machine.input, input, recorder);
     recorder.Finish();
     recorded.script = script.text;
     return recorded;
@@ -186,7 +190,7 @@ Recorded Replay(const std::vector<Step>& steps, const std::string& script) {
     RecordingHost recorder(std::move(headless), machine.input, machine.screen, again);
     Input input(machine.input, machine.screen, recorder);
     Recorded replayed;
-    replayed.seen = Play(steps, input, recorder);
+    replayed.seen = Play(steps, machine.input, input, recorder);
     recorder.Finish();
     replayed.script = again.text;
     return replayed;
@@ -216,8 +220,9 @@ TEST(RecordingHost, WritesEachActionAtThePollThatFirstSawIt) {
         Record(steps, {{2, {Mouse(100, 200), Press()}}, {4, {Release(), Key("+")}}}, -1);
     EXPECT_EQ(recorded.script,
               "wait 1\nmouse 100 200\npress left\n"
-              "wait 12\nrelease left\nkey +\n"  // came in during the pause, seen at 13
-              "wait 2\n");                      // the game ended after its poll at 14
+              "wait 2\nrelease left\n"  // let go during the pause: at its start, where the replay's pause takes it in
+              "wait 10\nkey +\n"        // typed during the pause, seen at 13
+              "wait 2\n");              // the game ended after its poll at 14
     EXPECT_EQ(recorded.seen, (std::vector<std::string>{"key", "buttons 1 mouse 100 200", "key",
                                                        "buttons 0 mouse 100 200", "key 43"}));
 }
@@ -231,6 +236,56 @@ TEST(RecordingHost, AClickBetweenTwoPollsIsAPressAndARelease) {
     ExpectReplaysTheSame({kButtons, kButtons, kButtons, kButtons},
                          {{1, {Press()}}, {3, {Release(), Press()}}, {4, {Release()}}});
 }
+
+// The end of a pause forgets a press let go during it; the replay's pauses forget the same ones.
+struct PauseClickCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::map<int, std::vector<HandAction>> actions;
+    std::vector<std::string> seen;
+};
+
+void PrintTo(const PauseClickCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordingPauseClick : public ::testing::TestWithParam<PauseClickCase> {};
+
+TEST_P(RecordingPauseClick, TheReplaySeesTheButtonsAsTheGameDid) {
+    const PauseClickCase& c = GetParam();
+    EXPECT_EQ(Record(c.steps, c.actions, -1).seen, c.seen);
+    ExpectReplaysTheSame(c.steps, c.actions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, RecordingPauseClick,
+    ::testing::Values(
+        PauseClickCase{"AClickDuringAPauseIsForgotten",
+                       {kButtons, Pause(0.010), kButtons},
+                       {{2, {Press(), Release()}}},
+                       {"buttons 0 mouse 0 0", "buttons 0 mouse 0 0"}},
+        PauseClickCase{"AClickDuringOnePauseOfManyIsForgotten",
+                       {kButtons, Pause(0.0125), Pause(0.0125), Pause(0.002), kKey, kButtons},
+                       {{3, {Press(kRightButton), Release(kRightButton)}}},
+                       {"buttons 0 mouse 0 0", "key", "buttons 0 mouse 0 0"}},
+        PauseClickCase{"APressStillHeldWhenThePauseEndsCounts",
+                       {kButtons, Pause(0.0125), kKey, Move(10, 10), kButtons},
+                       {{2, {Press()}}, {3, {Release()}}},
+                       {"buttons 0 mouse 0 0", "key", "buttons 1 mouse 10 10"}},
+        PauseClickCase{"APressLetGoBeforeAPauseIsForgotten",
+                       {kKey, Move(10, 10), Pause(0.0125), kButtons},
+                       {{1, {Press()}}, {2, {Release()}}},
+                       {"key", "buttons 0 mouse 10 10"}},
+        // After a pause that ends within a millisecond, a click right at the next poll cannot be
+        // written for that poll (the replay's pause would take it in and forget it): the game
+        // sees it from the next call on.
+        PauseClickCase{"AClickRightAfterAnUnevenPauseCountsAtTheNextPoll",
+                       {kButtons, Pause(0.0125), kKey, kButtons, kButtons},
+                       {{3, {Press(), Release()}}},
+                       {"buttons 0 mouse 0 0", "key", "buttons 1 mouse 0 0", "buttons 0 mouse 0 0"}},
+        PauseClickCase{"ALetGoRightAfterAnUnevenPauseCountsAtTheNextPoll",
+                       {kButtons, Pause(0.0125), kButtons, kButtons},
+                       {{2, {Press()}}, {3, {Release()}}},
+                       {"buttons 0 mouse 0 0", "buttons 1 mouse 0 0", "buttons 0 mouse 0 0"}}),
+    [](const ::testing::TestParamInfo<PauseClickCase>& info) { return info.param.name; });
 
 TEST(RecordingHost, TheMouseTheGameMovesItselfIsNotThePlayers) {
     const Recorded recorded = Record({kButtons, Move(300, 400), kButtons}, {}, -1);

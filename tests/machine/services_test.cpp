@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "machine/input.h"
+#include "machine/screen.h"
 #include "support/hang_guard.h"
 #include "support/test_host.h"
 
@@ -43,7 +47,8 @@ protected:
     }
 
     TestHost host;
-    Services services{host, 1};
+    InputState input;
+    Services services{host, input, 1};
 };
 
 TEST_F(ServicesTest, ClockSecondsComesFromTheHost) {
@@ -114,10 +119,11 @@ TEST_F(ServicesTest, EndProgramClosesTheFileAndEndsWithStatusZero) {
 
 TEST(ServicesPause, WaitsAShareOfThePacePeriod) {
     TestHost host;
-    Services normal(host, 1);
+    InputState input;
+    Services normal(host, input, 1);
     normal.Pause(50);
     normal.Pause(250);
-    Services slow(host, 2);
+    Services slow(host, input, 2);
     slow.Pause(40);
     ASSERT_EQ(host.pauses.size(), 3u);
     EXPECT_DOUBLE_EQ(host.pauses[0], 0.01);
@@ -127,15 +133,65 @@ TEST(ServicesPause, WaitsAShareOfThePacePeriod) {
 
 TEST(ServicesPause, PaceZeroNeverWaits) {
     TestHost host;
-    Services fast(host, 0);
+    InputState input;
+    Services fast(host, input, 0);
     fast.Pause(50);
     fast.Pause(1);
     EXPECT_TRUE(host.pauses.empty());
 }
 
+// The presses the player makes during a pause, as the window takes them in while it waits.
+struct PauseCase {
+    const char* name;
+    std::vector<std::pair<bool, int>> presses;  // pressed (true) or released, the button bit
+    int buttonsAfter;                          // what MouseButtons reports after the pause
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+class ServicesPauseInput : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(ServicesPauseInput, AClickDuringAPauseIsForgottenAndAHeldButtonIsHeld) {
+    const PauseCase& c = GetParam();
+    InputState state;
+    TestHost host;
+    Screen screen;
+    Input input(state, screen, host);
+    Services services(host, state, 1);
+    host.duringPause = [&] {
+        for (const auto& [pressed, bit] : c.presses) {
+            if (pressed) {
+                state.PressButton(bit);
+            } else {
+                state.ReleaseButton(bit);
+            }
+        }
+    };
+    services.Pause(50);
+    EXPECT_EQ(input.MouseButtons(), c.buttonsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ServicesPauseInput,
+    ::testing::Values(PauseCase{"a click", {{true, kLeftButton}, {false, kLeftButton}}, 0},
+                      PauseCase{"a double click",
+                                {{true, kLeftButton}, {false, kLeftButton}, {true, kLeftButton},
+                                 {false, kLeftButton}},
+                                0},
+                      PauseCase{"a press still held", {{true, kLeftButton}}, kLeftButton},
+                      PauseCase{"a click, then a press still held",
+                                {{true, kLeftButton}, {false, kLeftButton}, {true, kRightButton}},
+                                kRightButton}),
+    [](const ::testing::TestParamInfo<PauseCase>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c != '\0'; ++c) name += std::isalnum(*c) != 0 ? *c : '_';
+        return name;
+    });
+
 TEST(ServicesRandom, GeneratorLivesInTheServices) {
     TestHost host;
-    Services services(host, 1);
+    InputState input;
+    Services services(host, input, 1);
     EXPECT_EQ(services.RandomState(), 327680u);
     services.SeedRandom(43200.0);
     EXPECT_EQ(services.RandomState(), 0x58E500u);  // see random_test.cpp for the bit pattern
