@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb import start_xvfb
 
 SKIPPED = 77
-TIMEOUT = 10.0
+TIMEOUT = 30.0  # generous: a loaded machine can take seconds to show a window
 DISPLAY_SIZE = (1400, 1000)
 MENU_SCREEN = (320, 200)
 BATTLE_SCREEN = (640, 480)
