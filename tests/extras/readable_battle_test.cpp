@@ -8,9 +8,11 @@
 
 #include "extras/extras_machine.h"
 #include "extras/player_marks.h"
+#include "extras/screen_pixels.h"
 #include "extras/shot_readout.h"
 #include "extras/wind_display.h"
 #include "game/game_cycle.h"
+#include "output/state_dump.h"
 #include "support/cell_text.h"
 #include "support/golden.h"
 #include "support/menu_session.h"
@@ -84,11 +86,6 @@ TEST(ReadableBattleTest, TheReadOutsNameTheNearestPlayerTheKnockOutAndALostShot)
     }
 }
 
-TEST(ReadableBattleTest, OnlyTheDarkGreyIsDrawnLighter) {
-    for (int colour = 0; colour <= 15; ++colour)
-        EXPECT_EQ(MarkColour(static_cast<float>(colour)), colour == 8 ? 7.0f : static_cast<float>(colour));
-}
-
 TEST(ReadableBattleTest, AfterAShotItsLandingStaysCrossedAndTheNextPlayerIsBoxed) {
     ExtrasMachine m(kThreePlayers + kFirstShot, 1);
     RunUntilTheScriptEnds(m.game);
@@ -96,8 +93,9 @@ TEST(ReadableBattleTest, AfterAShotItsLandingStaysCrossedAndTheNextPlayerIsBoxed
     EXPECT_EQ(cells.Row(m.game.screen, 1, 56, 25), "Wind      .58            ");
     EXPECT_EQ(cells.Row(m.game.screen, 2, 56, 25), "Towards   30             ");
     EXPECT_EQ(cells.Row(m.game.screen, 5, 1, 32), "NEAREST: PLAYER 2  2.729        ");
-    EXPECT_EQ(m.game.extras.marks.markedPlayer, 2);
-    EXPECT_TRUE(m.game.extras.marks.crossShown[1]);
+    const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
+    EXPECT_EQ(marks["markedPlayer"], 2);
+    EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[true, false, false, false]"));
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_after_a_shot");
 }
 
@@ -105,10 +103,50 @@ TEST(ReadableBattleTest, APlayersCrossIsTakenOffAtHisNextTurn) {
     ExtrasMachine m(kThreePlayers + kFirstShot + kSecondShot + kThirdShot, 1);
     RunUntilTheScriptEnds(m.game);
     ASSERT_EQ(m.game.round.currentPlayer, 1);
-    EXPECT_FALSE(m.game.extras.marks.crossShown[1]);
-    EXPECT_TRUE(m.game.extras.marks.crossShown[2]);
-    EXPECT_TRUE(m.game.extras.marks.crossShown[3]);
+    const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
+    EXPECT_EQ(marks["markedPlayer"], 1);
+    EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[false, true, true, false]"));
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_next_round");
+}
+
+TEST(ReadableBattleTest, AShotOffTheGridSaysSoAndLeavesNoCross) {
+    ComputerBattle battle(kHumanType, 5);
+    Game& game = battle.game();
+    game.round.missileLost = Yes;
+    ReadShot(game, 1, false);
+    const CellText cells;
+    EXPECT_EQ(cells.Row(game.screen, 5, 1, 32), "SHOT LEFT THE GRID              ");
+    EXPECT_EQ(cells.Row(game.screen, 6, 1, 32), std::string(32, ' '));
+    EXPECT_FALSE(game.extras.marks.crossShown[1]);
+}
+
+TEST(ReadableBattleTest, AKnockOutIsToldInTheRowUnderTheNearestPlayer) {
+    // Power 0: the missile comes down on the shooter's own node.
+    std::string script = kThreePlayers;
+    for (int step = 0; step < 150; ++step) script += "key -\n";
+    script += "click 337 346\nwait 30000\n";
+    ExtrasMachine m(script, 1);
+    RunUntilTheScriptEnds(m.game);
+    ASSERT_EQ(m.game.players.state[1], KnockedOut);
+    const CellText cells;
+    EXPECT_EQ(cells.Row(m.game.screen, 6, 1, 32), "PLAYER 1 KNOCKED HIMSELF OUT    ");
+    EXPECT_EQ(StateDump(m.game)["extras"]["marks"]["markedPlayer"], 2);
+}
+
+TEST(ReadableBattleTest, EachPlayersMarkerIsInHisColourTheDarkGreyLighter) {
+    ComputerBattle battle(kHumanType, 5);
+    Game& game = battle.game();
+    game.settings.missileColour[1] = 12;
+    game.settings.missileColour[2] = 8;
+    DrawPlayerMarks(game);
+    const float expected[] = {0, 12, 7};
+    for (int p = 1; p <= 2; ++p) {
+        // The middle of the marker's top face.
+        const float h = game.heightMap(ToInt(game.players.posX[p]), ToInt(game.players.posY[p]));
+        const PixelPoint at =
+            ViewPixel(game, ProjectPoint(game.players.posX[p], game.players.posY[p], h + 0.2f));
+        EXPECT_EQ(game.screen.Pixel(at.x, at.y), expected[p]) << "player " << p;
+    }
 }
 
 TEST(ReadableBattleTest, TheAboutPageListsTheControls) {
