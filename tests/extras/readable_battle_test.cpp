@@ -131,6 +131,8 @@ TEST(ReadableBattleTest, AKnockOutIsToldInTheRowUnderTheNearestPlayer) {
     const CellText cells;
     EXPECT_EQ(cells.Row(m.game.screen, 6, 1, 32), "PLAYER 1 KNOCKED HIMSELF OUT    ");
     EXPECT_EQ(StateDump(m.game)["extras"]["marks"]["markedPlayer"], 2);
+    // His marker, dome and number are gone with the blast; his cross stays where he landed.
+    ExpectScreenMatchesGolden(m.game.screen, "extras/battle_knock_out");
 }
 
 TEST(ReadableBattleTest, EachPlayersMarkerIsInHisColourTheDarkGreyLighter) {
