@@ -17,10 +17,10 @@ struct PixelPoint {
 // The pixel of a point in view-window units (y upwards). Reads viewWindow; uses screen.
 inline PixelPoint ViewPixel(const Game& game, ScreenPoint point) {
     const ViewWindow& view = game.viewWindow;
-    const double px =
-        (double{point.x} - view.left) * (game.screen.Width() - 1) / (double{view.right} - view.left);
-    const double py =
-        (double{view.top} - point.y) * (game.screen.Height() - 1) / (double{view.top} - view.bottom);
+    const double across = static_cast<double>(point.x) - view.left;
+    const double down = static_cast<double>(view.top) - point.y;
+    const double px = across * (game.screen.Width() - 1) / (static_cast<double>(view.right) - view.left);
+    const double py = down * (game.screen.Height() - 1) / (static_cast<double>(view.top) - view.bottom);
     return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
 }
 
