@@ -89,4 +89,26 @@ click 130 146          # START
 wait 600               # player 1's aim halfway to its shot
 screenshot $out/battle_computer_aiming.png
 SCRIPT
+# Extras mode made readable: the about page with the controls, and a battle of three after the
+# first shot: the wind's read-out and vane, the players in their colours with their numbers,
+# player 2 boxed as the player to move, player 1's landing crossed and read out.
+"$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 130 105          # ABOUT
+wait 300
+screenshot $out/menu_about_extras.png
+click 130 64           # PLAYERS
+wait 300
+click 430 97           # one player more: three
+wait 300
+click 130 146          # START
+wait 500
+mouse 337 346          # player 1 aims at player 2
+wait 100
+click 337 346
+wait 30000
+mouse 100 200
+wait 200
+screenshot $out/battle_readable.png
+SCRIPT
 echo "wrote $(ls "$out"/*.png | wc -l) screenshots into $out"

@@ -6,6 +6,8 @@
 #include "ballistics/flight.h"
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
+#include "extras/readable_battle.h"
+#include "extras/shot_readout.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -17,9 +19,8 @@ constexpr float kHumanPlayer = 1;
 
 int PlayersInPlay(const Game& game) {
     int count = 0;
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
         if (game.players.state[p] == InPlay) ++count;
-    }
     return count;
 }
 
@@ -34,9 +35,8 @@ void DrawScene(Game& game) {
     SaveMarkerBlocks(game);
     DrawMarkers(game);
     float& p = game.round.currentPlayer;
-    for (p = 1; p <= game.settings.numPlayers; p += 1) {
+    for (p = 1; p <= game.settings.numPlayers; p += 1)
         if (game.settings.playerType[ToInt(p)] == kHumanPlayer) DrawDome(game, ToInt(p));
-    }
 }
 
 // A landing less than one unit from the nearest player in play knocks that player out, the
@@ -52,7 +52,8 @@ bool ApplyHit(Game& game, int shooter) {
 
 void PlayRound(Game& game) {
     DrawScene(game);
-    if (game.extras.on) ForgetTheWind(game);  // extras: a new battle, a wind the computers do not know
+    if (game.extras.on) ForgetTheWind(game);      // extras: a new battle, a wind the computers do not know
+    if (game.extras.on) DrawReadableScene(game);  // extras: the wind shown, the players told apart
     RoundState& round = game.round;
     round.roundOver = No;
     while (round.roundOver != Yes) {
@@ -62,15 +63,16 @@ void PlayRound(Game& game) {
             if (game.players.state[shooter] == KnockedOut) continue;
             round.missileLost = No;
             const bool human = game.settings.playerType[shooter] == kHumanPlayer;
-            if (human) {
+            if (game.extras.on) StartReadableTurn(game, shooter);  // extras: the player to move marked
+            if (human)
                 HumanTurn(game);
-            } else {
+            else
                 ComputerTurn(game);  // extras: only extras mode has players of other types
-            }
             game.services.SetStatus("player " + std::to_string(shooter) + " fires");
             FlyMissile(game);
             if (!human) LearnFromShot(game, shooter);  // extras: where the computer's shot came down
             const bool hit = round.missileLost != Yes && round.impactDistance < 1;
+            if (game.extras.on) ReadShot(game, shooter, hit);  // extras: the landing and what it did
             if (hit && ApplyHit(game, shooter)) {
                 // The battle is over at once: the players after the shooter get no turn.
                 round.roundOver = Yes;

@@ -1,5 +1,6 @@
 #include "menus/about_page.h"
 
+#include "extras/controls_help.h"
 #include "menus/page_conventions.h"
 
 namespace quadrake {
@@ -12,6 +13,7 @@ void AboutPage(Game& game) {
     DrawPageText(game, "RELEASED: 29/11/00", 165, 77, 8);
     DrawPageText(game, "UPDATES:", 135, 90, 15);
     DrawPageText(game, ". 2-4 PLAYERS", 160, 97, 4);
+    if (game.extras.on) DrawControlsHelp(game);  // extras: the controls of the menus and the battle
 }
 
 }  // namespace quadrake

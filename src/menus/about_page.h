@@ -5,8 +5,8 @@
 
 namespace quadrake {
 
-// Page 4: title, credit, version, release date and updates; nothing on it reacts to clicks.
-// Reads glyphs; uses screen.
+// Page 4: title, credit, version, release date and updates, and in extras mode the controls;
+// nothing on it reacts to clicks. Reads glyphs, extras.on; uses screen.
 void AboutPage(Game& game);
 
 }  // namespace quadrake

@@ -14,7 +14,12 @@ nlohmann::json ExtrasDump(const ExtrasState& extras) {
             {"shotsSeen", memory.shotsSeen},
         });
     }
-    return {{"computers", std::move(computers)}, {"randomDraws", extras.randomDraws}};
+    // What the battle keeps marked on the screen: the player to move, and whose landing is crossed.
+    nlohmann::json crosses = nlohmann::json::array();
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) crosses.push_back(extras.marks.crossShown[p]);
+    const nlohmann::json marks{{"markedPlayer", extras.marks.markedPlayer},
+                               {"crossShown", std::move(crosses)}};
+    return {{"computers", std::move(computers)}, {"randomDraws", extras.randomDraws}, {"marks", marks}};
 }
 
 }  // namespace quadrake

@@ -24,6 +24,22 @@ struct ComputerMemory {
     int shotsSeen = 0;
 };
 
+// Room for the small screen blocks of a readable battle: a player's number, a landing cross.
+inline constexpr std::size_t kLabelBlockWords = 128;
+
+// What a battle of extras mode keeps on the screen so that players can read it: the terrain
+// behind each player's number (the number is drawn afresh when the turn passes), and each
+// player's last landing, marked by a cross until that player's next shot.
+struct BattleMarks {
+    std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> labelBlocks{};
+    std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> crossBlocks{};
+    std::array<bool, 5> crossShown{};
+    // The pixel at the corner each cross's block was taken from.
+    std::array<int, 5> crossCornerX{};
+    std::array<int, 5> crossCornerY{};
+    int markedPlayer = 0;  // whose number is marked as the player to move; 0: nobody's yet
+};
+
 struct ExtrasState {
     bool on = false;
     // The player types asked for on the command line, player 1 first; start-up sets them and the
@@ -35,6 +51,7 @@ struct ExtrasState {
     // generator (battlefield, blasts) runs exactly as it would with human players.
     std::mt19937 random;
     std::uint64_t randomDraws = 0;
+    BattleMarks marks;
 };
 
 }  // namespace quadrake

@@ -12,6 +12,25 @@ constexpr float kMarkerHeight = 0.2f;
 constexpr float kMarkerDotStep = 0.04f;
 constexpr float kMarkerColour = 15;
 
+// 19 x 19 dots on a hemisphere of radius 1 around the player, the reach of a hit; each in the
+// colour that colourOf gives for its direction around the vertical, 0 to 180 degrees.
+template <typename ColourOf>
+void DomeDots(Game& game, int player, ColourOf colourOf) {
+    const float x = game.players.posX[player];
+    const float y = game.players.posY[player];
+    const float z = game.players.posZ[player];
+    for (int elevation = 0; elevation <= 180; elevation += 10) {
+        for (int around = 0; around <= 180; around += 10) {
+            const float a = static_cast<float>(elevation);
+            const float b = static_cast<float>(around);
+            const float dx = CosDeg(a) * CosDeg(b);
+            const float dy = CosDeg(a) * SinDeg(b);
+            const float dz = SinDeg(a);
+            DrawWorldDot(game, x + dx, y + dy, z + dz, colourOf(around), DotStyle::Pixel);
+        }
+    }
+}
+
 }  // namespace
 
 void SaveMarkerBlocks(Game& game) {
@@ -29,45 +48,41 @@ void SaveMarkerBlocks(Game& game) {
 }
 
 void DrawMarkers(Game& game) {
-    // A solid white block of dots standing on the player's node. The counters are single-precision
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) DrawMarker(game, p, kMarkerColour);
+}
+
+void DrawMarker(Game& game, int player, float colour) {
+    // A solid block of dots standing on the player's node. The counters are single-precision
     // reals that add 0.04 a pass, as the game counts, so a block is 10 or 11 dots wide and deep and
     // 5 or 6 high, depending on where it stands.
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
-        const float x = game.players.posX[p];
-        const float y = game.players.posY[p];
-        const float h = game.heightMap(ToInt(x), ToInt(y));
-        const float xEnd = x + kMarkerHalfWidth;
-        for (float dotX = x - kMarkerHalfWidth; dotX <= xEnd; dotX += kMarkerDotStep) {
-            const float yEnd = y + kMarkerHalfWidth;
-            for (float dotY = y - kMarkerHalfWidth; dotY <= yEnd; dotY += kMarkerDotStep) {
-                const float zEnd = h + kMarkerHeight;
-                for (float dotZ = h; dotZ <= zEnd; dotZ += kMarkerDotStep) {
-                    DrawWorldDot(game, dotX, dotY, dotZ, kMarkerColour, DotStyle::Pixel);
-                }
-            }
+    const float x = game.players.posX[player];
+    const float y = game.players.posY[player];
+    const float h = game.heightMap(ToInt(x), ToInt(y));
+    const float xEnd = x + kMarkerHalfWidth;
+    for (float dotX = x - kMarkerHalfWidth; dotX <= xEnd; dotX += kMarkerDotStep) {
+        const float yEnd = y + kMarkerHalfWidth;
+        for (float dotY = y - kMarkerHalfWidth; dotY <= yEnd; dotY += kMarkerDotStep) {
+            const float zEnd = h + kMarkerHeight;
+            for (float dotZ = h; dotZ <= zEnd; dotZ += kMarkerDotStep)
+                DrawWorldDot(game, dotX, dotY, dotZ, colour, DotStyle::Pixel);
         }
     }
 }
 
 void DrawDome(Game& game, int player) {
-    // 19 x 19 dots on a hemisphere of radius 1, the reach of a hit, coloured by the direction
-    // around the vertical: red towards +x and -x, brown across, yellow between.
-    const float x = game.players.posX[player];
-    const float y = game.players.posY[player];
-    const float z = game.players.posZ[player];
-    for (int elevation = 0; elevation <= 180; elevation += 10) {
-        for (int around = 0; around <= 180; around += 10) {
-            const float a = static_cast<float>(elevation);
-            const float b = static_cast<float>(around);
-            const float dx = CosDeg(a) * CosDeg(b);
-            const float dy = CosDeg(a) * SinDeg(b);
-            const float dz = SinDeg(a);
-            int colour = 14;
-            if (around < 30 || around > 150) colour &= 5;
-            if (around > 60 && around < 120) colour &= 6;
-            DrawWorldDot(game, x + dx, y + dy, z + dz, static_cast<float>(colour), DotStyle::Pixel);
-        }
-    }
+    // Coloured by the direction around the vertical: red towards +x and -x, brown across, yellow
+    // between.
+    DomeDots(game, player, [](int around) {
+        int colour = 14;
+        if (around < 30 || around > 150) colour &= 5;
+        if (around > 60 && around < 120) colour &= 6;
+        return static_cast<float>(colour);
+    });
+}
+
+void DrawDomeInColour(Game& game, int player, float colour) {
+    DomeDots(
+        game, player, [colour](int) { return colour; });
 }
 
 }  // namespace quadrake

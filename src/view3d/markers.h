@@ -11,8 +11,14 @@ void SaveMarkerBlocks(Game& game);
 // A solid white block of dots standing on each player's node.
 // Reads settings.numPlayers, players.posX, .posY, heightMap; uses screen.
 void DrawMarkers(Game& game);
+// One player's block of dots in the given colour (extras mode: the player's own colour).
+// Reads players.posX, .posY of that player, heightMap; uses screen.
+void DrawMarker(Game& game, int player, float colour);
 // The dotted hemisphere of radius 1, the reach of a hit, around one player.
 // Reads players.pos* of that player; uses screen.
 void DrawDome(Game& game, int player);
+// The same hemisphere in one colour (extras mode: the player's own colour).
+// Reads players.pos* of that player; uses screen.
+void DrawDomeInColour(Game& game, int player, float colour);
 
 }  // namespace quadrake

@@ -23,7 +23,7 @@ MAY_INCLUDE = {
     "ballistics": {"view3d", "state", "machine"},
     "aiming": {"view3d", "state", "machine"},
     "ui": {"state", "machine"},
-    "extras": {"aiming", "ballistics", "view3d", "state", "machine"},
+    "extras": {"aiming", "ballistics", "view3d", "ui", "state", "machine"},
     "menus": {"extras", "ui", "state", "machine"},
     "game": {"menus", "extras", "aiming", "ballistics", "view3d", "ui", "state", "machine"},
     "output": {"state", "machine"},

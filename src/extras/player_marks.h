@@ -1,0 +1,25 @@
+#pragma once
+// Players told apart in a battle of extras mode: each player's marker and dome in his missile
+// colour, his number above them, and the number of the player to move marked by a box.
+
+#include "state/game.h"
+
+namespace quadrake {
+
+// The colour a player's marks are drawn in: his missile colour, but the dark grey, hard to read
+// on the black sky, as the light grey.
+float MarkColour(float missileColour);
+
+// Draws every player's marker and dome over the classic white ones in his colour, saves the
+// screen behind each number and draws the numbers, none marked.
+// Reads settings.numPlayers, .missileColour, players.pos*, heightMap; writes extras.marks.
+// Uses screen, glyphs.
+void DrawPlayerMarks(Game& game);
+
+// Moves the box to the given player's number: the number of the player marked before is drawn
+// again without it, unless that player has been knocked out since.
+// Reads settings.missileColour, players.pos*, .state; writes extras.marks.markedPlayer.
+// Uses screen, glyphs.
+void MarkPlayerToMove(Game& game, int player);
+
+}  // namespace quadrake

@@ -1,0 +1,23 @@
+#include "extras/readable_battle.h"
+
+#include "extras/player_marks.h"
+#include "extras/shot_readout.h"
+#include "extras/wind_display.h"
+
+namespace quadrake {
+
+void DrawReadableScene(Game& game) {
+    game.extras.marks = BattleMarks{};
+    DrawWindVane(game);
+    ShowWind(game);
+    DrawPlayerMarks(game);
+}
+
+void StartReadableTurn(Game& game, int player) {
+    ClearLandingCross(game, player);
+    MarkPlayerToMove(game, player);
+    DrawWindVane(game);
+    ShowWind(game);
+}
+
+}  // namespace quadrake

@@ -1,0 +1,18 @@
+#pragma once
+// What a battle of extras mode shows beyond the classic scene, called by the turn cycle: the wind,
+// the players told apart, the player to move, and each shot's landing and outcome.
+
+#include "state/game.h"
+
+namespace quadrake {
+
+// Once the classic scene is drawn: the wind's read-out and vane, and each player's marks.
+// Reads settings, players, round.wind*, heightMap; writes extras.marks; uses screen, glyphs.
+void DrawReadableScene(Game& game);
+
+// Before a player's turn: his last landing cross taken off, his number marked, and the wind
+// shown again over whatever a flight drew across it.
+// Reads settings, players, round.wind*; writes extras.marks; uses screen, glyphs.
+void StartReadableTurn(Game& game, int player);
+
+}  // namespace quadrake

@@ -1,0 +1,80 @@
+#include "extras/shot_readout.h"
+
+#include "extras/player_marks.h"
+#include "extras/screen_pixels.h"
+#include "machine/number_format.h"
+#include "view3d/projection.h"
+
+namespace quadrake {
+
+namespace {
+
+// Rows 5 and 6 are filled to this width, so that a shorter text erases a longer earlier one.
+constexpr std::size_t kReadoutWidth = 32;
+// The cross's arms reach this many pixels from the landing; its block one more.
+constexpr int kArm = 3;
+
+std::string PlayerName(int player) { return "PLAYER " + std::to_string(player); }
+
+void ReadoutRow(Screen& screen, int row, std::string text) {
+    text.resize(kReadoutWidth, ' ');
+    screen.SetTextCursor(row, 1);
+    screen.PrintText(text, true);
+}
+
+void DrawLandingCross(Game& game, int shooter) {
+    const MissileState& missile = game.missile;
+    const PixelPoint at =
+        ViewPixel(game, ProjectPoint(missile.position[1], missile.position[2], missile.position[3]));
+    BattleMarks& marks = game.extras.marks;
+    const auto p = static_cast<std::size_t>(shooter);
+    const int colour = ToInt(MarkColour(game.settings.missileColour[p]));
+    InScreenPixels(game, [&] {
+        Screen& screen = game.screen;
+        const float left = static_cast<float>(at.x - kArm - 1);
+        const float top = static_cast<float>(at.y - kArm - 1);
+        screen.SaveBlock(left, top, static_cast<float>(at.x + kArm + 1), static_cast<float>(at.y + kArm + 1),
+                         marks.crossBlocks[p]);
+        const float x = static_cast<float>(at.x);
+        const float y = static_cast<float>(at.y);
+        screen.DrawLine(x - kArm, y - kArm, x + kArm, y + kArm, colour);
+        screen.DrawLine(x - kArm, y + kArm, x + kArm, y - kArm, colour);
+    });
+    marks.crossCornerX[p] = at.x - kArm - 1;
+    marks.crossCornerY[p] = at.y - kArm - 1;
+    marks.crossShown[p] = true;
+}
+
+}  // namespace
+
+std::string NearestText(const Game& game) {
+    if (game.round.missileLost == Yes) return "SHOT LEFT THE GRID";
+    return "NEAREST: " + PlayerName(ToInt(game.round.nearestPlayer)) + " " +
+           FormatNumber(game.round.impactDistance);
+}
+
+std::string KnockOutText(const Game& game, int shooter, bool hit) {
+    if (!hit) return "";
+    const int victim = ToInt(game.round.nearestPlayer);
+    if (victim == shooter) return PlayerName(victim) + " KNOCKED HIMSELF OUT";
+    return PlayerName(victim) + " KNOCKED OUT BY " + PlayerName(shooter);
+}
+
+void ClearLandingCross(Game& game, int player) {
+    BattleMarks& marks = game.extras.marks;
+    const auto p = static_cast<std::size_t>(player);
+    if (!marks.crossShown[p]) return;
+    InScreenPixels(game, [&] {
+        game.screen.RestoreBlock(static_cast<float>(marks.crossCornerX[p]),
+                                 static_cast<float>(marks.crossCornerY[p]), marks.crossBlocks[p]);
+    });
+    marks.crossShown[p] = false;
+}
+
+void ReadShot(Game& game, int shooter, bool hit) {
+    if (game.round.missileLost != Yes) DrawLandingCross(game, shooter);
+    ReadoutRow(game.screen, 5, NearestText(game));
+    ReadoutRow(game.screen, 6, KnockOutText(game, shooter, hit));
+}
+
+}  // namespace quadrake

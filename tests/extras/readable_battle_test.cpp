@@ -1,0 +1,161 @@
+// A battle of extras mode that players can read: the wind's read-out, the players' colours and
+// numbers, the player to move, the landing crosses and the read-outs of each shot, and the
+// controls on the about page.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "extras/extras_machine.h"
+#include "extras/player_marks.h"
+#include "extras/screen_pixels.h"
+#include "extras/shot_readout.h"
+#include "extras/wind_display.h"
+#include "game/game_cycle.h"
+#include "output/state_dump.h"
+#include "support/cell_text.h"
+#include "support/golden.h"
+#include "support/menu_session.h"
+
+namespace quadrake::testing {
+namespace {
+
+// The program run on seed 2024 with the built font, until the script has run out.
+void RunUntilTheScriptEnds(Game& game) {
+    game.seed = 2024;
+    game.programDir = BuiltProgramDir();
+    try {
+        RunProgram(game);
+    } catch (const ProgramEnd&) {
+    }
+}
+
+// Three human players on seed 2024: player 1 lands 2.729 from player 2, player 2 fires next.
+const std::string kThreePlayers = "wait 300\nclick 430 97\nwait 300\nclick 130 146\nwait 500\n";
+const std::string kFirstShot =
+    "mouse 337 346\nwait 100\nclick 337 346\nwait 30000\nmouse 100 200\nwait 200\n";
+const std::string kSecondShot = "click 100 200\nwait 30000\nmouse 300 100\nwait 200\n";
+const std::string kThirdShot = "click 300 100\nwait 30000\n";
+
+TEST(ReadableBattleTest, TheWindReadsAsStrengthAndTheRotationItBlowsTowards) {
+    struct Case {
+        float magX, signX, magY, signY;
+        float strength, towards;
+    };
+    const Case cases[] = {
+        {1, 1, 0, 1, 1, 0},          {0, 1, 1, -1, 1, 270},
+        {1, -1, 1, -1, 1.41f, 225},  {0.001f, 1, 1, -1, 1, 270},  // 270.06 degrees: never 360
+        {0, 1, 0, 1, 0, 0},          {0.505913138f, 1, 0.290206194f, 1, 0.58f, 30},
+        {1, -1, 0.001f, -1, 1, 180},  // 180.06 degrees rounds to 180
+    };
+    for (const Case& c : cases) {
+        Machine machine(0);
+        Game game(machine);
+        game.round.windMagX = c.magX;
+        game.round.windSignX = c.signX;
+        game.round.windMagY = c.magY;
+        game.round.windSignY = c.signY;
+        const WindReading wind = ReadWind(game);
+        SCOPED_TRACE(std::to_string(c.magX * c.signX) + ", " + std::to_string(c.magY * c.signY));
+        EXPECT_FLOAT_EQ(wind.strength, c.strength);
+        EXPECT_FLOAT_EQ(wind.towards, c.towards);
+    }
+}
+
+TEST(ReadableBattleTest, TheReadOutsNameTheNearestPlayerTheKnockOutAndALostShot) {
+    struct Case {
+        float lost, nearest, distance;
+        int shooter;
+        bool hit;
+        std::string nearestText, knockOutText;
+    };
+    const Case cases[] = {
+        {No, 2, 3.142f, 1, false, "NEAREST: PLAYER 2  3.142", ""},
+        {No, 3, 0.5f, 1, true, "NEAREST: PLAYER 3  .5", "PLAYER 3 KNOCKED OUT BY PLAYER 1"},
+        {No, 4, 0, 4, true, "NEAREST: PLAYER 4  0", "PLAYER 4 KNOCKED HIMSELF OUT"},
+        {Yes, 2, 0.5f, 1, false, "SHOT LEFT THE GRID", ""},
+    };
+    for (const Case& c : cases) {
+        Machine machine(0);
+        Game game(machine);
+        game.round.missileLost = c.lost;
+        game.round.nearestPlayer = c.nearest;
+        game.round.impactDistance = c.distance;
+        EXPECT_EQ(NearestText(game), c.nearestText);
+        EXPECT_EQ(KnockOutText(game, c.shooter, c.hit), c.knockOutText);
+    }
+}
+
+TEST(ReadableBattleTest, AfterAShotItsLandingStaysCrossedAndTheNextPlayerIsBoxed) {
+    ExtrasMachine m(kThreePlayers + kFirstShot, 1);
+    RunUntilTheScriptEnds(m.game);
+    const CellText cells;
+    EXPECT_EQ(cells.Row(m.game.screen, 1, 56, 25), "Wind      .58            ");
+    EXPECT_EQ(cells.Row(m.game.screen, 2, 56, 25), "Towards   30             ");
+    EXPECT_EQ(cells.Row(m.game.screen, 5, 1, 32), "NEAREST: PLAYER 2  2.729        ");
+    const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
+    EXPECT_EQ(marks["markedPlayer"], 2);
+    EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[true, false, false, false]"));
+    ExpectScreenMatchesGolden(m.game.screen, "extras/battle_after_a_shot");
+}
+
+TEST(ReadableBattleTest, APlayersCrossIsTakenOffAtHisNextTurn) {
+    ExtrasMachine m(kThreePlayers + kFirstShot + kSecondShot + kThirdShot, 1);
+    RunUntilTheScriptEnds(m.game);
+    ASSERT_EQ(m.game.round.currentPlayer, 1);
+    const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
+    EXPECT_EQ(marks["markedPlayer"], 1);
+    EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[false, true, true, false]"));
+    ExpectScreenMatchesGolden(m.game.screen, "extras/battle_next_round");
+}
+
+TEST(ReadableBattleTest, AShotOffTheGridSaysSoAndLeavesNoCross) {
+    ComputerBattle battle(kHumanType, 5);
+    Game& game = battle.game();
+    game.round.missileLost = Yes;
+    ReadShot(game, 1, false);
+    const CellText cells;
+    EXPECT_EQ(cells.Row(game.screen, 5, 1, 32), "SHOT LEFT THE GRID              ");
+    EXPECT_EQ(cells.Row(game.screen, 6, 1, 32), std::string(32, ' '));
+    EXPECT_FALSE(game.extras.marks.crossShown[1]);
+}
+
+TEST(ReadableBattleTest, AKnockOutIsToldInTheRowUnderTheNearestPlayer) {
+    // Power 0: the missile comes down on the shooter's own node.
+    std::string script = kThreePlayers;
+    for (int step = 0; step < 150; ++step) script += "key -\n";
+    script += "click 337 346\nwait 30000\n";
+    ExtrasMachine m(script, 1);
+    RunUntilTheScriptEnds(m.game);
+    ASSERT_EQ(m.game.players.state[1], KnockedOut);
+    const CellText cells;
+    EXPECT_EQ(cells.Row(m.game.screen, 6, 1, 32), "PLAYER 1 KNOCKED HIMSELF OUT    ");
+    EXPECT_EQ(StateDump(m.game)["extras"]["marks"]["markedPlayer"], 2);
+    // His marker, dome and number are gone with the blast; his cross stays where he landed.
+    ExpectScreenMatchesGolden(m.game.screen, "extras/battle_knock_out");
+}
+
+TEST(ReadableBattleTest, EachPlayersMarkerIsInHisColourTheDarkGreyLighter) {
+    ComputerBattle battle(kHumanType, 5);
+    Game& game = battle.game();
+    game.settings.missileColour[1] = 12;
+    game.settings.missileColour[2] = 8;
+    DrawPlayerMarks(game);
+    const float expected[] = {0, 12, 7};
+    for (int p = 1; p <= 2; ++p) {
+        // The middle of the marker's top face.
+        const float h = game.heightMap(ToInt(game.players.posX[p]), ToInt(game.players.posY[p]));
+        const PixelPoint at =
+            ViewPixel(game, ProjectPoint(game.players.posX[p], game.players.posY[p], h + 0.2f));
+        EXPECT_EQ(game.screen.Pixel(at.x, at.y), expected[p]) << "player " << p;
+    }
+}
+
+TEST(ReadableBattleTest, TheAboutPageListsTheControls) {
+    ExtrasMachine m("wait 300\nclick 130 105\nwait 300\n", 1);
+    RunUntilTheScriptEnds(m.game);
+    ExpectScreenMatchesGolden(m.game.screen, "extras/menu_about");
+}
+
+}  // namespace
+}  // namespace quadrake::testing
