@@ -9,11 +9,6 @@
 
 namespace quadrake {
 
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-};
-
 // The pixel of a point in view-window units (y upwards). Reads viewWindow; uses screen.
 inline PixelPoint ViewPixel(const Game& game, ScreenPoint point) {
     const ViewWindow& view = game.viewWindow;

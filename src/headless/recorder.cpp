@@ -220,8 +220,8 @@ void RecordingHost::Poll() {
     // The mouse as the game reads it: a mode switch since the hand moved it may have left it
     // outside the new mode's range, where the replay's mouse, brought in then, never is.
     const int mode = screen_.Mode();
-    const MousePosition seen{std::clamp(input_.mouse.y, 0, MouseRangeY(mode)),
-                             std::clamp(input_.mouse.x, 0, MouseRangeX(mode))};
+    const MousePosition seen{std::clamp(input_.mouse.x, 0, MouseRangeX(mode)),
+                             std::clamp(input_.mouse.y, 0, MouseRangeY(mode))};
     std::vector<std::string> lines;
     if (seen.x != known_.x || seen.y != known_.y) {
         if (gameMovedMouse_ && pauseEndBeforeMoveMs_ > timeMs) {

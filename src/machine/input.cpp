@@ -14,12 +14,12 @@ int MouseRangeY(int mode) { return mode == kBattleMode ? 479 : 199; }
 namespace {
 
 MousePosition Clamped(MousePosition position, int mode) {
-    return {std::clamp(position.y, 0, MouseRangeY(mode)), std::clamp(position.x, 0, MouseRangeX(mode))};
+    return {std::clamp(position.x, 0, MouseRangeX(mode)), std::clamp(position.y, 0, MouseRangeY(mode))};
 }
 
 }  // namespace
 
-void InputState::MoveMouse(int y, int x, int mode) { mouse = Clamped({y, x}, mode); }
+void InputState::MoveMouse(int y, int x, int mode) { mouse = Clamped({.x = x, .y = y}, mode); }
 
 void InputState::PressButton(int bit) {
     buttonsDown |= bit;

@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+#include "machine/geometry.h"
+
 namespace quadrake {
 
 class Host;
@@ -19,10 +21,6 @@ inline constexpr int kMiddleButton = 4;
 int MouseRangeX(int mode);
 int MouseRangeY(int mode);
 
-struct MousePosition {
-    int y = 0;
-    int x = 0;
-};
 
 // What the host knows of the keyboard and the mouse.
 struct InputState {

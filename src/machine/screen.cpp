@@ -151,7 +151,7 @@ double Screen::MapY(float y) const {
     return fromEdge * (height_ - 1) / (static_cast<double>(window_.yMax) - window_.yMin);
 }
 
-std::optional<Screen::PixelPoint> Screen::ToPixel(float x, float y) const {
+std::optional<PixelPoint> Screen::ToPixel(float x, float y) const {
     const double px = MapX(x);
     const double py = MapY(y);
     if (std::isnan(px) || std::isnan(py)) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/geometry.h"
 #include "machine/palette.h"
 
 namespace quadrake {
@@ -72,10 +73,6 @@ private:
         bool set = false;
         float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
         bool yDown = false;
-    };
-
-    struct PixelPoint {
-        int x, y;
     };
 
     // The pixel position of a world coordinate, before rounding.

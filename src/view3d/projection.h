@@ -2,6 +2,7 @@
 // The battle's fixed oblique parallel projection: grid x to the right, grid y half a unit right
 // and 0.342 up per unit, height straight up.
 
+#include "machine/geometry.h"
 #include "state/game.h"
 
 namespace quadrake {
@@ -12,11 +13,6 @@ enum class ScreenAxis { X = 1, Y = 2 };
 // Screen x or screen y of a world point, in view-window units.
 float ProjectCoord(float x, float y, float z, ScreenAxis axis);
 
-// A world point on the screen, in view-window units.
-struct ScreenPoint {
-    float x;
-    float y;
-};
 ScreenPoint ProjectPoint(float x, float y, float z);
 // The game's pi, in double precision.
 inline constexpr double kPi = 3.141592654;

@@ -84,7 +84,7 @@ PixelPoint ScreenPixelToWindow(const PixelRect& picture, PixelSize screen, Pixel
 }
 
 MousePosition PixelToDriver(PixelPoint pixel, int mode) {
-    return {.y = pixel.y, .x = mode == kMenuMode ? 2 * pixel.x : pixel.x};
+    return {.x = mode == kMenuMode ? 2 * pixel.x : pixel.x, .y = pixel.y};
 }
 
 PixelPoint DriverToPixel(MousePosition position, int mode) {

@@ -8,12 +8,6 @@
 
 namespace quadrake {
 
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const PixelPoint&) const = default;
-};
-
 struct PixelSize {
     int w = 0;
     int h = 0;

@@ -23,7 +23,7 @@ namespace {
 
 // Where a middle click puts the mouse: odd driver units, which a menu-mode pixel cannot give.
 MousePosition MovedMousePosition(int mode) {
-    return mode == kMenuMode ? MousePosition{.y = 123, .x = 301} : MousePosition{.y = 321, .x = 457};
+    return mode == kMenuMode ? MousePosition{.x = 301, .y = 123} : MousePosition{.x = 457, .y = 321};
 }
 
 void EnterMode(Screen& screen, Input& input, int mode) {

@@ -207,8 +207,8 @@ void ExpectReplaysTheSame(const std::vector<Step>& steps,
 constexpr Step kKey{Step::Kind::Key, 0, {}};
 constexpr Step kButtons{Step::Kind::Buttons, 0, {}};
 Step Pause(double seconds) { return {Step::Kind::Pause, seconds, {}}; }
-Step Move(int x, int y) { return {Step::Kind::Move, 0, {.y = y, .x = x}}; }
-HandAction Mouse(int x, int y) { return {HandAction::Kind::Mouse, {.y = y, .x = x}, 0, ""}; }
+Step Move(int x, int y) { return {Step::Kind::Move, 0, {.x = x, .y = y}}; }
+HandAction Mouse(int x, int y) { return {HandAction::Kind::Mouse, {.x = x, .y = y}, 0, ""}; }
 HandAction Press(int button = kLeftButton) { return {HandAction::Kind::Press, {}, button, ""}; }
 HandAction Release(int button = kLeftButton) { return {HandAction::Kind::Release, {}, button, ""}; }
 HandAction Key(std::string key) { return {HandAction::Kind::Key, {}, 0, std::move(key)}; }

@@ -151,9 +151,9 @@ TEST(DriverUnits, TwoAcrossPerPixelInTheMenuMode) {
     EXPECT_EQ(PixelToDriver({319, 199}, kMenuMode).y, 199);
     EXPECT_EQ(PixelToDriver({639, 479}, kBattleMode).x, 639);
     EXPECT_EQ(PixelToDriver({639, 479}, kBattleMode).y, 479);
-    EXPECT_EQ(DriverToPixel({.y = 7, .x = 301}, kMenuMode), (PixelPoint{150, 7}));
-    EXPECT_EQ(DriverToPixel({.y = 7, .x = 639}, kMenuMode), (PixelPoint{319, 7}));
-    EXPECT_EQ(DriverToPixel({.y = 7, .x = 301}, kBattleMode), (PixelPoint{301, 7}));
+    EXPECT_EQ(DriverToPixel({.x = 301, .y = 7}, kMenuMode), (PixelPoint{150, 7}));
+    EXPECT_EQ(DriverToPixel({.x = 639, .y = 7}, kMenuMode), (PixelPoint{319, 7}));
+    EXPECT_EQ(DriverToPixel({.x = 301, .y = 7}, kBattleMode), (PixelPoint{301, 7}));
 }
 
 TEST(DefaultWindowSize, LargestFourByThreeOrANearlyAsLargeMultipleOf640x480) {
