@@ -4,6 +4,7 @@
 #include "ballistics/flight.h"
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
+#include "extras/keyboard_aim.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -61,7 +62,8 @@ void PlayRound(Game& game) {
             round.missileLost = No;
             const bool human = game.settings.playerType[shooter] == kHumanPlayer;
             if (human) {
-                HumanTurn(game);
+                HumanTurn(game, game.extras.on ? SteerByKey : nullptr);  // extras: keyboard steering
+                if (game.extras.leavingBattle) return;  // extras: the players left the battle
             } else {
                 ComputerTurn(game);  // extras: only extras mode has players of other types
             }

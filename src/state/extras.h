@@ -35,6 +35,9 @@ struct ExtrasState {
     // generator (battlefield, blasts) runs exactly as it would with human players.
     std::mt19937 random;
     std::uint64_t randomDraws = 0;
+    // Set when the players answered Y to Esc's question in a battle: it ends at once and the game
+    // goes back to the main menu, without a results screen.
+    bool leavingBattle = false;
 };
 
 }  // namespace quadrake
