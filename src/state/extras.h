@@ -3,6 +3,7 @@
 // here is read or written.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -24,6 +25,15 @@ struct ComputerMemory {
     int shotsSeen = 0;
 };
 
+// A step arrow of the menus held down: which one, and when its next step is due on the game clock.
+struct ArrowHold {
+    // The ids 1 to 100 of the ButtonTable that are step arrows, as the pages registered them.
+    std::bitset<101> stepArrows;
+    int id = 0;             // the arrow held, 0 when none
+    double due = 0;         // seconds of the game clock
+    bool repeated = false;  // this hold has stepped already, so its release makes no step
+};
+
 struct ExtrasState {
     bool on = false;
     // The player types asked for on the command line, player 1 first; start-up sets them and the
@@ -38,6 +48,7 @@ struct ExtrasState {
     // Set when the players answered Y to Esc's question in a battle: it ends at once and the game
     // goes back to the main menu, without a results screen.
     bool leavingBattle = false;
+    ArrowHold arrowHold;
 };
 
 }  // namespace quadrake
