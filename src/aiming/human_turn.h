@@ -11,8 +11,8 @@ namespace quadrake {
 // pass; true ends the turn at once. Extras mode steers with them.
 using TurnKeys = bool (*)(Game& game, int player, const std::string& key);
 
-// The current player's turn until the left button fires, the aiming line and the read-outs
-// following the mouse. Reads round.currentPlayer, players.pos*; writes players.elevation,
+// The current player's turn until the left button fires (or one of the keys handed on ends it),
+// the aiming line and the read-outs following the mouse. Reads round.currentPlayer, players.pos*; writes players.elevation,
 // .rotation, .power, aim, aimBlock. Uses screen, input, services.
 void HumanTurn(Game& game, TurnKeys keys = nullptr);
 
