@@ -23,7 +23,16 @@ float OneDecimal(float power) { return static_cast<float>(ToInt(power * 10)) / 1
 
 }  // namespace
 
-void HumanTurn(Game& game) {
+void StepPower(Game& game, int player, float step) {
+    float& power = game.players.power[player];
+    power = power + step;
+    if (power > kMaxPower) power = kMaxPower;
+    if (power < kMinPower) power = kMinPower;
+    ShowPower(game, power);
+    power = OneDecimal(power);
+}
+
+void HumanTurn(Game& game, TurnKeys keys) {
     const int p = ToInt(game.round.currentPlayer);
     PlayerTable& players = game.players;
     AimMemory& aim = game.aim;
@@ -51,6 +60,8 @@ void HumanTurn(Game& game) {
         players.rotation[p] = RotationOf(aim.aimMouseX[p]);
 
         const std::string key = input.PollKey();
+        // extras: keys that steer, fire or leave, before the mouse is read
+        const bool keyEndsTurn = keys != nullptr && keys(game, p, key);
         const MousePosition mouse = input.MouseRead();
         aim.aimMouseY[p] = static_cast<std::int16_t>(mouse.y);
         aim.aimMouseX[p] = static_cast<std::int16_t>(mouse.x);
@@ -73,21 +84,10 @@ void HumanTurn(Game& game) {
             ShowAimAngles(game, e, r);
         }
 
-        // The read-out shows the power after the step and the clamp; what is kept has one decimal.
-        if (key == "+" || key == "-") {
-            float& power = players.power[p];
-            if (key == "+") {
-                power = power + kPowerStep;
-                if (power > kMaxPower) power = kMaxPower;
-            } else {
-                power = power + -kPowerStep;
-                if (power < kMinPower) power = kMinPower;
-            }
-            ShowPower(game, power);
-            power = OneDecimal(power);
-        }
+        if (key == "+") StepPower(game, p, kPowerStep);
+        if (key == "-") StepPower(game, p, -kPowerStep);
 
-        if ((input.MouseButtons() & kLeftButton) != 0) break;
+        if (keyEndsTurn || (input.MouseButtons() & kLeftButton) != 0) break;
     }
 
     RestoreAimBlock(game, p);

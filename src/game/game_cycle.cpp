@@ -24,6 +24,10 @@ void NewGame(Game& game) {
     game.screen.SetScreenMode(kBattleMode);
     PrepareBattlefield(game);
     PlayRound(game);
+    if (game.extras.leavingBattle) {  // extras: a battle left with Esc goes back to the menu
+        game.extras.leavingBattle = false;
+        return;
+    }
     ShowResults(game);
 }
 

@@ -8,6 +8,7 @@
 #include "extras/computer_turn.h"
 #include "extras/readable_battle.h"
 #include "extras/shot_readout.h"
+#include "extras/keyboard_aim.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -64,10 +65,12 @@ void PlayRound(Game& game) {
             round.missileLost = No;
             const bool human = game.settings.playerType[shooter] == kHumanPlayer;
             if (game.extras.on) StartReadableTurn(game, shooter);  // extras: the player to move marked
-            if (human)
-                HumanTurn(game);
-            else
+            if (human) {
+                HumanTurn(game, game.extras.on ? SteerByKey : nullptr);  // extras: keyboard steering
+                if (game.extras.leavingBattle) return;  // extras: the players left the battle
+            } else {
                 ComputerTurn(game);  // extras: only extras mode has players of other types
+            }
             game.services.SetStatus("player " + std::to_string(shooter) + " fires");
             FlyMissile(game);
             if (!human) LearnFromShot(game, shooter);  // extras: where the computer's shot came down

@@ -9,7 +9,8 @@ namespace quadrake {
 // Reads settings.numPlayers, .playerType, .missileColour, .gravity, .gravitySign, .trace,
 // players.pos*, heightMap, round.wind*; writes viewWindow, markerBlocks, round.currentPlayer,
 // .missileLost, .nearestPlayer, .impactDistance, .roundOver, players.elevation, .rotation,
-// .power, .score, .state, aim, aimBlock, missile, missileBlock. Uses screen, input, services.
+// .power, .score, .state, aim, aimBlock, missile, missileBlock, extras.leavingBattle (a battle
+// left with Esc ends at once). Uses screen, input, services.
 void PlayRound(Game& game);
 
 }  // namespace quadrake

@@ -1,7 +1,9 @@
 #pragma once
 // The keys that type no printable character, by the names scripts give them, with the text the
 // keyboard queue holds for each: a control character, or character 0 and the PC scan code of a
-// cursor, editing or function key. Scripts, recordings and the window all name keys from here.
+// cursor, editing or function key. A cursor key held with Shift is character 0, the scan code and
+// the keyboard's shift flag (character 1), as the game reads the shift state with the key. Scripts,
+// recordings and the window all name keys from here.
 
 #include <optional>
 #include <string_view>
@@ -17,6 +19,8 @@ inline constexpr KeyName kKeyNames[] = {
     {"esc", "\x1b"}, {"enter", "\r"}, {"tab", "\t"}, {"backspace", "\b"}, {"space", " "},
     {"up", {"\0\x48", 2}}, {"down", {"\0\x50", 2}}, {"left", {"\0\x4b", 2}}, {"right", {"\0\x4d", 2}},
     {"home", {"\0\x47", 2}}, {"end", {"\0\x4f", 2}}, {"pgup", {"\0\x49", 2}}, {"pgdn", {"\0\x51", 2}},
+    {"shift-up", {"\0\x48\x01", 3}}, {"shift-down", {"\0\x50\x01", 3}},
+    {"shift-left", {"\0\x4b\x01", 3}}, {"shift-right", {"\0\x4d\x01", 3}},
     {"ins", {"\0\x52", 2}}, {"del", {"\0\x53", 2}},
     {"f1", {"\0\x3b", 2}}, {"f2", {"\0\x3c", 2}}, {"f3", {"\0\x3d", 2}}, {"f4", {"\0\x3e", 2}},
     {"f5", {"\0\x3f", 2}}, {"f6", {"\0\x40", 2}}, {"f7", {"\0\x41", 2}}, {"f8", {"\0\x42", 2}},

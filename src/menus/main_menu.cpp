@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "extras/arrow_repeat.h"
 #include "menus/about_page.h"
 #include "menus/geology_page.h"
 #include "menus/page_conventions.h"
@@ -121,7 +122,8 @@ void MainMenu(Game& game) {
     RedrawMenu(game);
     for (;;) {
         game.input.MouseShow();
-        const float choice = RunDialog(game, DialogMode::MenuTabs);
+        const float choice =
+            RunDialog(game, DialogMode::MenuTabs, game.extras.on ? RepeatHeldArrow : nullptr);  // extras
         game.input.MouseHide();
         if (choice == EscapeResult || choice == kQuitTab) game.services.EndProgram();
         if (choice == kStartTab) {

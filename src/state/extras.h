@@ -3,6 +3,7 @@
 // here is read or written.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -40,6 +41,15 @@ struct BattleMarks {
     int markedPlayer = 0;  // whose number is marked as the player to move; 0: nobody's yet
 };
 
+// A step arrow of the menus held down: which one, and when its next step is due on the game clock.
+struct ArrowHold {
+    // The ids 1 to 100 of the ButtonTable that are step arrows, as the pages registered them.
+    std::bitset<101> stepArrows;
+    int id = 0;             // the arrow held, 0 when none
+    double due = 0;         // seconds of the game clock
+    bool repeated = false;  // this hold has stepped already, so its release makes no step
+};
+
 struct ExtrasState {
     bool on = false;
     // The player types asked for on the command line, player 1 first; start-up sets them and the
@@ -52,6 +62,10 @@ struct ExtrasState {
     std::mt19937 random;
     std::uint64_t randomDraws = 0;
     BattleMarks marks;
+    // Set when the players answered Y to Esc's question in a battle: it ends at once and the game
+    // goes back to the main menu, without a results screen.
+    bool leavingBattle = false;
+    ArrowHold arrowHold;
 };
 
 }  // namespace quadrake

@@ -42,10 +42,22 @@ int HitTestButtons(const Game& game, int y, int x) {
     return result;
 }
 
-float RunDialog(Game& game, DialogMode mode) {
+namespace {
+
+// Whether the mouse is still over the pressed rectangle, taken as at the release.
+bool StillOver(Game& game, int pressed) {
+    const MousePosition mouse = game.input.MouseRead();
+    return pressed != 0 &&
+           HitTestButtons(game, mouse.y, ToInt(static_cast<float>(mouse.x) * 0.5f)) == pressed;
+}
+
+}  // namespace
+
+float RunDialog(Game& game, DialogMode mode, HeldButton held) {
     Input& input = game.input;
     for (;;) {
         if ((input.MouseButtons() & kLeftButton) == 0) {
+            if (held != nullptr) held(game, 0);  // extras: no button is held
             const std::string key = input.PollKey();
             if (IsEscape(key)) return EscapeResult;
             if (IsTKey(key)) return TKeyResult;
@@ -66,11 +78,15 @@ float RunDialog(Game& game, DialogMode mode) {
         while (input.MouseButtons() != 0) {
             // The button keeps its sunken look when Esc ends the wait.
             if (IsEscape(input.PollKey())) return EscapeResult;
+            // extras: a step arrow held down is chosen again and again
+            if (held != nullptr && StillOver(game, pressed) && held(game, pressed))
+                return static_cast<float>(pressed);
         }
         const MousePosition release = input.MouseRead();
         const int released = HitTestButtons(game, release.y, ToInt(static_cast<float>(release.x) * 0.5f));
         DrawPressedLook(game, pressed, false);
-        if (released == pressed && released != 0) return static_cast<float>(released);
+        const bool chosenWhileHeld = held != nullptr && held(game, 0);  // extras: a repeated step arrow
+        if (released == pressed && released != 0 && !chosenWhileHeld) return static_cast<float>(released);
     }
 }
 

@@ -18,8 +18,14 @@ enum class DialogMode {
     MenuTabs = 2,  // the main menu: ids 1 to 6 are its tabs, chosen as soon as they are pressed
 };
 
+// Told at each poll which id the held button is over, it answers whether that id is chosen again
+// now although the button is still down; told 0 when the button is up, it answers whether the
+// hold that ended was chosen so already, and its release then chooses nothing. Extras mode makes
+// the menus' step arrows repeat with it.
+using HeldButton = bool (*)(Game& game, int heldId);
+
 // Waits for a chosen id, Esc (EscapeResult) or T (TKeyResult); a pressed button looks sunken
 // while it is held. Reads buttons, ButtonCount; uses screen, input.
-float RunDialog(Game& game, DialogMode mode);
+float RunDialog(Game& game, DialogMode mode, HeldButton held = nullptr);
 
 }  // namespace quadrake

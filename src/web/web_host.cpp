@@ -32,7 +32,8 @@ enum EventKind { kNoEvent = 0, kPointer = 1, kPress = 2, kRelease = 3, kKey = 4 
 
 // The page's events: the pointer over the canvas (with the canvas's size on the page, both in
 // whole CSS pixels), its buttons (the DOM's bits 1 left, 2 right, 4 middle are the driver's),
-// and keys as the PC's keyboard gives them (one character code, or 0 and a scan code). The page
+// and keys as the PC's keyboard gives them (one character code, or 0 and a scan code, and for an
+// arrow held with Shift the shift flag 1; -1 where there is none). The page
 // keeps its own keys (F11, F12) and the browser's (with Ctrl, Alt or Meta).
 EM_JS(void, JsListen, (), {
     const canvas = Module.canvas;
@@ -75,11 +76,13 @@ EM_JS(void, JsListen, (), {
         const code = e.key.length === 1 ? e.key.charCodeAt(0) : 0;
         let key;
         if (code >= 32 && code <= 126) {
-            key = [4, code, -1];
+            key = [4, code, -1, -1];
         } else if (e.key in characters) {
-            key = [4, characters[e.key], -1];
+            key = [4, characters[e.key], -1, -1];
         } else if (e.key in scanCodes) {
-            key = [4, 0, scanCodes[e.key]];
+            // An arrow held with Shift carries the shift flag.
+            const shifted = e.shiftKey && e.key.startsWith("Arrow");
+            key = [4, 0, scanCodes[e.key], shifted ? 1 : -1];
         } else {
             return;
         }
@@ -203,6 +206,7 @@ bool WebHost::PumpEvents() {
             if (input_.keys.size() < kKeyBufferSize) {
                 std::string key(1, static_cast<char>(fields[0]));
                 if (fields[1] >= 0) key += static_cast<char>(fields[1]);
+                if (fields[2] >= 0) key += static_cast<char>(fields[2]);
                 input_.keys.push_back(std::move(key));
             }
             break;

@@ -535,7 +535,7 @@ void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
         }
         return;
     }
-    std::string text = PressedKeyText(key.scancode, (key.mod & KMOD_NUM) != 0);
+    std::string text = PressedKeyText(key.scancode, (key.mod & KMOD_NUM) != 0, (key.mod & KMOD_SHIFT) != 0);
     if (!text.empty()) {
         QueueKey(std::move(text));
     }

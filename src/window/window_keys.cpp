@@ -59,8 +59,14 @@ std::string_view KeyNameOfScancode(SDL_Scancode code, bool numLock) {
 
 }  // namespace
 
-std::string PressedKeyText(SDL_Scancode code, bool numLock) {
-    return std::string(KeyTextOf(KeyNameOfScancode(code, numLock)).value_or(""));
+std::string PressedKeyText(SDL_Scancode code, bool numLock, bool shift) {
+    const std::string_view name = KeyNameOfScancode(code, numLock);
+    if (shift) {
+        if (const auto shifted = KeyTextOf("shift-" + std::string(name))) {
+            return std::string(*shifted);
+        }
+    }
+    return std::string(KeyTextOf(name).value_or(""));
 }
 
 std::vector<std::string> TypedKeys(std::string_view utf8) {

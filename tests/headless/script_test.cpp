@@ -115,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ins", Extended(82)}, KeyCase{"del", Extended(83)},
                       KeyCase{"f1", Extended(59)}, KeyCase{"f5", Extended(63)},
                       KeyCase{"f10", Extended(68)}, KeyCase{"f11", Extended(133)},
-                      KeyCase{"f12", Extended(134)}));
+                      KeyCase{"f12", Extended(134)},
+                      // An arrow held with Shift: the scan code, then the shift flag.
+                      KeyCase{"shift-up", Extended(72) + "\x01"}, KeyCase{"shift-down", Extended(80) + "\x01"},
+                      KeyCase{"shift-left", Extended(75) + "\x01"},
+                      KeyCase{"shift-right", Extended(77) + "\x01"}));
 
 TEST(Script, CommentsBlankLinesAndLineEnds) {
     const Script script =

@@ -53,16 +53,32 @@ TEST(PressedKeyText, ControlAndExtendedKeys) {
         {SDL_SCANCODE_LSHIFT, false, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PressedKeyText(c.code, c.numLock), c.text)
+        EXPECT_EQ(PressedKeyText(c.code, c.numLock, false), c.text)
             << "scancode " << static_cast<int>(c.code) << (c.numLock ? " with Num Lock" : "");
     }
+}
+
+TEST(PressedKeyText, ShiftMarksTheArrowsOnly) {
+    const std::string shiftFlag = "\x01";
+    EXPECT_EQ(PressedKeyText(SDL_SCANCODE_UP, false, true), Extended(0x48) + shiftFlag);
+    EXPECT_EQ(PressedKeyText(SDL_SCANCODE_DOWN, false, true), Extended(0x50) + shiftFlag);
+    EXPECT_EQ(PressedKeyText(SDL_SCANCODE_LEFT, false, true), Extended(0x4b) + shiftFlag);
+    EXPECT_EQ(PressedKeyText(SDL_SCANCODE_RIGHT, true, true), Extended(0x4d) + shiftFlag);
+    // The keypad's arrows, with Num Lock off, are arrows with Shift too.
+    EXPECT_EQ(PressedKeyText(SDL_SCANCODE_KP_8, false, true), Extended(0x48) + shiftFlag);
+    // Other keys read the same with Shift held.
+    EXPECT_EQ(PressedKeyText(SDL_SCANCODE_PAGEUP, false, true), Extended(0x49));
+    EXPECT_EQ(PressedKeyText(SDL_SCANCODE_ESCAPE, false, true), "\x1b");
+    EXPECT_EQ(PressedKeyText(SDL_SCANCODE_A, false, true), "");
 }
 
 TEST(TypedKeys, OneKeyPerPrintableAsciiCharacter) {
     EXPECT_EQ(TypedKeys("+"), (std::vector<std::string>{"+"}));
     EXPECT_EQ(TypedKeys("T -"), (std::vector<std::string>{"T", " ", "-"}));
     // "é" (two bytes) and a control character are no keys of the game.
-    EXPECT_EQ(TypedKeys("a\xc3\xa9\x7f" "b"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(TypedKeys("a\xc3\xa9\x7f"
+                        "b"),
+              (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(TypedKeys("").empty());
 }
 
