@@ -1,7 +1,9 @@
 #include "machine/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -20,15 +22,47 @@ constexpr std::uint8_t kTextColour = 15;
 constexpr std::uint8_t kTextBackground = 0;
 constexpr int kCellWidth = 8;
 
+// The pixels of a text cell's row for each pattern of its eight bits, the highest bit leftmost.
+using CellRow = std::array<std::uint8_t, kCellWidth>;
+constexpr std::array<CellRow, 256> CellRows() {
+    std::array<CellRow, 256> rows{};
+    for (unsigned bits = 0; bits < rows.size(); ++bits) {
+        for (int column = 0; column < kCellWidth; ++column) {
+            const bool ink = (bits & (0x80u >> column)) != 0;
+            rows[bits][static_cast<std::size_t>(column)] = ink ? kTextColour : kTextBackground;
+        }
+    }
+    return rows;
+}
+constexpr std::array<CellRow, 256> kCellRows = CellRows();
+
 // A saved block: its width and height in pixels, then the column and row offset (32 bits each,
 // low word first) of its top-left stored pixel from the pixel of the block's corner with the
 // smaller world x and the smaller world y; then the pixels row by row, two to a word, the
 // first of each pair in the low byte.
 constexpr std::size_t kBlockHeaderWords = 6;
 
-// Nearest pixel, ties to even. The position must be a number.
+// The line stepper's offsets for lines with both ends on the screen: n / d rounded down, for a
+// denominator d = 2 x major of at most 2 x 639 and a numerator n = 2 i minor + major below 2^20,
+// is (n x r) >> 32 with r = 2^32 / d rounded up. That is exact: r x d exceeds 2^32 by e < d, so
+// n x r / 2^32 exceeds n / d by n x e / (d x 2^32), less than 1 / d since n x e < 2^31, and
+// cannot reach the next whole number.
+constexpr int kReciprocalBits = 32;
+constexpr std::size_t kLongestOnScreenLine = 640;
+constexpr std::array<std::uint64_t, 2 * kLongestOnScreenLine> StepReciprocals() {
+    std::array<std::uint64_t, 2 * kLongestOnScreenLine> reciprocals{};
+    for (std::uint64_t d = 1; d < reciprocals.size(); ++d)
+        reciprocals[d] = ((std::uint64_t{1} << kReciprocalBits) + d - 1) / d;
+    return reciprocals;
+}
+constexpr std::array<std::uint64_t, 2 * kLongestOnScreenLine> kStepReciprocals = StepReciprocals();
+
+// Nearest pixel, ties to even. The position must be a number. Adding and taking away 1.5 x 2^52
+// rounds it as std::nearbyint does (the sum's last place is 1), without a call to the library.
 int RoundPixel(double position) {
-    return static_cast<int>(std::nearbyint(std::clamp(position, -kFarPixel, kFarPixel)));
+    constexpr double kRoundingShift = 0x1.8p52;
+    const double clamped = std::clamp(position, -kFarPixel, kFarPixel);
+    return static_cast<int>((clamped + kRoundingShift) - kRoundingShift);
 }
 
 std::size_t BlockPixelWords(std::size_t width, std::size_t height) { return (width * height + 1) / 2; }
@@ -198,23 +232,53 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
     // A line of one pixel has major = minor = 0: a denominator of 1 keeps its offset at 0.
     const std::int64_t twoMajor = std::max<std::int64_t>(2 * major, 1);
     const std::int64_t twoMinor = 2 * minor;
-    const std::int64_t numerator = 2 * first * minor + major;
-    std::int64_t across = y0 + minorStep * (numerator / twoMajor);
-    std::int64_t rest = numerator % twoMajor;
-    const std::size_t alongStride = steep ? static_cast<std::size_t>(width_) : 1;
-    const std::size_t acrossStride = steep ? 1 : static_cast<std::size_t>(width_);
-    for (std::int64_t along = x0 + first; along <= x0 + last; ++along) {
-        if (across >= 0 && across < minorSize) {
-            const auto at = static_cast<std::size_t>(along) * alongStride +
-                            static_cast<std::size_t>(across) * acrossStride;
-            pixels_[at] = colour;
+    // Step 0 lies at offset 0 with the remainder major; a line that starts off the screen starts
+    // at the offset of its first step on it.
+    std::int64_t across = y0;
+    std::int64_t rest = major;
+    if (first > 0) {
+        const std::int64_t numerator = 2 * first * minor + major;
+        across = y0 + minorStep * (numerator / twoMajor);
+        rest = numerator % twoMajor;
+    }
+    const std::int64_t alongStride = steep ? width_ : 1;
+    const std::int64_t acrossStride = steep ? 1 : width_;
+    std::uint8_t* const pixels = pixels_.data();
+    // A line with both ends on the screen needs no test at any step: the offset runs from y0 to
+    // y1. Each step works its offset out on its own, by multiplying with the reciprocal of the
+    // denominator, so that no step waits for the one before.
+    if (first == 0 && last == major && y0 >= 0 && y0 < minorSize && y1 >= 0 && y1 < minorSize) {
+        const std::uint64_t reciprocal = kStepReciprocals[static_cast<std::size_t>(twoMajor)];
+        const std::int64_t acrossStep = minorStep * acrossStride;
+        const std::int64_t start = x0 * alongStride + y0 * acrossStride;
+        auto numerator = static_cast<std::uint64_t>(major);
+        for (std::int64_t step = 0; step <= major; ++step) {
+            const auto offset = static_cast<std::int64_t>((numerator * reciprocal) >> kReciprocalBits);
+            pixels[start + step * alongStride + offset * acrossStep] = colour;
+            numerator += static_cast<std::uint64_t>(twoMinor);
         }
+        return;
+    }
+    for (std::int64_t along = x0 + first; along <= x0 + last; ++along) {
+        if (across >= 0 && across < minorSize) pixels[along * alongStride + across * acrossStride] = colour;
         rest += twoMinor;
         if (rest >= twoMajor) {  // minor <= major: at most one step across
             rest -= twoMajor;
             across += minorStep;
         }
     }
+}
+
+std::optional<Screen::PixelPoint> Screen::NearPixel(float x, float y) const {
+    const double px = MapX(x);
+    const double py = MapY(y);
+    if (!std::isfinite(px) || !std::isfinite(py) || BeyondFar(px) || BeyondFar(py)) return std::nullopt;
+    return PixelPoint{RoundPixel(px), RoundPixel(py)};
+}
+
+void Screen::DrawLine(PixelPoint a, PixelPoint b, int colour) {
+    ++revision_;
+    RasterLine(a.x, a.y, b.x, b.y, ModeColour(colour));
 }
 
 void Screen::DrawLine(float x1, float y1, float x2, float y2, int colour) {
@@ -406,7 +470,8 @@ void Screen::SetTextCursor(int row, int column) {
     textColumn_ = std::clamp(column, 1, TextColumns());
 }
 
-// Characters without a glyph in the printable range show as a blank cell.
+// Characters without a glyph in the printable range show as a blank cell. Each row of a glyph
+// is put on the screen in one store, from the table of the eight pixels of every row pattern.
 void Screen::DrawCell(unsigned char code) {
     if (textRow_ > TextRows()) return;
     const int cellHeight = CellHeight();
@@ -417,11 +482,8 @@ void Screen::DrawCell(unsigned char code) {
     const int top = (textRow_ - 1) * cellHeight;
     for (int row = 0; row < cellHeight; ++row) {
         const std::uint8_t bits = printable ? glyph[row] : 0;
-        for (int column = 0; column < kCellWidth; ++column) {
-            const bool ink = (bits & (0x80 >> column)) != 0;
-            pixels_[static_cast<std::size_t>((top + row) * width_ + left + column)] =
-                ink ? kTextColour : kTextBackground;
-        }
+        std::memcpy(&pixels_[static_cast<std::size_t>((top + row) * width_ + left)], kCellRows[bits].data(),
+                    kCellWidth);
     }
 }
 
