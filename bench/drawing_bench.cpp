@@ -1,9 +1,11 @@
 // The battle's drawing: the battlefield, the terrain and the whole scene PlayRound draws before
-// the first turn, and the limit the terrain is held against, a plain fill of as many pixels.
+// the first turn, and the limits the terrain is held against: a plain fill of as many pixels, and
+// the same pixels stored one by one.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -30,9 +32,8 @@ void DrawScene(Game& game) {
     DrawTerrain(game);
     SaveMarkerBlocks(game);
     DrawMarkers(game);
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
         if (game.settings.playerType[static_cast<std::size_t>(p)] == kHumanPlayer) DrawDome(game, p);
-    }
 }
 
 // Every terrain colour is a colour other than 0, so on a cleared screen the pixels the terrain
@@ -101,31 +102,47 @@ void PlainFillBench(benchmark::State& state) {
 }
 BENCHMARK(PlainFillBench)->Name("PlainFill/TerrainPixels");
 
-// Beside it, the same pixels written one at a time, each at its own place on the screen: the
-// stores the terrain cannot do without, with none of the work of finding them.
-void PixelByPixelBench(benchmark::State& state) {
+// The limit the terrain is held to: the same pixels stored one at a time, each at its own place
+// on the screen, the stores the terrain cannot do without and none of the work of finding them.
+// Each iteration draws the terrain and then makes those stores, each timed on its own, so that
+// both see the same load of the machine; the ratio of their total times is the figure.
+void TerrainAgainstOneByOneBench(benchmark::State& state) {
     BenchMachine machine;
-    PrepareBattle(machine.game);
-    SetBattleWindow(machine.game);
-    TerrainPixels(machine.game);
-    const auto terrain = machine.game.screen.Pixels();
+    Game& game = machine.game;
+    PrepareBattle(game);
+    SetBattleWindow(game);
+    TerrainPixels(game);
+    const auto terrain = game.screen.Pixels();
     std::vector<std::uint32_t> places;
-    for (std::size_t i = 0; i < terrain.size(); ++i) {
+    for (std::size_t i = 0; i < terrain.size(); ++i)
         if (terrain[i] != 0) places.push_back(static_cast<std::uint32_t>(i));
-    }
     std::vector<std::uint8_t> screen(terrain.size());
     std::uint8_t colour = 1;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration drawing{};
+    Clock::duration storing{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        DrawTerrain(game);
+        benchmark::DoNotOptimize(game.screen.Pixels().data());
+        benchmark::ClobberMemory();
+        const Clock::time_point drawn = Clock::now();
         for (const std::uint32_t at : places) screen[at] = colour;
         colour = static_cast<std::uint8_t>(colour % 15 + 1);
         benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
+        const Clock::time_point stored = Clock::now();
+        drawing += drawn - start;
+        storing += stored - drawn;
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(places.size()));
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["terrain_us"] = std::chrono::duration<double, std::micro>(drawing).count() / iterations;
+    state.counters["one_by_one_us"] = std::chrono::duration<double, std::micro>(storing).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(drawing) / std::chrono::duration<double>(storing);
     state.counters["pixels"] = static_cast<double>(places.size());
-    state.SetLabel("items: pixels set");
+    state.SetLabel("ratio: terrain / one-by-one stores, limit 3");
 }
-BENCHMARK(PixelByPixelBench)->Name("PlainFill/TerrainPixelsOneByOne");
+BENCHMARK(TerrainAgainstOneByOneBench)->Name("DrawTerrain/AgainstOneByOneStores");
 
 void DrawSceneBench(benchmark::State& state) {
     BenchMachine machine;

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -28,6 +29,7 @@
 #include "headless/script.h"
 #include "headless/script_player.h"
 #include "window/window_host.h"
+#include "window_loader.h"
 
 namespace quadrake {
 namespace {
@@ -83,6 +85,13 @@ std::filesystem::path DataDir() {
     return std::filesystem::exists(installed / kFontFile, error) ? installed : program;
 }
 
+// Where the window module lies: in the program's library folder once installed (lib/quadrake
+// beside bin/), beside the program in the build tree.
+std::vector<std::filesystem::path> WindowModuleDirs() {
+    const std::filesystem::path program = ProgramDir();
+    return {(program / QUADRAKE_MODULE_FROM_PROGRAM).lexically_normal(), program};
+}
+
 // The host that shows the game and feeds its input: the script player headless, else the window
 // (playing the script as a demo when one is given).
 std::unique_ptr<Host> MakeHost(const Options& options, std::optional<Script> script, Machine& machine,
@@ -94,7 +103,7 @@ std::unique_ptr<Host> MakeHost(const Options& options, std::optional<Script> scr
     std::optional<ScriptPlayer> demo;
     if (script) demo.emplace(std::move(*script), machine.screen, machine.inputState, writeState);
     const WindowOptions windowOptions{options.fullscreen, {options.integerScale, options.squarePixels}};
-    return std::make_unique<WindowHost>(machine.screen, machine.inputState, windowOptions, std::move(demo));
+    return OpenWindow(WindowModuleDirs(), machine.screen, machine.inputState, windowOptions, std::move(demo));
 }
 
 // Writes the end of the recording and the final state beside it; the exit status they give.

@@ -1,7 +1,9 @@
 #include "machine/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -20,15 +22,47 @@ constexpr std::uint8_t kTextColour = 15;
 constexpr std::uint8_t kTextBackground = 0;
 constexpr int kCellWidth = 8;
 
+// The pixels of a text cell's row for each pattern of its eight bits, the highest bit leftmost.
+using CellRow = std::array<std::uint8_t, kCellWidth>;
+constexpr std::array<CellRow, 256> CellRows() {
+    std::array<CellRow, 256> rows{};
+    for (unsigned bits = 0; bits < rows.size(); ++bits) {
+        for (int column = 0; column < kCellWidth; ++column) {
+            const bool ink = (bits & (0x80u >> column)) != 0;
+            rows[bits][static_cast<std::size_t>(column)] = ink ? kTextColour : kTextBackground;
+        }
+    }
+    return rows;
+}
+constexpr std::array<CellRow, 256> kCellRows = CellRows();
+
 // A saved block: its width and height in pixels, then the column and row offset (32 bits each,
 // low word first) of its top-left stored pixel from the pixel of the block's corner with the
 // smaller world x and the smaller world y; then the pixels row by row, two to a word, the
 // first of each pair in the low byte.
 constexpr std::size_t kBlockHeaderWords = 6;
 
-// Nearest pixel, ties to even. The position must be a number.
+// The line stepper's offsets for lines with both ends on the screen: n / d rounded down, for a
+// denominator d = 2 x major of at most 2 x 639 and a numerator n = 2 i minor + major below 2^20,
+// is (n x r) >> 32 with r = 2^32 / d rounded up. That is exact: r x d exceeds 2^32 by e < d, so
+// n x r / 2^32 exceeds n / d by n x e / (d x 2^32), less than 1 / d since n x e < 2^31, and
+// cannot reach the next whole number.
+constexpr int kReciprocalBits = 32;
+constexpr std::size_t kLongestOnScreenLine = 640;
+constexpr std::array<std::uint64_t, 2 * kLongestOnScreenLine> StepReciprocals() {
+    std::array<std::uint64_t, 2 * kLongestOnScreenLine> reciprocals{};
+    for (std::uint64_t d = 1; d < reciprocals.size(); ++d)
+        reciprocals[d] = ((std::uint64_t{1} << kReciprocalBits) + d - 1) / d;
+    return reciprocals;
+}
+constexpr std::array<std::uint64_t, 2 * kLongestOnScreenLine> kStepReciprocals = StepReciprocals();
+
+// Nearest pixel, ties to even. The position must be a number. Adding and taking away 1.5 x 2^52
+// rounds it as std::nearbyint does (the sum's last place is 1), without a call to the library.
 int RoundPixel(double position) {
-    return static_cast<int>(std::nearbyint(std::clamp(position, -kFarPixel, kFarPixel)));
+    constexpr double kRoundingShift = 0x1.8p52;
+    const double clamped = std::clamp(position, -kFarPixel, kFarPixel);
+    return static_cast<int>((clamped + kRoundingShift) - kRoundingShift);
 }
 
 std::size_t BlockPixelWords(std::size_t width, std::size_t height) { return (width * height + 1) / 2; }
@@ -53,17 +87,13 @@ bool BeyondFar(double position) { return position > kFarPixel || position < -kFa
 bool PullIntoFarSquare(double& px, double& py, double qx, double qy) {
     for (int move = 0; move < 2; ++move) {
         const bool alongX = BeyondFar(px);
-        if (!alongX && !BeyondFar(py)) {
-            return true;
-        }
+        if (!alongX && !BeyondFar(py)) return true;
         double& cut = alongX ? px : py;
         double& follow = alongX ? py : px;
         const double cutQ = alongX ? qx : qy;
         const double followQ = alongX ? qy : qx;
         const double edge = std::copysign(kFarPixel, cut);
-        if (edge > 0 ? cutQ >= edge : cutQ <= edge) {
-            return false;  // both ends beyond the same edge
-        }
+        if (edge > 0 ? cutQ >= edge : cutQ <= edge) return false;  // both ends beyond the same edge
         follow = followQ + (follow - followQ) * ((edge - cutQ) / (cut - cutQ));
         cut = edge;
     }
@@ -76,9 +106,8 @@ bool PullIntoFarSquare(double& px, double& py, double qx, double qy) {
 // upright; one whose ends both lie many orders of magnitude beyond the screen can only be as
 // exact as those ends.
 bool ClipToFarSquare(double& ax, double& ay, double& bx, double& by) {
-    if (std::max(std::fabs(ax), std::fabs(ay)) > std::max(std::fabs(bx), std::fabs(by))) {
+    if (std::max(std::fabs(ax), std::fabs(ay)) > std::max(std::fabs(bx), std::fabs(by)))
         return PullIntoFarSquare(ax, ay, bx, by) && PullIntoFarSquare(bx, by, ax, ay);
-    }
     return PullIntoFarSquare(bx, by, ax, ay) && PullIntoFarSquare(ax, ay, bx, by);
 }
 
@@ -88,12 +117,8 @@ bool ClipToFarSquare(double& ax, double& ay, double& bx, double& by) {
 std::int64_t CircleRow(std::int64_t r2, std::int64_t dx) {
     const std::int64_t n = r2 - dx * dx;
     auto root = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (root * root > n) {
-        --root;
-    }
-    while ((root + 1) * (root + 1) <= n) {
-        ++root;
-    }
+    while (root * root > n) --root;
+    while ((root + 1) * (root + 1) <= n) ++root;
     return n > root * root + root ? root + 1 : root;
 }
 
@@ -102,9 +127,7 @@ std::int64_t CircleRow(std::int64_t r2, std::int64_t dx) {
 Screen::Screen() { SetScreenMode(kMenuMode); }
 
 void Screen::SetScreenMode(int mode) {
-    if (mode != kMenuMode && mode != kBattleMode) {
-        return;
-    }
+    if (mode != kMenuMode && mode != kBattleMode) return;
     mode_ = mode;
     width_ = mode == kMenuMode ? 320 : 640;
     height_ = mode == kMenuMode ? 200 : 480;
@@ -119,9 +142,8 @@ void Screen::SetWorldWindow(float x1, float y1, float x2, float y2, bool yDown) 
     // A window without width or height, or with an edge that is not a number, maps nothing:
     // the mapping in force stays.
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) || x1 == x2 ||
-        y1 == y2) {
+        y1 == y2)
         return;
-    }
     window_ = {true, std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2), yDown};
 }
 
@@ -135,17 +157,13 @@ std::span<const VgaColour> Screen::Palette() const {
 }
 
 double Screen::MapX(float x) const {
-    if (!window_.set) {
-        return x;
-    }
+    if (!window_.set) return x;
     return (static_cast<double>(x) - window_.xMin) * (width_ - 1) /
            (static_cast<double>(window_.xMax) - window_.xMin);
 }
 
 double Screen::MapY(float y) const {
-    if (!window_.set) {
-        return y;
-    }
+    if (!window_.set) return y;
     const double fromEdge =
         window_.yDown ? static_cast<double>(y) - window_.yMin : static_cast<double>(window_.yMax) - y;
     return fromEdge * (height_ - 1) / (static_cast<double>(window_.yMax) - window_.yMin);
@@ -154,9 +172,7 @@ double Screen::MapY(float y) const {
 std::optional<PixelPoint> Screen::ToPixel(float x, float y) const {
     const double px = MapX(x);
     const double py = MapY(y);
-    if (std::isnan(px) || std::isnan(py)) {
-        return std::nullopt;
-    }
+    if (std::isnan(px) || std::isnan(py)) return std::nullopt;
     return PixelPoint{RoundPixel(px), RoundPixel(py)};
 }
 
@@ -167,15 +183,12 @@ std::uint8_t Screen::ModeColour(int colour) const {
 }
 
 void Screen::SetPixel(std::int64_t x, std::int64_t y, std::uint8_t colour) {
-    if (x >= 0 && x < width_ && y >= 0 && y < height_) {
+    if (x >= 0 && x < width_ && y >= 0 && y < height_)
         pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
-    }
 }
 
 void Screen::HorizontalSpan(int y, int x1, int x2, std::uint8_t colour) {
-    if (y < 0 || y >= height_) {
-        return;
-    }
+    if (y < 0 || y >= height_) return;
     const int from = std::max(std::min(x1, x2), 0);
     const int to = std::min(std::max(x1, x2), width_ - 1);
     if (from <= to) {
@@ -185,14 +198,10 @@ void Screen::HorizontalSpan(int y, int x1, int x2, std::uint8_t colour) {
 }
 
 void Screen::VerticalSpan(int x, int y1, int y2, std::uint8_t colour) {
-    if (x < 0 || x >= width_) {
-        return;
-    }
+    if (x < 0 || x >= width_) return;
     const int from = std::max(std::min(y1, y2), 0);
     const int to = std::min(std::max(y1, y2), height_ - 1);
-    for (int y = from; y <= to; ++y) {
-        pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
-    }
+    for (int y = from; y <= to; ++y) pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
 }
 
 // Bresenham's line between two pixels, both included: step i along the major axis lies on the
@@ -219,23 +228,39 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
     const std::int64_t minorSize = steep ? width_ : height_;
     const std::int64_t first = std::max<std::int64_t>(0, -x0);
     const std::int64_t last = std::min(major, majorSize - 1 - x0);
-    if (first > last) {
-        return;
-    }
+    if (first > last) return;
     // A line of one pixel has major = minor = 0: a denominator of 1 keeps its offset at 0.
     const std::int64_t twoMajor = std::max<std::int64_t>(2 * major, 1);
     const std::int64_t twoMinor = 2 * minor;
-    const std::int64_t numerator = 2 * first * minor + major;
-    std::int64_t across = y0 + minorStep * (numerator / twoMajor);
-    std::int64_t rest = numerator % twoMajor;
-    const std::size_t alongStride = steep ? static_cast<std::size_t>(width_) : 1;
-    const std::size_t acrossStride = steep ? 1 : static_cast<std::size_t>(width_);
-    for (std::int64_t along = x0 + first; along <= x0 + last; ++along) {
-        if (across >= 0 && across < minorSize) {
-            const auto at = static_cast<std::size_t>(along) * alongStride +
-                            static_cast<std::size_t>(across) * acrossStride;
-            pixels_[at] = colour;
+    // Step 0 lies at offset 0 with the remainder major; a line that starts off the screen starts
+    // at the offset of its first step on it.
+    std::int64_t across = y0;
+    std::int64_t rest = major;
+    if (first > 0) {
+        const std::int64_t numerator = 2 * first * minor + major;
+        across = y0 + minorStep * (numerator / twoMajor);
+        rest = numerator % twoMajor;
+    }
+    const std::int64_t alongStride = steep ? width_ : 1;
+    const std::int64_t acrossStride = steep ? 1 : width_;
+    std::uint8_t* const pixels = pixels_.data();
+    // A line with both ends on the screen needs no test at any step: the offset runs from y0 to
+    // y1. Each step works its offset out on its own, by multiplying with the reciprocal of the
+    // denominator, so that no step waits for the one before.
+    if (first == 0 && last == major && y0 >= 0 && y0 < minorSize && y1 >= 0 && y1 < minorSize) {
+        const std::uint64_t reciprocal = kStepReciprocals[static_cast<std::size_t>(twoMajor)];
+        const std::int64_t acrossStep = minorStep * acrossStride;
+        const std::int64_t start = x0 * alongStride + y0 * acrossStride;
+        auto numerator = static_cast<std::uint64_t>(major);
+        for (std::int64_t step = 0; step <= major; ++step) {
+            const auto offset = static_cast<std::int64_t>((numerator * reciprocal) >> kReciprocalBits);
+            pixels[start + step * alongStride + offset * acrossStep] = colour;
+            numerator += static_cast<std::uint64_t>(twoMinor);
         }
+        return;
+    }
+    for (std::int64_t along = x0 + first; along <= x0 + last; ++along) {
+        if (across >= 0 && across < minorSize) pixels[along * alongStride + across * acrossStride] = colour;
         rest += twoMinor;
         if (rest >= twoMajor) {  // minor <= major: at most one step across
             rest -= twoMajor;
@@ -244,21 +269,29 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
     }
 }
 
+std::optional<PixelPoint> Screen::NearPixel(float x, float y) const {
+    const double px = MapX(x);
+    const double py = MapY(y);
+    if (!std::isfinite(px) || !std::isfinite(py) || BeyondFar(px) || BeyondFar(py)) return std::nullopt;
+    return PixelPoint{RoundPixel(px), RoundPixel(py)};
+}
+
+void Screen::DrawLine(PixelPoint a, PixelPoint b, int colour) {
+    ++revision_;
+    RasterLine(a.x, a.y, b.x, b.y, ModeColour(colour));
+}
+
 void Screen::DrawLine(float x1, float y1, float x2, float y2, int colour) {
     ++revision_;
     double ax = MapX(x1);
     double ay = MapY(y1);
     double bx = MapX(x2);
     double by = MapY(y2);
-    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
-        return;
-    }
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
     // An end far off the screen is brought in along the line first, so that rounding it keeps
     // the line's direction.
     const bool far = BeyondFar(ax) || BeyondFar(ay) || BeyondFar(bx) || BeyondFar(by);
-    if (far && !ClipToFarSquare(ax, ay, bx, by)) {
-        return;
-    }
+    if (far && !ClipToFarSquare(ax, ay, bx, by)) return;
     RasterLine(RoundPixel(ax), RoundPixel(ay), RoundPixel(bx), RoundPixel(by), ModeColour(colour));
 }
 
@@ -266,9 +299,7 @@ void Screen::DrawBox(float x1, float y1, float x2, float y2, int colour) {
     ++revision_;
     const auto a = ToPixel(x1, y1);
     const auto b = ToPixel(x2, y2);
-    if (!a || !b) {
-        return;
-    }
+    if (!a || !b) return;
     const std::uint8_t c = ModeColour(colour);
     HorizontalSpan(a->y, a->x, b->x, c);
     HorizontalSpan(b->y, a->x, b->x, c);
@@ -280,22 +311,16 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
     ++revision_;
     const auto a = ToPixel(x1, y1);
     const auto b = ToPixel(x2, y2);
-    if (!a || !b) {
-        return;
-    }
+    if (!a || !b) return;
     const std::uint8_t c = ModeColour(colour);
     const int top = std::max(std::min(a->y, b->y), 0);
     const int bottom = std::min(std::max(a->y, b->y), height_ - 1);
-    for (int y = top; y <= bottom; ++y) {
-        HorizontalSpan(y, a->x, b->x, c);
-    }
+    for (int y = top; y <= bottom; ++y) HorizontalSpan(y, a->x, b->x, c);
 }
 
 void Screen::PlotPoint(float x, float y, int colour) {
     ++revision_;
-    if (const auto p = ToPixel(x, y)) {
-        SetPixel(p->x, p->y, ModeColour(colour));
-    }
+    if (const auto p = ToPixel(x, y)) SetPixel(p->x, p->y, ModeColour(colour));
 }
 
 // The circle of the rounded pixel radius: in each eighth of it, the pixel nearest to the true
@@ -309,10 +334,8 @@ void Screen::DrawCircle(float x, float y, float radius, int colour) {
         window_.set ? (width_ - 1) / (static_cast<double>(window_.xMax) - window_.xMin) : 1.0;
     const double pixelRadius = static_cast<double>(radius) * scale;
     const auto centre = ToPixel(x, y);
-    if (!centre || BeyondFar(MapX(x)) || BeyondFar(MapY(y)) || !(pixelRadius >= 0) ||
-        pixelRadius > kFarPixel) {
+    if (!centre || BeyondFar(MapX(x)) || BeyondFar(MapY(y)) || !(pixelRadius >= 0) || pixelRadius > kFarPixel)
         return;
-    }
     const std::uint8_t c = ModeColour(colour);
     const auto r = static_cast<std::int64_t>(std::nearbyint(pixelRadius));
     const std::int64_t r2 = r * r;
@@ -320,18 +343,16 @@ void Screen::DrawCircle(float x, float y, float radius, int colour) {
     std::int64_t eighthEnd = 0;
     for (std::int64_t upper = r; eighthEnd < upper;) {
         const std::int64_t middle = (eighthEnd + upper + 1) / 2;
-        if (middle <= CircleRow(r2, middle)) {
+        if (middle <= CircleRow(r2, middle))
             eighthEnd = middle;
-        } else {
+        else
             upper = middle - 1;
-        }
     }
     const std::int64_t cx = centre->x;
     const std::int64_t cy = centre->y;
     const auto offsets = [&](std::int64_t from, std::int64_t to, auto plot) {
-        for (std::int64_t d = std::max<std::int64_t>(from, 0); d <= std::min(to, eighthEnd); ++d) {
+        for (std::int64_t d = std::max<std::int64_t>(from, 0); d <= std::min(to, eighthEnd); ++d)
             plot(d, CircleRow(r2, d));
-        }
     };
     // The flat eighths along columns cx + d and cx - d, the steep ones along rows cy + d and cy - d.
     offsets(-cx, width_ - 1 - cx, [&](std::int64_t d, std::int64_t e) {
@@ -357,16 +378,12 @@ void Screen::DrawCircle(float x, float y, float radius, int colour) {
 void Screen::FloodFill(float x, float y, int paintColour, int borderColour) {
     ++revision_;
     const auto start = ToPixel(x, y);
-    if (!start || start->x < 0 || start->x >= width_ || start->y < 0 || start->y >= height_) {
-        return;
-    }
+    if (!start || start->x < 0 || start->x >= width_ || start->y < 0 || start->y >= height_) return;
     const std::uint8_t paint = ModeColour(paintColour);
     const std::uint8_t border = ModeColour(borderColour);
     const auto width = static_cast<std::size_t>(width_);
     const std::size_t first = static_cast<std::size_t>(start->y) * width + static_cast<std::size_t>(start->x);
-    if (pixels_[first] == border) {
-        return;
-    }
+    if (pixels_[first] == border) return;
     std::vector<bool> reached(pixels_.size());
     std::vector<std::size_t> pending{first};
     reached[first] = true;
@@ -381,18 +398,10 @@ void Screen::FloodFill(float x, float y, int paintColour, int borderColour) {
         pending.pop_back();
         pixels_[i] = paint;
         const std::size_t column = i % width;
-        if (column > 0) {
-            reach(i - 1);
-        }
-        if (column + 1 < width) {
-            reach(i + 1);
-        }
-        if (i >= width) {
-            reach(i - width);
-        }
-        if (i + width < pixels_.size()) {
-            reach(i + width);
-        }
+        if (column > 0) reach(i - 1);
+        if (column + 1 < width) reach(i + 1);
+        if (i >= width) reach(i - width);
+        if (i + width < pixels_.size()) reach(i + width);
     }
 }
 
@@ -401,9 +410,7 @@ void Screen::SaveBlock(float x1, float y1, float x2, float y2, std::span<std::ui
     std::fill_n(buffer.begin(), std::min(buffer.size(), kBlockHeaderWords), std::uint16_t{0});
     const auto a = ToPixel(x1, y1);
     const auto b = ToPixel(x2, y2);
-    if (!a || !b || buffer.size() < kBlockHeaderWords) {
-        return;
-    }
+    if (!a || !b || buffer.size() < kBlockHeaderWords) return;
     const int left = std::min(a->x, b->x);
     const int top = std::min(a->y, b->y);
     const int bottom = std::max(a->y, b->y);
@@ -413,14 +420,10 @@ void Screen::SaveBlock(float x1, float y1, float x2, float y2, std::span<std::ui
     const int toX = std::min(std::max(a->x, b->x), width_ - 1);
     const int fromY = std::max(top, 0);
     const int toY = std::min(bottom, height_ - 1);
-    if (fromX > toX || fromY > toY) {
-        return;
-    }
+    if (fromX > toX || fromY > toY) return;
     const auto width = static_cast<std::size_t>(toX - fromX + 1);
     const auto height = static_cast<std::size_t>(toY - fromY + 1);
-    if (kBlockHeaderWords + BlockPixelWords(width, height) > buffer.size()) {
-        return;
-    }
+    if (kBlockHeaderWords + BlockPixelWords(width, height) > buffer.size()) return;
     buffer[0] = static_cast<std::uint16_t>(width);
     buffer[1] = static_cast<std::uint16_t>(height);
     StoreInt32(buffer, 2, fromX - left);
@@ -438,14 +441,11 @@ void Screen::SaveBlock(float x1, float y1, float x2, float y2, std::span<std::ui
 void Screen::RestoreBlock(float x, float y, std::span<const std::uint16_t> buffer) {
     ++revision_;
     const auto corner = ToPixel(x, y);
-    if (!corner || buffer.size() < kBlockHeaderWords) {
-        return;
-    }
+    if (!corner || buffer.size() < kBlockHeaderWords) return;
     const std::size_t width = buffer[0];
     const std::size_t height = buffer[1];
-    if (BlockPixelWords(width, height) > buffer.size() - kBlockHeaderWords) {
+    if (BlockPixelWords(width, height) > buffer.size() - kBlockHeaderWords)
         return;  // not a block this buffer can hold
-    }
     const std::int64_t left = std::int64_t{corner->x} + LoadInt32(buffer, 2);
     const std::int64_t top = std::int64_t{corner->y} + LoadInt32(buffer, 4);
     std::size_t k = 0;
@@ -470,11 +470,10 @@ void Screen::SetTextCursor(int row, int column) {
     textColumn_ = std::clamp(column, 1, TextColumns());
 }
 
-// Characters without a glyph in the printable range show as a blank cell.
+// Characters without a glyph in the printable range show as a blank cell. Each row of a glyph
+// is put on the screen in one store, from the table of the eight pixels of every row pattern.
 void Screen::DrawCell(unsigned char code) {
-    if (textRow_ > TextRows()) {
-        return;
-    }
+    if (textRow_ > TextRows()) return;
     const int cellHeight = CellHeight();
     const bool printable = code >= 32 && code <= 126;
     const std::uint8_t* glyph =
@@ -483,11 +482,8 @@ void Screen::DrawCell(unsigned char code) {
     const int top = (textRow_ - 1) * cellHeight;
     for (int row = 0; row < cellHeight; ++row) {
         const std::uint8_t bits = printable ? glyph[row] : 0;
-        for (int column = 0; column < kCellWidth; ++column) {
-            const bool ink = (bits & (0x80 >> column)) != 0;
-            pixels_[static_cast<std::size_t>((top + row) * width_ + left + column)] =
-                ink ? kTextColour : kTextBackground;
-        }
+        std::memcpy(&pixels_[static_cast<std::size_t>((top + row) * width_ + left)], kCellRows[bits].data(),
+                    kCellWidth);
     }
 }
 
@@ -501,13 +497,9 @@ void Screen::PrintText(std::string_view text, bool endLine) {
     };
     for (const char c : text) {
         DrawCell(static_cast<unsigned char>(c));
-        if (++textColumn_ > TextColumns()) {
-            nextRow();
-        }
+        if (++textColumn_ > TextColumns()) nextRow();
     }
-    if (endLine) {
-        nextRow();
-    }
+    if (endLine) nextRow();
 }
 
 void Screen::PrintNumber(float value) { PrintText(FormatNumber(value) + " ", false); }

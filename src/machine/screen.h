@@ -32,6 +32,12 @@ public:
 
     // Drawing in world coordinates; everything is clipped at the screen's edge.
     void DrawLine(float x1, float y1, float x2, float y2, int colour);
+
+    // A world point mapped to its pixel once, for drawings that join the same points by many
+    // lines: DrawLine between two such points sets the same pixels as DrawLine between the world
+    // points. A point that is not a number or lies far off the screen has no pixel.
+    std::optional<PixelPoint> NearPixel(float x, float y) const;
+    void DrawLine(PixelPoint a, PixelPoint b, int colour);
     void DrawBox(float x1, float y1, float x2, float y2, int colour);
     void FillBox(float x1, float y1, float x2, float y2, int colour);
     void PlotPoint(float x, float y, int colour);

@@ -5,6 +5,7 @@
 // in play) and -2 (no, knocked out).
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -166,7 +167,14 @@ struct Game {
 };
 
 // A real as a table index, colour or pixel: the nearest integer, ties to even.
-int ToInt(float value);
+inline int ToInt(float value) {
+    // Out-of-range values only arise from nonsense input; they saturate instead of overflowing.
+    if (std::isnan(value)) return 0;
+    const double rounded = std::nearbyint(double{value});
+    if (rounded >= 2147483647.0) return 2147483647;
+    if (rounded <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(rounded);
+}
 
 // The height at a point of the grid: the value at the nearest node, ties to even.
 // Reads heightMap.

@@ -1,6 +1,9 @@
 #include "view3d/terrain.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "view3d/projection.h"
 
@@ -15,71 +18,121 @@ constexpr float kCyan = 3;
 constexpr float kRed = 4;
 constexpr float kPadGrey = 7;
 
-// How far cell (x, y) is from a player's node, by the game's own measure: the horizontal
-// distance plus the square of the height difference. A cell nearer than 2 belongs to the pad.
-float PadMeasure(const Game& game, int x, int y, int player) {
+// A player's node: where the player stands and the height of the grid there.
+struct PadCentre {
+    float x;
+    float y;
+    float height;
+};
+
+PadCentre PadCentreOf(const Game& game, int player) {
     const float xp = game.players.posX[player];
     const float yp = game.players.posY[player];
-    const float dx = x - xp;
-    const float dy = y - yp;
-    const float dh = game.heightMap(x, y) - game.heightMap(ToInt(xp), ToInt(yp));
-    return std::sqrt(dx * dx + dy * dy) + dh * dh;
+    return {xp, yp, game.heightMap(ToInt(xp), ToInt(yp))};
 }
 
-void DrawCell(Game& game, int x, int y, float colour) {
+// Whether cell (x, y) belongs to the pad around a player's node, by the game's own measure of
+// distance: the horizontal distance plus the square of the height difference, under 2. A cell 2
+// or more away along either axis is farther than that whatever the heights, and is not measured.
+bool OnPad(const Game& game, int x, int y, const PadCentre& pad) {
+    const float dx = x - pad.x;
+    const float dy = y - pad.y;
+    if (!(std::fabs(dx) < 2 && std::fabs(dy) < 2)) return false;
+    const float dh = game.heightMap(x, y) - pad.height;
+    return std::sqrt(dx * dx + dy * dy) + dh * dh < 2;
+}
+
+// The grid's corners on the screen, each projected once per drawing of the terrain: its
+// screen point in view-window units and, unless it lies far off the screen, its pixel.
+struct Corner {
+    float x;
+    float y;
+    std::optional<PixelPoint> pixel;
+};
+
+constexpr int kFirstX = gridXLo + 3;
+constexpr int kLastX = gridXHi - 3;
+constexpr int kFirstY = gridYLo + 3;
+constexpr int kLastY = gridYHi - 3;
+constexpr int kCornerRows = kLastY - kFirstY + 2;
+
+class CornerTable {
+public:
+    explicit CornerTable(const Game& game) {
+        for (int x = kFirstX; x <= kLastX + 1; ++x) {
+            for (int y = kFirstY; y <= kLastY + 1; ++y) {
+                const float fx = static_cast<float>(x);
+                const float fy = static_cast<float>(y);
+                const float z = game.heightMap(x, y);
+                const float sx = ProjectCoord(fx, fy, z, ScreenAxis::X);
+                const float sy = ProjectCoord(fx, fy, z, ScreenAxis::Y);
+                At(x, y) = {sx, sy, game.screen.NearPixel(sx, sy)};
+            }
+        }
+    }
+    const Corner& operator()(int x, int y) const {
+        return corners_[static_cast<std::size_t>((x - kFirstX) * kCornerRows + (y - kFirstY))];
+    }
+
+private:
+    Corner& At(int x, int y) {
+        return corners_[static_cast<std::size_t>((x - kFirstX) * kCornerRows + (y - kFirstY))];
+    }
+    std::array<Corner, static_cast<std::size_t>((kLastX - kFirstX + 2) * kCornerRows)> corners_{};
+};
+
+// The line between two corners, from their pixels when both have one.
+void DrawEdge(Screen& screen, const Corner& a, const Corner& b, int colour) {
+    if (a.pixel && b.pixel)
+        screen.DrawLine(*a.pixel, *b.pixel, colour);
+    else
+        screen.DrawLine(a.x, a.y, b.x, b.y, colour);
+}
+
+// Cell (x, y) with the corners A (x, y), B (x + 1, y), C (x, y + 1) and D (x + 1, y + 1): its
+// back and left edges, and the skirt down to height 0 at the front and the right of the field.
+// Each grid edge belongs to one cell: a cell draws its back and left edges, its neighbours its
+// front and right edges. The first row draws only its back edge, the last column no back edge;
+// the row behind the first carries the front skirt, the last column the right skirt.
+void DrawCell(Game& game, const CornerTable& corners, int x, int y, int colour) {
     const HeightMap& h = game.heightMap;
-    const float fx = static_cast<float>(x);
-    const float fy = static_cast<float>(y);
-    DrawTerrainCell(game, fx, fy, h(x, y), fx + 1, fy, h(x + 1, y), fx, fy + 1, h(x, y + 1), fx + 1, fy + 1,
-                    h(x + 1, y + 1), colour);
+    Screen& screen = game.screen;
+    const Corner& a = corners(x, y);
+    const Corner& c = corners(x, y + 1);
+    if (x < kLastX) DrawEdge(screen, c, corners(x + 1, y + 1), colour);
+    if (y > kFirstY) DrawEdge(screen, a, c, colour);
+    // Corners A and C brought down to height 0 (B at 0 lies level with A at 0).
+    const float a0y = a.y - h(x, y);
+    const float c0y = c.y - h(x, y + 1);
+    if (y == kFirstY + 1) screen.DrawLine(a.x, a.y, a.x, a0y, colour);
+    if (y == kFirstY + 1 && x < kLastX) screen.DrawLine(a.x, a0y, corners(x + 1, y).x, a0y, colour);
+    if (x == kLastX) screen.DrawLine(c.x, c.y, c.x, c0y, colour);
+    if (x == kLastX && y > kFirstY) screen.DrawLine(c.x, c0y, a.x, a0y, colour);
 }
 
 }  // namespace
 
 void DrawTerrain(Game& game) {
+    const CornerTable corners(game);
     const float numPlayers = game.settings.numPlayers;
-    for (int x = gridXLo + 3; x <= gridXHi - 3; ++x) {
-        for (int y = gridYLo + 3; y <= gridYHi - 3; ++y) {
-            // A cell on an axis belongs to both quarters beside it; the later draw sets its colour.
-            if (x >= 0 && y >= 0) DrawCell(game, x, y, kGreen);
-            if (x <= 0 && y >= 0) DrawCell(game, x, y, kCyan);
-            if (x <= 0 && y <= 0) DrawCell(game, x, y, kRed);
-            if (x >= 0 && y <= 0) DrawCell(game, x, y, kBlue);
-
-            if (PadMeasure(game, x, y, 1) < 2 || PadMeasure(game, x, y, 2) < 2) DrawCell(game, x, y, kPadGrey);
-            if (numPlayers > 2) {
-                if (PadMeasure(game, x, y, 3) < 2) DrawCell(game, x, y, kPadGrey);
-                if (numPlayers == 4 && PadMeasure(game, x, y, 4) < 2) DrawCell(game, x, y, kPadGrey);
-            }
+    // The pads of players 1 and 2, and of players 3 and 4 when they play.
+    std::array<PadCentre, MaxPlayers> pads{};
+    const int padCount = numPlayers == 4 ? 4 : numPlayers > 2 ? 3 : 2;
+    for (int p = 1; p <= padCount; ++p) pads[static_cast<std::size_t>(p - 1)] = PadCentreOf(game, p);
+    for (int x = kFirstX; x <= kLastX; ++x) {
+        for (int y = kFirstY; y <= kLastY; ++y) {
+            // Each cell is drawn once, in the last of the colours the game draws it in: a cell on
+            // an axis belongs to both quarters beside it and takes the later one's colour, a pad
+            // is drawn over its quarter.
+            int colour = ToInt(kGreen);
+            if (x <= 0 && y >= 0) colour = ToInt(kCyan);
+            if (x <= 0 && y <= 0) colour = ToInt(kRed);
+            if (x >= 0 && y <= 0) colour = ToInt(kBlue);
+            for (int p = 0; p < padCount; ++p)
+                if (OnPad(game, x, y, pads[static_cast<std::size_t>(p)])) colour = ToInt(kPadGrey);
+            DrawCell(game, corners, x, y, colour);
         }
     }
-}
-
-void DrawTerrainCell(Game& game, float xA, float yA, float zA, float xB, float yB, float zB,
-                     float xC, float yC, float zC, float xD, float yD, float zD, float colour) {
-    const float ax = ProjectCoord(xA, yA, zA, ScreenAxis::X);
-    const float ay = ProjectCoord(xA, yA, zA, ScreenAxis::Y);
-    const float bx = ProjectCoord(xB, yB, zB, ScreenAxis::X);
-    const float cx = ProjectCoord(xC, yC, zC, ScreenAxis::X);
-    const float cy = ProjectCoord(xC, yC, zC, ScreenAxis::Y);
-    const float dx = ProjectCoord(xD, yD, zD, ScreenAxis::X);
-    const float dy = ProjectCoord(xD, yD, zD, ScreenAxis::Y);
-    // Corners A and C brought down to height 0 (B at 0 lies level with A at 0), for the skirt
-    // along the front and the right edge of the field.
-    const float a0y = ay - zA;
-    const float c0y = cy - zC;
-
-    // Each grid edge belongs to one cell: a cell draws its back and left edges, its neighbours
-    // its front and right edges. The first row draws only its back edge, the last column no back
-    // edge; the row behind the first carries the front skirt, the last column the right skirt.
-    Screen& screen = game.screen;
-    const int c = ToInt(colour);
-    if (xA < gridXHi - 3) screen.DrawLine(cx, cy, dx, dy, c);
-    if (yA > gridYLo + 3) screen.DrawLine(ax, ay, cx, cy, c);
-    if (yA == gridYLo + 4) screen.DrawLine(ax, ay, ax, a0y, c);
-    if (yA == gridYLo + 4 && xA < gridXHi - 3) screen.DrawLine(ax, a0y, bx, a0y, c);
-    if (xA == gridXHi - 3) screen.DrawLine(cx, cy, cx, c0y, c);
-    if (xA == gridXHi - 3 && yA > gridYLo + 3) screen.DrawLine(cx, c0y, ax, a0y, c);
 }
 
 }  // namespace quadrake

@@ -4,6 +4,7 @@
 #   WORK_DIR   a fresh directory for the installation (prefix/) and the menu screenshot
 #   GOLDEN     the opening menu screen as the game's tests know it
 #   VERSION    the version the program must print
+#   MODULE_DIR where the window module is installed, from the prefix
 
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 
@@ -17,6 +18,7 @@ endif()
 
 set(installed
   bin/quadrake
+  ${MODULE_DIR}/quadrake_window.so
   share/quadrake/quadrake.fod
   share/applications/quadrake.desktop
   share/man/man6/quadrake.6)
@@ -45,6 +47,14 @@ execute_process(COMMAND "${PREFIX}/bin/quadrake" --version
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR NOT out STREQUAL "quadrake ${VERSION}\n")
   message(FATAL_ERROR "--version printed \"${out}\" (status ${status})")
+endif()
+
+# Without a display the installed program loads its window module and then finds no display.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                        "${PREFIX}/bin/quadrake"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT err MATCHES "no display")
+  message(FATAL_ERROR "without a display the installed program said \"${err}\" (status ${status})")
 endif()
 
 # From /, where no font lies: the menu must still show its text.

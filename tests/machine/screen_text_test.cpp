@@ -50,9 +50,8 @@ std::vector<std::uint8_t> DecompressedFont(const char* name) {
     const std::string command = std::string("gzip -dc /usr/share/consolefonts/") + name;
     std::vector<std::uint8_t> bytes;
     if (FILE* pipe = popen(command.c_str(), "r")) {
-        for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+        for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe))
             bytes.push_back(static_cast<std::uint8_t>(c));
-        }
         pclose(pipe);
     }
     return bytes;
@@ -91,6 +90,19 @@ TEST_P(CellTextTest, EachCellIsDrawnWholeWhiteOnBlack) {
               screen.Pixels().size() - 3 * 8 * static_cast<std::size_t>(cells.cellHeight));
     EXPECT_EQ(screen.TextRow(), 3);
     EXPECT_EQ(screen.TextColumn(), 8);
+}
+
+// Every row pattern of every glyph, in the first and the last column of the grid.
+TEST_P(CellTextTest, EveryPrintableGlyphIsDrawnExactlyInEveryColumnOfTheRow) {
+    const CellMode& cells = GetParam();
+    for (int code = 32; code <= 126; ++code) {
+        for (const int column : {1, cells.columns}) {
+            screen.SetTextCursor(2, column);
+            screen.PrintText(std::string(1, static_cast<char>(code)), false);
+            EXPECT_TRUE(CellShows(screen, cells, 2, column, static_cast<unsigned char>(code)))
+                << "code " << code;
+        }
+    }
 }
 
 TEST_P(CellTextTest, EndLineGoesToTheFirstColumnOfTheNextRow) {
@@ -132,9 +144,8 @@ TEST_P(CellTextTest, NothingIsDrawnBelowTheLastRow) {
 
 TEST_P(CellTextTest, CharactersOutsideThePrintableRangeAreBlankCells) {
     screen.PrintText(std::string("\x01\n\x7f\xe9", 4), false);
-    for (int column = 1; column <= 4; ++column) {
+    for (int column = 1; column <= 4; ++column)
         EXPECT_TRUE(CellShows(screen, GetParam(), 1, column, ' ')) << column;
-    }
     EXPECT_EQ(screen.TextColumn(), 5);
 }
 

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
 #include "support/view_pixels.h"
+#include "view3d/projection.h"
 
 namespace quadrake {
 namespace {
@@ -25,9 +32,8 @@ class TerrainTest : public ::testing::Test {
 protected:
     TerrainTest() : game(*machine.game) {
         testing::ShowView(game.screen, testing::kBattleView);
-        for (int x = gridXLo; x <= gridXHi; ++x) {
+        for (int x = gridXLo; x <= gridXHi; ++x)
             for (int y = gridYLo; y <= gridYHi; ++y) game.heightMap(x, y) = 1;
-        }
         game.settings.numPlayers = 2;
         PlaceAt(1, 19, 29);
         PlaceAt(2, -3, 29);
@@ -57,7 +63,9 @@ protected:
 
     float H(int x, int y) const { return game.heightMap(x, y); }
     // The middle of the two edges that cell (x, y) draws itself: along y at x, along x at y + 1.
-    std::set<int> LeftEdge(int x, int y) const { return ColoursNear(x, y + 0.5f, (H(x, y) + H(x, y + 1)) / 2); }
+    std::set<int> LeftEdge(int x, int y) const {
+        return ColoursNear(x, y + 0.5f, (H(x, y) + H(x, y + 1)) / 2);
+    }
     std::set<int> BackEdge(int x, int y) const {
         return ColoursNear(x + 0.5f, y + 1, (H(x, y + 1) + H(x + 1, y + 1)) / 2);
     }
@@ -175,9 +183,8 @@ TEST_F(TerrainTest, ExtremeHeightsAreClippedAtTheScreenEdge) {
     for (const float height : {100.0f, -100.0f, 1e30f, -1e30f}) {
         SCOPED_TRACE("height " + std::to_string(height));
         game.screen.ClearScreen();
-        for (int x = gridXLo; x <= gridXHi; ++x) {
+        for (int x = gridXLo; x <= gridXHi; ++x)
             for (int y = gridYLo; y <= gridYHi; ++y) game.heightMap(x, y) = (x + y) % 2 == 0 ? height : 0;
-        }
         DrawTerrain(game);
         int drawn = 0;
         for (const std::uint8_t colour : game.screen.Pixels()) {
@@ -200,6 +207,95 @@ TEST(TerrainGolden, AGeneratedBattlefield) {
     testing::ShowView(game.screen, testing::kBattleView);
     DrawTerrain(game);
     testing::ExpectScreenMatchesGolden(game.screen, "view3d/terrain_seed_43200");
+}
+
+// The terrain as the game draws it, cell by cell in every colour that applies, each line from its
+// world corners: the pixels the terrain drawing must keep.
+void ReferenceCell(Game& game, int x, int y, float colour) {
+    const HeightMap& h = game.heightMap;
+    const float xA = static_cast<float>(x);
+    const float yA = static_cast<float>(y);
+    const auto project = [](float px, float py, float pz) {
+        return std::pair{ProjectCoord(px, py, pz, ScreenAxis::X), ProjectCoord(px, py, pz, ScreenAxis::Y)};
+    };
+    const auto [ax, ay] = project(xA, yA, h(x, y));
+    const float bx = project(xA + 1, yA, h(x + 1, y)).first;
+    const auto [cx, cy] = project(xA, yA + 1, h(x, y + 1));
+    const auto [dx, dy] = project(xA + 1, yA + 1, h(x + 1, y + 1));
+    const float a0y = ay - h(x, y);
+    const float c0y = cy - h(x, y + 1);
+    Screen& screen = game.screen;
+    const int c = ToInt(colour);
+    if (xA < gridXHi - 3) screen.DrawLine(cx, cy, dx, dy, c);
+    if (yA > gridYLo + 3) screen.DrawLine(ax, ay, cx, cy, c);
+    if (yA == gridYLo + 4) screen.DrawLine(ax, ay, ax, a0y, c);
+    if (yA == gridYLo + 4 && xA < gridXHi - 3) screen.DrawLine(ax, a0y, bx, a0y, c);
+    if (xA == gridXHi - 3) screen.DrawLine(cx, cy, cx, c0y, c);
+    if (xA == gridXHi - 3 && yA > gridYLo + 3) screen.DrawLine(cx, c0y, ax, a0y, c);
+}
+
+float ReferencePadMeasure(const Game& game, int x, int y, int player) {
+    const float xp = game.players.posX[player];
+    const float yp = game.players.posY[player];
+    const float dx = x - xp;
+    const float dy = y - yp;
+    const float dh = game.heightMap(x, y) - game.heightMap(ToInt(xp), ToInt(yp));
+    return std::sqrt(dx * dx + dy * dy) + dh * dh;
+}
+
+void ReferenceTerrain(Game& game) {
+    const float numPlayers = game.settings.numPlayers;
+    for (int x = gridXLo + 3; x <= gridXHi - 3; ++x) {
+        for (int y = gridYLo + 3; y <= gridYHi - 3; ++y) {
+            if (x >= 0 && y >= 0) ReferenceCell(game, x, y, kGreen);
+            if (x <= 0 && y >= 0) ReferenceCell(game, x, y, kCyan);
+            if (x <= 0 && y <= 0) ReferenceCell(game, x, y, kRed);
+            if (x >= 0 && y <= 0) ReferenceCell(game, x, y, kBlue);
+            if (ReferencePadMeasure(game, x, y, 1) < 2 || ReferencePadMeasure(game, x, y, 2) < 2)
+                ReferenceCell(game, x, y, kGrey);
+            if (numPlayers > 2) {
+                if (ReferencePadMeasure(game, x, y, 3) < 2) ReferenceCell(game, x, y, kGrey);
+                if (numPlayers == 4 && ReferencePadMeasure(game, x, y, 4) < 2)
+                    ReferenceCell(game, x, y, kGrey);
+            }
+        }
+    }
+}
+
+// Random heights, steep enough to run lines off the screen, and players on random nodes and
+// between them, two to four of them: the terrain sets exactly the reference's pixels.
+TEST(TerrainReference, RandomBattlefieldsMatchTheCellByCellDrawing) {
+    testing::TestMachine machine;
+    Game& game = *machine.game;
+    testing::ShowView(game.screen, testing::kBattleView);
+    std::mt19937 random(16);
+    std::uniform_real_distribution<float> height(-3, 6);
+    std::uniform_real_distribution<float> steepHeight(-40, 60);
+    std::uniform_int_distribution<int> nodeX(gridXLo + 3, gridXHi - 3);
+    std::uniform_int_distribution<int> nodeY(gridYLo + 3, gridYHi - 3);
+    std::uniform_int_distribution<int> players(2, 4);
+    std::uniform_real_distribution<float> offNode(-0.6f, 0.6f);
+    for (int field = 0; field < 60; ++field) {
+        for (int x = gridXLo; x <= gridXHi; ++x)
+            for (int y = gridYLo; y <= gridYHi; ++y)
+                game.heightMap(x, y) = field % 3 == 2 ? steepHeight(random) : height(random);
+        game.settings.numPlayers = static_cast<float>(players(random));
+        for (int p = 1; p <= MaxPlayers; ++p) {
+            game.players.posX[p] = static_cast<float>(nodeX(random)) + (field % 2 == 0 ? 0 : offNode(random));
+            game.players.posY[p] = static_cast<float>(nodeY(random)) + (field % 2 == 0 ? 0 : offNode(random));
+        }
+        game.screen.ClearScreen();
+        ReferenceTerrain(game);
+        const std::vector<std::uint8_t> expected(game.screen.Pixels().begin(), game.screen.Pixels().end());
+        game.screen.ClearScreen();
+        DrawTerrain(game);
+        const auto drawn = game.screen.Pixels();
+        const auto differs = std::mismatch(drawn.begin(), drawn.end(), expected.begin());
+        ASSERT_TRUE(differs.first == drawn.end())
+            << "field " << field << ": pixel " << (differs.first - drawn.begin()) % 640 << ", "
+            << (differs.first - drawn.begin()) / 640 << " is " << int{*differs.first} << " instead of "
+            << int{*differs.second};
+    }
 }
 
 }  // namespace
