@@ -27,6 +27,9 @@
 #include "headless/recording_file.h"
 #include "headless/script.h"
 #include "headless/script_player.h"
+#include "headless/sound_track_host.h"
+#include "output/wav_writer.h"
+#include "sound/effects.h"
 #include "window/window_host.h"
 
 namespace quadrake {
@@ -36,7 +39,8 @@ constexpr int kUsageStatus = 2;
 
 constexpr const char* kUsage =
     "Usage: quadrake [--headless] [--script FILE] [--seed SECONDS] [--pace FACTOR] [--record FILE] "
-    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST]] [--help] [--version]\n";
+    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST]] [--sound | --mute] "
+    "[--volume PERCENT] [--sound-out FILE] [--help] [--version]\n";
 
 constexpr const char* kOptionsHelp =
     "\n"
@@ -56,11 +60,16 @@ constexpr const char* kOptionsHelp =
     "                   (EASY, FAIR and SHARP, chosen on the players page for each player)\n"
     "  --players LIST   with --extras: the players' types at start, player 1 first, two to four of\n"
     "                   human, easy, fair and sharp separated by commas (for example human,sharp)\n"
+    "  --sound          the sounds of extras mode in the classic game\n"
+    "  --mute           extras mode without its sounds\n"
+    "  --volume PERCENT the master volume of the sounds, 0 to 100 (default 80)\n"
+    "  --sound-out FILE with --headless: write the whole game's sound as it would have played\n"
+    "                   into FILE, a WAV file (16-bit, mono, 44100 Hz)\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
     "In the window: Alt+Enter or F11 switches between the window and the whole screen; F12 saves\n"
-    "the screen as quadrake-NNNN.png in the current directory.\n";
+    "the screen as quadrake-NNNN.png in the current directory; M mutes and unmutes the sound.\n";
 
 constexpr const char* kNoDisplay =
     "quadrake: no display available; to play without a window run: quadrake --headless --script FILE\n";
@@ -111,6 +120,7 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
     Game game(machine, DataDir(), options.seed);
     game.extras.on = options.extras;
     game.extras.startingTypes = options.playerTypes;
+    game.extras.sound = options.SoundOn();
     const StateWriter writeState = [&] { return StateWithInput(game, machine.inputState); };
 
     std::unique_ptr<Host> host;
@@ -119,6 +129,13 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
     } catch (const NoDisplayError&) {
         std::cerr << kNoDisplay;
         return 1;
+    }
+
+    SoundTrackHost* soundTrack = nullptr;
+    if (options.soundOut) {
+        auto track = std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100));
+        soundTrack = track.get();
+        host = std::move(track);
     }
 
     RecordingHost* recorder = nullptr;
@@ -145,6 +162,10 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
         status = end.status;
     }
     if (recorder) status = std::max(status, FinishRecording(*recordingFile, *recorder, writeState));
+    if (soundTrack) {
+        status = std::max(status, Report(WriteWholeFile(*options.soundOut, WavBytes(soundTrack->Finish(), kSampleRate),
+                                                        "sound")));
+    }
     return status;
 }
 

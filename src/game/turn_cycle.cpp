@@ -4,6 +4,7 @@
 #include "ballistics/flight.h"
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
+#include "state/sound_cues.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -43,6 +44,7 @@ bool ApplyHit(Game& game, int shooter) {
     const int victim = ToInt(game.round.nearestPlayer);
     if (victim != shooter) game.players.score[shooter] += 1;
     game.players.state[victim] = KnockedOut;
+    CueSound(game, SoundEffect::KnockOut);  // extras: sound
     return PlayersInPlay(game) == 1;
 }
 

@@ -9,6 +9,7 @@
 #include "menus/page_conventions.h"
 #include "menus/physics_page.h"
 #include "menus/players_page.h"
+#include "state/sound_cues.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/panels.h"
@@ -123,6 +124,7 @@ void MainMenu(Game& game) {
         game.input.MouseShow();
         const float choice = RunDialog(game, DialogMode::MenuTabs);
         game.input.MouseHide();
+        if (choice != EscapeResult && choice != TKeyResult) CueSound(game, SoundEffect::Click);  // extras: sound
         if (choice == EscapeResult || choice == kQuitTab) game.services.EndProgram();
         if (choice == kStartTab) {
             WaitForMouseButtonsUp(game);
