@@ -102,7 +102,9 @@ std::unique_ptr<Host> MakeHost(const Options& options, std::optional<Script> scr
     }
     std::optional<ScriptPlayer> demo;
     if (script) demo.emplace(std::move(*script), machine.screen, machine.inputState, writeState);
-    const WindowOptions windowOptions{options.fullscreen, {options.integerScale, options.squarePixels}};
+    std::optional<float> soundVolume;
+    if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
+    const WindowOptions windowOptions{options.fullscreen, {options.integerScale, options.squarePixels}, soundVolume};
     return std::make_unique<WindowHost>(machine.screen, machine.inputState, windowOptions, std::move(demo));
 }
 

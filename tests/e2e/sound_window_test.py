@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""The window's sound on a virtual X display. A demo of extras mode (two computer players from
+START to the results) plays in the window with SDL's disk audio driver, which writes what the
+device is given into a file: the same sounds must be there as in the headless rendering of the same
+game (--sound-out), each after the one before by the same time, within the full scale. With no
+audio device at all the same demo plays silent to its end and says so once.
+
+    sound_window_test.py PROGRAM
+
+Exits 77 (skipped) when Xvfb is missing.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+sys.dont_write_bytecode = True  # no cache of the shared modules in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from xvfb import start_xvfb
+
+SKIPPED = 77
+RATE = 44100
+GAME = ["--extras", "--players", "sharp,fair", "--seed", "1"]
+# START, then long enough for the battle and the results' fanfare.
+DEMO = "wait 300\nclick 130 146\nwait 17000\n"
+# How far the window's sounds may fall from the headless game clock's. Never earlier than a few
+# audio buffers of the device; later by the time the game's own work takes in the window (the
+# computers' trial shots, the drawing), which the headless clock does not count.
+EARLY_SECONDS = 0.1
+LATE_SHARE = 0.25
+HEADROOM = 0.891  # -1 dB of the full scale
+
+
+class Failure(Exception):
+    pass
+
+
+def onsets(samples, quiet=0.1, level=0.01):
+    """The start times of the sounds that follow at least `quiet` seconds of silence."""
+    found, needed = [], int(quiet * RATE)
+    run = needed
+    for i, sample in enumerate(samples):
+        if abs(sample) > level:
+            if run >= needed:
+                found.append(i / RATE)
+            run = 0
+        else:
+            run += 1
+    return found
+
+
+def headless_track(program, work, script):
+    path = os.path.join(work, "headless.wav")
+    subprocess.run([program, "--headless", "--script", script, "--sound-out", path, *GAME], check=True)
+    with wave.open(path) as track:
+        frames = track.getnframes()
+        return [s / 32768 for s in struct.unpack("<%dh" % frames, track.readframes(frames))]
+
+
+def window_run(program, env, work, script):
+    """Plays the demo in the window; its standard error and status."""
+    done = subprocess.run([program, "--script", script, *GAME], env=env, cwd=work, capture_output=True,
+                          text=True, timeout=120)
+    return done.stderr, done.returncode
+
+
+def check_disk(program, env, work, script):
+    expected = onsets(headless_track(program, work, script))
+    raw = os.path.join(work, "window.raw")
+    stderr, status = window_run(program, dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw), work, script)
+    if status != 0:
+        raise Failure("the window's game ended with status %d: %s" % (status, stderr))
+    with open(raw, "rb") as played:
+        data = played.read()
+    samples = struct.unpack("=%df" % (len(data) // 4), data[: len(data) // 4 * 4])
+    heard = onsets(samples)
+    if len(heard) != len(expected):
+        raise Failure("the window played %d sounds, the headless game %d: %r against %r"
+                      % (len(heard), len(expected), heard, expected))
+    for i in range(1, len(heard)):
+        gap, wanted = heard[i] - heard[0], expected[i] - expected[0]
+        if not wanted - EARLY_SECONDS <= gap <= wanted * (1 + LATE_SHARE) + EARLY_SECONDS:
+            raise Failure("sound %d came %.3f s after the first in the window, %.3f s headless" % (i, gap, wanted))
+    peak = max(abs(s) for s in samples)
+    if not 0.1 < peak <= HEADROOM:
+        raise Failure("the window's loudest sample is %.3f of the full scale" % peak)
+
+
+def check_no_device(program, env, work, script):
+    stderr, status = window_run(program, dict(env, SDL_AUDIODRIVER="no_such_driver"), work, script)
+    if status != 0:
+        raise Failure("without a sound device the game ended with status %d: %s" % (status, stderr))
+    lines = [line for line in stderr.splitlines() if line]
+    if len(lines) != 1 or "no sound device" not in lines[0] or "playing silent" not in lines[0]:
+        raise Failure("without a sound device standard error was %r" % stderr)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    if shutil.which("Xvfb") is None:
+        print("SKIP: Xvfb is not installed (Debian package xvfb)")
+        return SKIPPED
+    program = os.path.abspath(sys.argv[1])
+    xvfb, display = start_xvfb((1280, 1024))
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
+    try:
+        with tempfile.TemporaryDirectory() as work:
+            script = os.path.join(work, "demo.txt")
+            with open(script, "w") as demo:
+                demo.write(DEMO)
+            shutil.copy(os.path.join(os.path.dirname(program), "quadrake.fod"), work)
+            check_disk(program, env, work, script)
+            check_no_device(program, env, work, script)
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    print("OK")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
