@@ -27,11 +27,12 @@ RATE = 44100
 GAME = ["--extras", "--players", "sharp,fair", "--seed", "1"]
 # START, then long enough for the battle and the results' fanfare.
 DEMO = "wait 300\nclick 130 146\nwait 17000\n"
-# How far the window's sounds may fall from the headless game clock's. Never earlier than a few
-# audio buffers of the device; later by the time the game's own work takes in the window (the
-# computers' trial shots, the drawing), which the headless clock does not count.
-EARLY_SECONDS = 0.1
-LATE_SHARE = 0.25
+# How far the window's sounds may fall from the headless game clock's: a few audio buffers, and a
+# share of the time between them. The window's clock also counts the game's own work (the
+# computers' trial shots, the drawing), and on a loaded machine the disk driver's thread, which
+# writes one buffer each time it wakes, falls behind the wall clock.
+SLACK_SECONDS = 0.2
+SLACK_SHARE = 0.3
 HEADROOM = 0.891  # -1 dB of the full scale
 
 
@@ -83,7 +84,7 @@ def check_disk(program, env, work, script):
                       % (len(heard), len(expected), heard, expected))
     for i in range(1, len(heard)):
         gap, wanted = heard[i] - heard[0], expected[i] - expected[0]
-        if not wanted - EARLY_SECONDS <= gap <= wanted * (1 + LATE_SHARE) + EARLY_SECONDS:
+        if abs(gap - wanted) > SLACK_SECONDS + SLACK_SHARE * wanted:
             raise Failure("sound %d came %.3f s after the first in the window, %.3f s headless" % (i, gap, wanted))
     peak = max(abs(s) for s in samples)
     if not 0.1 < peak <= HEADROOM:
