@@ -17,7 +17,7 @@ inline constexpr float kDefaultVolume = 0.8f;
 
 class Mixer {
 public:
-    // Synthesises every effect (a few tenths of a millisecond of work each).
+    // Synthesises every effect: 4.6 seconds of sound, about 15 ms of work once at start-up.
     Mixer();
 
     // Starts the cue's sound at the next sample rendered. A flight cue starts the whistle or
