@@ -3,11 +3,12 @@
 START to the results) plays in the window with SDL's disk audio driver, which writes what the
 device is given into a file: the same sounds must be there as in the headless rendering of the same
 game (--sound-out), each after the one before by the same time, within the full scale. With no
-audio device at all the same demo plays silent to its end and says so once.
+audio device at all the same demo plays silent to its end and says so once. M in extras mode mutes
+and unmutes, the title saying so, and never reaches the game; in the classic game M is the game's.
 
     sound_window_test.py PROGRAM
 
-Exits 77 (skipped) when Xvfb is missing.
+Exits 77 (skipped) when Xvfb or xdotool is missing.
 """
 
 import os
@@ -16,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import wave
 
 sys.dont_write_bytecode = True  # no cache of the shared modules in the source tree
@@ -100,13 +102,64 @@ def check_no_device(program, env, work, script):
         raise Failure("without a sound device standard error was %r" % stderr)
 
 
+def xdotool(env, *args):
+    return subprocess.run(["xdotool", *args], env=env, check=True, capture_output=True, text=True).stdout
+
+
+def poll(what, attempt, timeout=20):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = attempt()
+        if result is not None:
+            return result
+        time.sleep(0.05)
+    raise Failure("timed out waiting for " + what)
+
+
+def check_mute_key(program, env, work, options, caught):
+    """M pressed twice in the main menu, then Esc; the titles seen and the keys the game got."""
+    record = os.path.join(work, "mute%d.txt" % caught)
+    env = dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(work, "mute.raw"))
+    process = subprocess.Popen([program, "--record", record, *options], env=env, cwd=work,
+                               stderr=subprocess.DEVNULL)
+    try:
+        def find():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^QUADRAKE - main menu"],
+                                   env=env, capture_output=True, text=True).stdout.split()
+            return found[0] if found else None
+        window = poll("the main menu", find)
+        title = lambda: xdotool(env, "getwindowname", window).strip()
+        xdotool(env, "mousemove", "--window", window, "10", "10")
+        for state in ("off", "on"):
+            xdotool(env, "key", "--window", window, "m")
+            wanted = "QUADRAKE - main menu" + (" - sound %s (M)" % state if caught else "")
+            if caught:
+                poll("the title %r" % wanted, lambda: True if title() == wanted else None)
+            else:
+                time.sleep(0.5)
+                if title() != wanted:
+                    raise Failure("without sound M changed the title to %r" % title())
+        xdotool(env, "key", "--window", window, "Escape")
+        if process.wait(timeout=20) != 0:
+            raise Failure("Esc in the main menu ended the game with status %d" % process.returncode)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    with open(record) as recording:
+        typed = sum(1 for line in recording if line.split()[:2] == ["key", "m"])
+    if typed != (0 if caught else 2):
+        raise Failure("the game got M %d times with options %r" % (typed, options))
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    if shutil.which("Xvfb") is None:
-        print("SKIP: Xvfb is not installed (Debian package xvfb)")
-        return SKIPPED
+    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
+        if shutil.which(tool) is None:
+            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
+            return SKIPPED
     program = os.path.abspath(sys.argv[1])
     xvfb, display = start_xvfb((1280, 1024))
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
@@ -118,6 +171,8 @@ def main():
             shutil.copy(os.path.join(os.path.dirname(program), "quadrake.fod"), work)
             check_disk(program, env, work, script)
             check_no_device(program, env, work, script)
+            check_mute_key(program, env, work, ["--extras"], True)
+            check_mute_key(program, env, work, [], False)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
