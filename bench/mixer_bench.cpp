@@ -23,13 +23,11 @@ void MixOneSecond(benchmark::State& state, bool busy) {
     float height = 0;
     for (auto _ : state) {
         mixer.Play({SoundEffect::Launch});
-        if (busy) {
-            for (const SoundEffect effect : {SoundEffect::Miss, SoundEffect::Hit, SoundEffect::KnockOut,
-                                             SoundEffect::Fanfare, SoundEffect::Click, SoundEffect::Miss,
-                                             SoundEffect::Hit}) {
+        if (busy)
+            for (const SoundEffect effect :
+                 {SoundEffect::Miss, SoundEffect::Hit, SoundEffect::KnockOut, SoundEffect::Fanfare,
+                  SoundEffect::Click, SoundEffect::Miss, SoundEffect::Hit})
                 mixer.Play({effect});
-            }
-        }
         std::size_t untilStep = 0;
         for (std::size_t done = 0; done < static_cast<std::size_t>(kSampleRate); done += kBufferFrames) {
             // The cues of the steps that fall in this buffer arrive before the device asks for it.

@@ -104,7 +104,8 @@ std::unique_ptr<Host> MakeHost(const Options& options, std::optional<Script> scr
     if (script) demo.emplace(std::move(*script), machine.screen, machine.inputState, writeState);
     std::optional<float> soundVolume;
     if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
-    const WindowOptions windowOptions{options.fullscreen, {options.integerScale, options.squarePixels}, soundVolume};
+    const WindowOptions windowOptions{
+        options.fullscreen, {options.integerScale, options.squarePixels}, soundVolume};
     return std::make_unique<WindowHost>(machine.screen, machine.inputState, windowOptions, std::move(demo));
 }
 
@@ -135,7 +136,8 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
 
     SoundTrackHost* soundTrack = nullptr;
     if (options.soundOut) {
-        auto track = std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100));
+        auto track =
+            std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100));
         soundTrack = track.get();
         host = std::move(track);
     }
@@ -165,8 +167,8 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
     }
     if (recorder) status = std::max(status, FinishRecording(*recordingFile, *recorder, writeState));
     if (soundTrack) {
-        status = std::max(status, Report(WriteWholeFile(*options.soundOut, WavBytes(soundTrack->Finish(), kSampleRate),
-                                                        "sound")));
+        const std::string wav = WavBytes(soundTrack->Finish(), kSampleRate);
+        status = std::max(status, Report(WriteWholeFile(*options.soundOut, wav, "sound")));
     }
     return status;
 }

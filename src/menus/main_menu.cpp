@@ -124,7 +124,9 @@ void MainMenu(Game& game) {
         game.input.MouseShow();
         const float choice = RunDialog(game, DialogMode::MenuTabs);
         game.input.MouseHide();
-        if (choice != EscapeResult && choice != TKeyResult) CueSound(game, SoundEffect::Click);  // extras: sound
+        if (choice != EscapeResult && choice != TKeyResult) {
+            CueSound(game, SoundEffect::Click);  // extras: sound
+        }
         if (choice == EscapeResult || choice == kQuitTab) game.services.EndProgram();
         if (choice == kStartTab) {
             WaitForMouseButtonsUp(game);

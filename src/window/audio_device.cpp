@@ -12,7 +12,9 @@ namespace {
 // About 12 ms a buffer: a sound starts at most that late, and the device is never short of one.
 constexpr int kBufferFrames = 512;
 
-void SayPlayingSilent() { std::cerr << "quadrake: no sound device (" << SDL_GetError() << "); playing silent\n"; }
+void SayPlayingSilent() {
+    std::cerr << "quadrake: no sound device (" << SDL_GetError() << "); playing silent\n";
+}
 
 }  // namespace
 

@@ -139,7 +139,8 @@ def check_mute_key(program, env, work, options, caught):
                 time.sleep(0.5)
                 if title() != wanted:
                     raise Failure("without sound M changed the title to %r" % title())
-        xdotool(env, "key", "--window", window, "Escape")
+        # The game may end and take its window away before xdotool is done with it.
+        subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=env, capture_output=True)
         if process.wait(timeout=20) != 0:
             raise Failure("Esc in the main menu ended the game with status %d" % process.returncode)
     finally:
