@@ -185,7 +185,7 @@ struct WindowHost::Impl {
     bool closing = false;
 
     std::string status;                   // what the game waits for
-    std::string notice;                   // where the last screenshot went, or the sound's state, for a few seconds
+    std::string notice;                   // the last screenshot's place or the sound's state, for a while
     double noticeUntil = 0;
     std::string shownTitle;
 };
