@@ -59,5 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(type == kHumanType || type == kEasyType || type == kFairType || type == kSharpType,
                 "every player of a kind");
     }
+    Require(options.volume >= 0 && options.volume <= 100, "the volume is 0 to 100 percent");
+    Require(!(options.sound && options.mute), "the sound is either asked for or muted");
+    Require(!options.soundOut || (options.headless && !options.soundOut->empty()),
+            "the sound track is written headless, into a file");
     return 0;
 }

@@ -53,6 +53,7 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     double seed = 0;
     std::string record;
     std::string players;
+    std::string soundOut;
     CLI::App app("quadrake");
     app.set_help_flag();  // the program prints its own usage text
     app.add_flag("--help", options.help);
@@ -68,6 +69,9 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     headless->excludes(app.add_flag("--square-pixels", options.squarePixels));
     app.add_flag("--extras", options.extras);
     CLI::Option* playersOption = app.add_option("--players", players)->check(NotEmpty());
+    app.add_flag("--sound", options.sound)->excludes(app.add_flag("--mute", options.mute));
+    CLI::Option* volumeOption = app.add_option("--volume", options.volume)->check(NotEmpty());
+    CLI::Option* soundOutOption = app.add_option("--sound-out", soundOut)->check(NotEmpty());
     app.parse(argc, argv);
     if (options.help || options.version) return options;
 
@@ -83,6 +87,13 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     if (options.record && options.pace > kLongestRecordedPace) {
         throw UsageError("--pace: a recording takes a FACTOR of at most " +
                          std::to_string(static_cast<int>(kLongestRecordedPace)));
+    }
+    if (volumeOption->count() > 0 && !(options.volume >= 0 && options.volume <= 100)) {
+        throw UsageError("--volume: PERCENT must be a number from 0 to 100");
+    }
+    if (soundOutOption->count() > 0) {
+        if (!options.headless) throw UsageError("--sound-out needs --headless: the window plays its sound");
+        options.soundOut = soundOut;
     }
     if (options.headless && !options.script) throw UsageError("--headless needs --script FILE");
     if (playersOption->count() > 0) {

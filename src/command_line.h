@@ -19,8 +19,15 @@ struct Options {
     std::optional<std::string> record;  // the file the player's input is recorded into
     bool integerScale = false;
     bool squarePixels = false;
-    bool extras = false;             // extras mode: computer players and what later comes with it
-    std::vector<float> playerTypes;  // --players in extras mode: each player's type, player 1 first
+    bool extras = false;                  // extras mode: computer players and what later comes with it
+    std::vector<float> playerTypes;       // --players in extras mode: each player's type, player 1 first
+    bool sound = false;                   // --sound: the classic game with the sounds of extras mode
+    bool mute = false;                    // --mute: extras mode without them
+    double volume = 80;                   // --volume: the master volume in percent
+    std::optional<std::string> soundOut;  // --sound-out: headless, the whole game's sound as a WAV file
+
+    // Whether the game makes its sounds.
+    bool SoundOn() const { return (extras || sound) && !mute; }
 };
 
 // The slowest pace a recording takes. A recording counts the game's time in whole milliseconds,

@@ -28,6 +28,9 @@
 #include "headless/recording_file.h"
 #include "headless/script.h"
 #include "headless/script_player.h"
+#include "headless/sound_track_host.h"
+#include "output/wav_writer.h"
+#include "sound/effects.h"
 #include "window/window_host.h"
 #include "window_loader.h"
 
@@ -38,7 +41,8 @@ constexpr int kUsageStatus = 2;
 
 constexpr const char* kUsage =
     "Usage: quadrake [--headless] [--script FILE] [--seed SECONDS] [--pace FACTOR] [--record FILE] "
-    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST]] [--help] [--version]\n";
+    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST]] [--sound | --mute] "
+    "[--volume PERCENT] [--sound-out FILE] [--help] [--version]\n";
 
 constexpr const char* kOptionsHelp =
     "\n"
@@ -58,11 +62,16 @@ constexpr const char* kOptionsHelp =
     "                   (EASY, FAIR and SHARP, chosen on the players page for each player)\n"
     "  --players LIST   with --extras: the players' types at start, player 1 first, two to four of\n"
     "                   human, easy, fair and sharp separated by commas (for example human,sharp)\n"
+    "  --sound          the sounds of extras mode in the classic game\n"
+    "  --mute           extras mode without its sounds\n"
+    "  --volume PERCENT the master volume of the sounds, 0 to 100 (default 80)\n"
+    "  --sound-out FILE with --headless: write the whole game's sound as it would have played\n"
+    "                   into FILE, a WAV file (16-bit, mono, 44100 Hz)\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
     "In the window: Alt+Enter or F11 switches between the window and the whole screen; F12 saves\n"
-    "the screen as quadrake-NNNN.png in the current directory.\n";
+    "the screen as quadrake-NNNN.png in the current directory; M mutes and unmutes the sound.\n";
 
 constexpr const char* kNoDisplay =
     "quadrake: no display available; to play without a window run: quadrake --headless --script FILE\n";
@@ -102,7 +111,10 @@ std::unique_ptr<Host> MakeHost(const Options& options, std::optional<Script> scr
     }
     std::optional<ScriptPlayer> demo;
     if (script) demo.emplace(std::move(*script), machine.screen, machine.inputState, writeState);
-    const WindowOptions windowOptions{options.fullscreen, {options.integerScale, options.squarePixels}};
+    std::optional<float> soundVolume;
+    if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
+    const WindowOptions windowOptions{
+        options.fullscreen, {options.integerScale, options.squarePixels}, soundVolume};
     return OpenWindow(WindowModuleDirs(), machine.screen, machine.inputState, windowOptions, std::move(demo));
 }
 
@@ -120,6 +132,7 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
     Game game(machine, DataDir(), options.seed);
     game.extras.on = options.extras;
     game.extras.startingTypes = options.playerTypes;
+    game.extras.sound = options.SoundOn();
     const StateWriter writeState = [&] { return StateWithInput(game, machine.inputState); };
 
     std::unique_ptr<Host> host;
@@ -128,6 +141,14 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
     } catch (const NoDisplayError&) {
         std::cerr << kNoDisplay;
         return 1;
+    }
+
+    SoundTrackHost* soundTrack = nullptr;
+    if (options.soundOut) {
+        auto track =
+            std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100));
+        soundTrack = track.get();
+        host = std::move(track);
     }
 
     RecordingHost* recorder = nullptr;
@@ -154,6 +175,10 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
         status = end.status;
     }
     if (recorder) status = std::max(status, FinishRecording(*recordingFile, *recorder, writeState));
+    if (soundTrack) {
+        const std::string wav = WavBytes(soundTrack->Finish(), kSampleRate);
+        status = std::max(status, Report(WriteWholeFile(*options.soundOut, wav, "sound")));
+    }
     return status;
 }
 

@@ -7,6 +7,7 @@
 #include "ballistics/blast.h"
 #include "ballistics/flight_path.h"
 #include "machine/number_format.h"
+#include "state/sound_cues.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"
 
@@ -28,6 +29,7 @@ void FlyMissile(Game& game) {
     missile.vy = path.velocity.vy;
     missile.vz = path.velocity.vz;
 
+    CueSound(game, SoundEffect::Launch);  // extras: sound
     float& t = missile.t;
     t = 0;
     for (;;) {
@@ -37,16 +39,21 @@ void FlyMissile(Game& game) {
         missile.position[3] = step.z;
         if (step.end == StepEnd::Lost) {
             game.round.missileLost = Yes;
+            CueSound(game, SoundEffect::FlightOver);  // extras: sound
             return;
         }
+        CueSound(game, SoundEffect::Flight, step.z);  // extras: sound
         DrawWorldDot(game, step.x, step.y, step.z, game.settings.missileColour[p], DotStyle::MissileHead);
         if (step.end == StepEnd::Landed) break;
     }
 
+    CueSound(game, SoundEffect::FlightOver);  // extras: sound
     ShowImpactReadout(game);
     // A landing exactly 1 away shows the hit's explosion, though the turn cycle does not count it.
     if (game.round.missileLost == No) {
-        DrawBlast(game, game.round.impactDistance > 1 ? BlastKind::Miss : BlastKind::Hit);
+        const BlastKind kind = game.round.impactDistance > 1 ? BlastKind::Miss : BlastKind::Hit;
+        CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);  // extras: sound
+        DrawBlast(game, kind);
     }
 }
 

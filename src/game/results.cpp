@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/page_conventions.h"
+#include "state/sound_cues.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/font.h"
@@ -49,6 +50,7 @@ void ShowResults(Game& game) {
         DrawResultText(game, PlayerName(player), 200, 70, ToInt(game.settings.missileColour[index]));
     }
 
+    CueSound(game, SoundEffect::Fanfare);  // extras: sound
     ClearButtons(game);
     AddButton(game, "OK", 205, 120, 20, 15, ButtonLook::Raised, TextStyle::Shadow, kOkId);
     // Only OK leaves this screen; Esc, T and clicks elsewhere are answered by waiting again.
@@ -58,6 +60,7 @@ void ShowResults(Game& game) {
         choice = RunDialog(game, DialogMode::Buttons);
         game.input.MouseHide();
     } while (choice != kOkId);
+    CueSound(game, SoundEffect::Click);  // extras: sound
 
     screen.ClearScreen();
     ClearButtons(game);

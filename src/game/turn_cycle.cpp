@@ -9,6 +9,7 @@
 #include "extras/readable_battle.h"
 #include "extras/shot_readout.h"
 #include "extras/keyboard_aim.h"
+#include "state/sound_cues.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -46,6 +47,7 @@ bool ApplyHit(Game& game, int shooter) {
     const int victim = ToInt(game.round.nearestPlayer);
     if (victim != shooter) game.players.score[shooter] += 1;
     game.players.state[victim] = KnockedOut;
+    CueSound(game, SoundEffect::KnockOut);  // extras: sound
     return PlayersInPlay(game) == 1;
 }
 

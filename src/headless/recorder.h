@@ -64,6 +64,7 @@ public:
     double ClockSeconds() override { return inner_->ClockSeconds(); }
     void MouseMoved() override;
     void SetStatus(const std::string& status) override;
+    void PlaySound(const SoundCue& cue) override { inner_->PlaySound(cue); }
 
     // Writes the end: the time at which the replay ends as the recorded run ended. Called once,
     // after the game has ended, before its final state is taken: the input is left as the replay

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "machine/sound_cue.h"
+
 namespace quadrake {
 
 class Host {
@@ -23,6 +25,8 @@ public:
     // What the game is waiting for, in a few words ("main menu", "player 2 aiming"): the window
     // shows it in its title; without a window it goes nowhere.
     virtual void SetStatus(const std::string& /*status*/) {}
+    // A sound at this moment of the game's clock; a host without sound lets it pass.
+    virtual void PlaySound(const SoundCue& /*cue*/) {}
 };
 
 }  // namespace quadrake

@@ -35,6 +35,7 @@ private:
         double ClockSeconds() override { return Get().ClockSeconds(); }
         void MouseMoved() override { Get().MouseMoved(); }
         void SetStatus(const std::string& status) override { Get().SetStatus(status); }
+        void PlaySound(const SoundCue& cue) override { Get().PlaySound(cue); }
 
         Host& Get() const;
         std::unique_ptr<Host> host;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "machine/random.h"
+#include "machine/sound_cue.h"
 
 namespace quadrake {
 
@@ -51,6 +52,8 @@ public:
 
     // Tells the host what the game is waiting for (the window's title shows it).
     void SetStatus(const std::string& status);
+    // Asks the host for a sound now (extras/sound_cues.h decides whether the game makes any).
+    void PlaySound(const SoundCue& cue);
 
     // Waits one pace period divided by divisor: 50 for a missile step, 40 for a spark of a
     // miss, 250 for a spark of a hit. A click made during the pause does not count at the next

@@ -10,6 +10,7 @@
 #include "menus/page_conventions.h"
 #include "menus/physics_page.h"
 #include "menus/players_page.h"
+#include "state/sound_cues.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/panels.h"
@@ -125,6 +126,9 @@ void MainMenu(Game& game) {
         const float choice =
             RunDialog(game, DialogMode::MenuTabs, game.extras.on ? RepeatHeldArrow : nullptr);  // extras
         game.input.MouseHide();
+        if (choice != EscapeResult && choice != TKeyResult) {
+            CueSound(game, SoundEffect::Click);  // extras: sound
+        }
         if (choice == EscapeResult || choice == kQuitTab) game.services.EndProgram();
         if (choice == kStartTab) {
             WaitForMouseButtonsUp(game);

@@ -1,6 +1,6 @@
 #pragma once
 // What extras mode adds to the game's records. In the classic game `on` stays false and nothing
-// here is read or written.
+// here is read or written but `sound`, which --sound turns on there too.
 
 #include <array>
 #include <bitset>
@@ -52,6 +52,9 @@ struct ArrowHold {
 
 struct ExtrasState {
     bool on = false;
+    // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
+    // --sound in the classic game.
+    bool sound = false;
     // The player types asked for on the command line, player 1 first; start-up sets them and the
     // number of players from them. Empty: the menu's defaults.
     std::vector<float> startingTypes;

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "headless/program_signals.h"
+#include "window/audio_device.h"
 #include "window/screenshot_file.h"
 #include "machine/services.h"
 #include "window/texture_conversion.h"
@@ -43,7 +44,7 @@ constexpr double kStaleDeadlineSeconds = 0.100;
 // The PC's keyboard buffer holds 15 keys; keys typed while it is full are lost.
 constexpr std::size_t kKeyBufferSize = 15;
 constexpr PixelSize kFallbackDesktop{640, 480};
-// How long the title tells where a screenshot went.
+// How long the title tells where a screenshot went, or that the sound was muted.
 constexpr double kNoticeSeconds = 4;
 constexpr const char* kTitle = "QUADRAKE";
 constexpr const char* kTitleSeparator = " - ";
@@ -172,6 +173,7 @@ struct WindowHost::Impl {
     bool UpdateScreenTexture();
     void ToggleFullscreen();
     void SaveScreenshot();
+    void ToggleMute();
     void SetStatus(const std::string& text);
     void ShowTitle();
     void ExpireNotice();
@@ -193,6 +195,8 @@ struct WindowHost::Impl {
     TexturePtr prescaled;       // the screen enlarged by whole numbers, the target of the first step
     PixelSize prescaledSize;
     int maxTexture = 0;
+    std::optional<AudioDevice> audio;  // in a game with sound
+    bool muteKeyText = false;          // M was pressed for the sound: its text is swallowed
 
     TexturePalette palette{};  // the texture colour of each colour number in paletteMode
     int paletteMode = 0;
@@ -212,7 +216,7 @@ struct WindowHost::Impl {
     bool closing = false;
 
     std::string status;                   // what the game waits for
-    std::string notice;                   // where the last screenshot went, or what failed, for a few seconds
+    std::string notice;                   // the last screenshot's place, what failed, or the sound's state, for a while
     double noticeUntil = 0;
     std::string shownTitle;
 };
@@ -255,6 +259,7 @@ WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const Window
 
     cursorShown = !input.cursorShown;  // makes ApplyCursor set the cursor
     ApplyCursor();
+    if (options.soundVolume) audio.emplace(*options.soundVolume);
 }
 
 double WindowHost::Impl::RefreshSeconds() const {
@@ -521,8 +526,15 @@ void WindowHost::Impl::ReleaseRealButtons() {
     realButtons = 0;
 }
 
-// The window's own keys: Alt+Enter and F11 for the whole screen, F12 for a screenshot.
+// The window's own keys: Alt+Enter and F11 for the whole screen, F12 for a screenshot, and M for
+// the sound in a game that has it (in a game without, M is the game's).
 void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
+    muteKeyText = false;
+    if (audio && key.sym == SDLK_m && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+        if (!repeat) ToggleMute();
+        muteKeyText = true;  // the letter it types is not the game's either
+        return;
+    }
     const bool fullscreenKey =
         key.scancode == SDL_SCANCODE_F11 || (IsEnterKey(key.scancode) && (key.mod & KMOD_ALT) != 0);
     if (fullscreenKey || key.scancode == SDL_SCANCODE_F12) {
@@ -542,6 +554,11 @@ void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
 }
 
 void WindowHost::Impl::TextTyped(const char* utf8) {
+    const std::string text = utf8;
+    if (muteKeyText && (text == "m" || text == "M")) {
+        muteKeyText = false;
+        return;
+    }
     for (std::string& key : TypedKeys(utf8)) {
         QueueKey(std::move(key));
     }
@@ -702,6 +719,12 @@ void WindowHost::Impl::SaveScreenshot() {
     ShowTitle();
 }
 
+void WindowHost::Impl::ToggleMute() {
+    notice = audio->ToggleMute() ? "sound off (M)" : "sound on (M)";
+    noticeUntil = Now() + kNoticeSeconds;
+    ShowTitle();
+}
+
 void WindowHost::Impl::SetStatus(const std::string& text) {
     status = text;
     ShowTitle();
@@ -752,5 +775,9 @@ double WindowHost::ClockSeconds() {
 void WindowHost::MouseMoved() { impl_->MouseMoved(); }
 
 void WindowHost::SetStatus(const std::string& status) { impl_->SetStatus(status); }
+
+void WindowHost::PlaySound(const SoundCue& cue) {
+    if (impl_->audio) impl_->audio->Play(cue);
+}
 
 }  // namespace quadrake

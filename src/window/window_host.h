@@ -2,7 +2,8 @@
 // The SDL2 window: shows the in-memory screen scaled, crisp and letterboxed, turns SDL events
 // into key and mouse state, and sleeps while nothing happens. Its own keys never reach the game:
 // Alt+Enter and F11 switch between the window and the whole screen, F12 saves the screen as a
-// PNG in the current directory. The title names the game and what it is waiting for.
+// PNG in the current directory, and in a game with sound M mutes and unmutes it. The title names
+// the game and what it is waiting for.
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ namespace quadrake {
 struct WindowOptions {
     bool fullscreen = false;
     Scaling scaling;
+    // The master volume of the game's sound, 0 to 1; none when the game makes no sound.
+    std::optional<float> soundVolume;
 };
 
 // There is no display to open a window on.
@@ -48,6 +51,7 @@ public:
     double ClockSeconds() override;
     void MouseMoved() override;
     void SetStatus(const std::string& status) override;
+    void PlaySound(const SoundCue& cue) override;
 
 private:
     struct Impl;

@@ -27,13 +27,14 @@ MAY_INCLUDE = {
     "menus": {"extras", "ui", "state", "machine"},
     "game": {"menus", "extras", "aiming", "ballistics", "view3d", "ui", "state", "machine"},
     "output": {"state", "machine"},
-    "headless": {"output", "machine"},
-    "window": {"headless", "output", "machine"},
+    "sound": {"machine"},
+    "headless": {"output", "sound", "machine"},
+    "window": {"headless", "output", "sound", "machine"},
     "web": {"window", "headless", "machine"},
 }
 
 # The libraries that must build with any compiler for any target: no third-party header at all.
-PLAIN = ["machine", "state", "view3d", "ballistics", "aiming", "ui", "extras", "menus", "game"]
+PLAIN = ["machine", "state", "view3d", "ballistics", "aiming", "ui", "extras", "menus", "game", "sound"]
 THIRD_PARTY = re.compile(r"(SDL2?/|/png\.h$|/pngconf\.h$|nlohmann/|CLI/)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)

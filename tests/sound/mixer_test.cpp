@@ -1,0 +1,132 @@
+// The mixer and its effects: every effect starts at once and dies away within its length, never
+// near the full scale; the whistle sounds at the pitch of its height and fades when the flight
+// ends; the master volume scales the mix and mute silences it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "sound/effects.h"
+#include "sound/mixer.h"
+
+namespace quadrake {
+namespace {
+
+constexpr SoundEffect kOneShots[] = {SoundEffect::Launch,   SoundEffect::Miss,  SoundEffect::Hit,
+                                     SoundEffect::KnockOut, SoundEffect::Click, SoundEffect::Fanfare};
+
+std::vector<float> Rendered(Mixer& mixer, double seconds) {
+    std::vector<float> out(static_cast<std::size_t>(seconds * kSampleRate));
+    mixer.Render(out.data(), out.size());
+    return out;
+}
+
+float Peak(const std::vector<float>& samples, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    float peak = 0;
+    for (std::size_t i = from; i < std::min(to, samples.size()); ++i)
+        peak = std::max(peak, std::abs(samples[i]));
+    return peak;
+}
+
+// The pitch of a steady tone: rising zero crossings per second.
+double PitchHz(const std::vector<float>& samples) {
+    int rising = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) rising += samples[i - 1] < 0 && samples[i] >= 0;
+    return rising * static_cast<double>(kSampleRate) / static_cast<double>(samples.size());
+}
+
+TEST(MixerTest, NothingPlayedIsSilence) {
+    Mixer mixer;
+    EXPECT_EQ(Peak(Rendered(mixer, 0.5)), 0);
+}
+
+TEST(MixerTest, EachEffectStartsAtOnceAndEndsWithinItsLength) {
+    for (const SoundEffect effect : kOneShots) {
+        SCOPED_TRACE(static_cast<int>(effect));
+        Mixer mixer;
+        mixer.Play({effect});
+        const std::vector<float> out = Rendered(mixer, 2);
+        const auto length = static_cast<std::size_t>(RecipeOf(effect).seconds * kSampleRate);
+        // Audible within its first two milliseconds, silent from its end on.
+        EXPECT_GT(Peak(out, 0, 88), 0.001f);
+        EXPECT_EQ(Peak(out, length), 0);
+        // Loud enough to hear, with headroom of at least 3 dB below the full scale, and at the
+        // level of its recipe: the limiter leaves a sound alone.
+        EXPECT_GT(Peak(out), 0.15f);
+        EXPECT_LT(Peak(out), 0.708f);
+        EXPECT_NEAR(Peak(out), RecipeOf(effect).peak * kDefaultVolume, 1e-5);
+    }
+}
+
+TEST(MixerTest, EverySoundAtOnceStaysBelowTheFullScale) {
+    for (const float volume : {kDefaultVolume, 1.0f}) {
+        Mixer mixer;
+        mixer.SetVolume(volume);
+        for (const SoundEffect effect : kOneShots) mixer.Play({effect});
+        mixer.Play({SoundEffect::Hit});
+        mixer.Play({SoundEffect::Flight, 10});
+        const std::vector<float> out = Rendered(mixer, 2);
+        EXPECT_LE(Peak(out), 0.891f);
+        EXPECT_GT(Peak(out), 0.85f);  // limited, not silenced
+    }
+}
+
+TEST(MixerTest, TheWhistleSoundsAtThePitchOfItsHeight) {
+    for (const float height : {0.0f, 3.0f, 8.0f, 15.0f}) {
+        SCOPED_TRACE(height);
+        Mixer mixer;
+        mixer.Play({SoundEffect::Flight, height});
+        Rendered(mixer, 0.05);  // past the swell
+        EXPECT_NEAR(PitchHz(Rendered(mixer, 0.5)), WhistleHz(height), WhistleHz(height) * 0.01);
+    }
+    EXPECT_LT(WhistleHz(2), WhistleHz(6));
+}
+
+TEST(MixerTest, TheWhistleGlidesToANewHeightAndFadesWhenTheFlightIsOver) {
+    Mixer mixer;
+    mixer.Play({SoundEffect::Flight, 2});
+    Rendered(mixer, 0.1);
+    mixer.Play({SoundEffect::Flight, 12});
+    Rendered(mixer, 0.05);
+    EXPECT_NEAR(PitchHz(Rendered(mixer, 0.5)), WhistleHz(12), WhistleHz(12) * 0.01);
+    mixer.Play({SoundEffect::FlightOver});
+    const std::vector<float> out = Rendered(mixer, 0.1);
+    EXPECT_GT(Peak(out, 0, 40), 0.1f);                                      // fading, not cut off
+    EXPECT_EQ(Peak(out, static_cast<std::size_t>(0.02 * kSampleRate)), 0);  // gone after 20 ms
+}
+
+TEST(MixerTest, TheMasterVolumeScalesTheMixAndMuteSilencesIt) {
+    const auto peakAt = [](float volume, bool muted) {
+        Mixer mixer;
+        mixer.SetVolume(volume);
+        mixer.SetMuted(muted);
+        mixer.Play({SoundEffect::Hit});
+        return Peak(Rendered(mixer, 1.5));
+    };
+    EXPECT_NEAR(peakAt(0.4f, false), peakAt(0.8f, false) / 2, 1e-4);
+    EXPECT_EQ(peakAt(0.8f, true), 0);
+    EXPECT_EQ(peakAt(0, false), 0);
+    EXPECT_NEAR(peakAt(3, false), peakAt(1, false), 1e-6);  // at most the full volume
+}
+
+TEST(MixerTest, UnmutingResumesASoundWithoutStartingItAgain) {
+    Mixer mixer;
+    mixer.SetMuted(true);
+    mixer.Play({SoundEffect::Click});
+    Rendered(mixer, 0.1);  // longer than the click
+    mixer.SetMuted(false);
+    EXPECT_EQ(Peak(Rendered(mixer, 0.1)), 0);
+}
+
+TEST(MixerTest, PcmSamplesCoverTheFullScaleAndClampBeyondIt) {
+    EXPECT_EQ(ToPcm16(0), 0);
+    EXPECT_EQ(ToPcm16(1), 32767);
+    EXPECT_EQ(ToPcm16(-1), -32767);
+    EXPECT_EQ(ToPcm16(2), 32767);
+    EXPECT_EQ(ToPcm16(0.5f), 16384);
+}
+
+}  // namespace
+}  // namespace quadrake
