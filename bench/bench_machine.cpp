@@ -17,8 +17,8 @@ std::filesystem::path ProgramDir() {
 }
 
 BenchMachine::BenchMachine(Script script, double pace) : machine(pace), game(machine, ProgramDir()) {
-    machine.Attach(std::make_unique<HeadlessHost>(
-        ScriptPlayer(std::move(script), machine.screen, machine.inputState, [this] { return StateDump(game); })));
+    machine.Attach(std::make_unique<HeadlessHost>(ScriptPlayer(
+        std::move(script), machine.screen, machine.inputState, [this] { return StateDump(game); })));
 }
 
 void PrepareBattle(Game& game) {

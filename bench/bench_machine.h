@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "state/game.h"
 #include "headless/headless_host.h"
 #include "headless/script.h"
+#include "state/game.h"
 
 namespace quadrake::bench {
 

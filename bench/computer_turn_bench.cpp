@@ -35,9 +35,15 @@ void ComputerTurnBench(benchmark::State& state, float type) {
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("items: turns");
 }
-BENCHMARK_CAPTURE(ComputerTurnBench, Easy, kEasyType)->Name("ComputerTurn/EASY")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ComputerTurnBench, Fair, kFairType)->Name("ComputerTurn/FAIR")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ComputerTurnBench, Sharp, kSharpType)->Name("ComputerTurn/SHARP")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ComputerTurnBench, Easy, kEasyType)
+    ->Name("ComputerTurn/EASY")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ComputerTurnBench, Fair, kFairType)
+    ->Name("ComputerTurn/FAIR")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ComputerTurnBench, Sharp, kSharpType)
+    ->Name("ComputerTurn/SHARP")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quadrake::bench

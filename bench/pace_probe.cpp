@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "bench_machine.h"
-#include "state/game.h"
 #include "game/game_cycle.h"
-#include "output/state_dump.h"
 #include "headless/script.h"
+#include "output/state_dump.h"
+#include "state/game.h"
 #include "window/window_host.h"
 
 namespace quadrake {
@@ -82,7 +82,8 @@ void PrintRuns(const std::vector<WaitRun>& runs) {
 int Run(const std::string& scriptPath, double seed) {
     Machine machine;
     const auto game = std::make_unique<Game>(machine, bench::ProgramDir(), seed);
-    ScriptPlayer demo(LoadScript(scriptPath), machine.screen, machine.inputState, [&] { return StateDump(*game); });
+    ScriptPlayer demo(LoadScript(scriptPath), machine.screen, machine.inputState,
+                      [&] { return StateDump(*game); });
     auto timed = std::make_unique<TimedHost>(
         std::make_unique<WindowHost>(machine.screen, machine.inputState, WindowOptions{}, std::move(demo)));
     const TimedHost& host = *timed;

@@ -12,10 +12,10 @@ namespace quadrake::bench {
 inline constexpr int kMostShots = 40;
 
 struct PracticeBattle {
-    int shots = 0;         // shots fired, up to the knock-out or kMostShots
-    bool hit = false;      // the target was knocked out by the last shot
-    bool selfHit = false;  // the shooter knocked itself out with the last shot
-    int lost = 0;          // shots that left the grid
+    int shots = 0;                  // shots fired, up to the knock-out or kMostShots
+    bool hit = false;               // the target was knocked out by the last shot
+    bool selfHit = false;           // the shooter knocked itself out with the last shot
+    int lost = 0;                   // shots that left the grid
     double mostTurnCpuSeconds = 0;  // the longest turn and learning of the computer, CPU time of this thread
 };
 
@@ -26,9 +26,9 @@ PracticeBattle PlayTargetPractice(float type, double seed);
 struct KindFigures {
     int battles = 0;
     int medianShots = 0;
-    int ninetiethShots = 0;      // 90th percentile
-    double meanShotsToHit = 0;   // over the battles that hit the target
-    int missedBattles = 0;       // no hit on the target (a self-hit, or kMostShots shots)
+    int ninetiethShots = 0;     // 90th percentile
+    double meanShotsToHit = 0;  // over the battles that hit the target
+    int missedBattles = 0;      // no hit on the target (a self-hit, or kMostShots shots)
     int selfHits = 0;
     int shots = 0;
     int lost = 0;

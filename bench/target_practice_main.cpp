@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quadrake_target_practice [BATTLES]\n");
         return 2;
     }
-    std::printf("| kind | shots to the first hit: median | 90th percentile | mean of the hits | battles without "
-                "a hit | self-hits | shots lost off the grid | longest turn (CPU) |\n");
+    std::printf(
+        "| kind | shots to the first hit: median | 90th percentile | mean of the hits | battles without "
+        "a hit | self-hits | shots lost off the grid | longest turn (CPU) |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const PlayerKind& kind : kPlayerKinds) {
         if (kind.type == kHumanType) continue;

@@ -10,8 +10,8 @@
 #include <CLI/CLI.hpp>
 
 #include "command_line.h"
-#include "state/extras.h"
 #include "fuzz_check.h"
+#include "state/extras.h"
 
 namespace {
 
@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "headless play has no window to size");
     Require(!options.record || !options.record->empty(), "a recording has a file");
     Require(options.playerTypes.empty() || options.extras, "player types come with extras mode");
-    Require(options.playerTypes.empty() || (options.playerTypes.size() >= 2 && options.playerTypes.size() <= 4),
-            "two to four players");
+    Require(
+        options.playerTypes.empty() || (options.playerTypes.size() >= 2 && options.playerTypes.size() <= 4),
+        "two to four players");
     for (const float type : options.playerTypes) {
         Require(type == kHumanType || type == kEasyType || type == kFairType || type == kSharpType,
                 "every player of a kind");

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "state/game.h"
 #include "headless/headless_host.h"
+#include "state/game.h"
 #include "ui/font.h"
 
 namespace quadrake::fuzzing {

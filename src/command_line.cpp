@@ -24,8 +24,9 @@ CLI::Validator NotEmpty() {
 
 // "human,sharp": two to four kinds of player, by their names in any case, one a player.
 std::vector<float> PlayerTypesOf(const std::string& list) {
-    constexpr const char* kExpected = "--players: LIST must be two to four of human, easy, fair and sharp, "
-                                      "separated by commas";
+    constexpr const char* kExpected =
+        "--players: LIST must be two to four of human, easy, fair and sharp, "
+        "separated by commas";
     std::vector<float> types;
     std::size_t start = 0;
     for (;;) {
@@ -97,7 +98,8 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     }
     if (options.headless && !options.script) throw UsageError("--headless needs --script FILE");
     if (playersOption->count() > 0) {
-        if (!options.extras) throw UsageError("--players needs --extras: the classic game has human players only");
+        if (!options.extras)
+            throw UsageError("--players needs --extras: the classic game has human players only");
         options.playerTypes = PlayerTypesOf(players);
     }
     return options;

@@ -16,12 +16,7 @@
 
 #include "command_line.h"
 #include "extras/player_kinds.h"
-#include "machine/machine.h"
-#include "state/game.h"
 #include "game/game_cycle.h"
-#include "output/file_write.h"
-#include "output/shown_text.h"
-#include "output/state_dump.h"
 #include "headless/headless_host.h"
 #include "headless/program_signals.h"
 #include "headless/recorder.h"
@@ -29,8 +24,13 @@
 #include "headless/script.h"
 #include "headless/script_player.h"
 #include "headless/sound_track_host.h"
+#include "machine/machine.h"
+#include "output/file_write.h"
+#include "output/shown_text.h"
+#include "output/state_dump.h"
 #include "output/wav_writer.h"
 #include "sound/effects.h"
+#include "state/game.h"
 #include "window/window_host.h"
 #include "window_loader.h"
 
@@ -46,7 +46,8 @@ constexpr const char* kUsage =
 
 constexpr const char* kOptionsHelp =
     "\n"
-    "QUADRAKE " QUADRAKE_VERSION ", turn-based 3D artillery for two to four players.\n"
+    "QUADRAKE " QUADRAKE_VERSION
+    ", turn-based 3D artillery for two to four players.\n"
     "\n"
     "  --headless       play without a window, taking all input from the script (needs --script)\n"
     "  --script FILE    play the mouse and keyboard actions of FILE (in the window: as a demo)\n"
@@ -154,7 +155,7 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
     RecordingHost* recorder = nullptr;
     if (recordingFile) {
         auto recording = std::make_unique<RecordingHost>(std::move(host), machine.inputState, machine.screen,
-                                                          *recordingFile);
+                                                         *recordingFile);
         recorder = recording.get();
         host = std::move(recording);
     }
@@ -164,8 +165,8 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
         // The seed that start-up would take from the clock, taken here so that the recording
         // can name it.
         if (!game.seed) game.seed = machine.services.ClockSeconds();
-        recorder->Begin(RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace, recordingFile->Opened().path,
-                                        ExtrasReplayOptions(options)));
+        recorder->Begin(RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace,
+                                        recordingFile->Opened().path, ExtrasReplayOptions(options)));
     }
 
     int status = 0;
@@ -214,8 +215,9 @@ int main(int argc, char** argv) {
             script = LoadScript(*options.script);
             // The computer players of extras mode play their part of such a recording.
             if (!options.extras && IsExtrasRecording(*options.script)) {
-                std::cerr << "quadrake: " << ShownName(*options.script)
-                          << " was recorded in extras mode: replay it with --extras, as its first line says\n";
+                std::cerr
+                    << "quadrake: " << ShownName(*options.script)
+                    << " was recorded in extras mode: replay it with --extras, as its first line says\n";
                 return kUsageStatus;
             }
         }

@@ -29,8 +29,9 @@ constexpr int kUsageStatus = 2;
 void RefuseDesktopOptions(const Options& options) {
     if (options.headless || options.script) throw UsageError("--headless and --script: not in the browser");
     if (options.fullscreen || options.integerScale || options.squarePixels) {
-        throw UsageError("--fullscreen, --integer-scale and --square-pixels: not in the browser (the page "
-                         "has its own full screen)");
+        throw UsageError(
+            "--fullscreen, --integer-scale and --square-pixels: not in the browser (the page "
+            "has its own full screen)");
     }
 }
 
@@ -45,8 +46,8 @@ int Run(const Options& options) {
     if (options.record) {
         recordingFile.emplace(*options.record, std::nullopt);
         if (recordingFile->Opened().Failed()) return Report(recordingFile->Opened());
-        auto recording =
-            std::make_unique<RecordingHost>(std::move(host), machine.inputState, machine.screen, *recordingFile);
+        auto recording = std::make_unique<RecordingHost>(std::move(host), machine.inputState, machine.screen,
+                                                         *recordingFile);
         recorder = recording.get();
         host = std::move(recording);
     }
@@ -82,7 +83,8 @@ int Main(int argc, char** argv) {
         return kUsageStatus;
     }
     if (options.help || options.version) {
-        std::cout << "quadrake " QUADRAKE_VERSION " in the browser: the page's address passes options, as "
+        std::cout << "quadrake " QUADRAKE_VERSION
+                     " in the browser: the page's address passes options, as "
                      "index.html?seed=SECONDS&pace=FACTOR\n";
         return 0;
     }

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "headless/script_player.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"
-#include "headless/script_player.h"
 #include "window/window_host.h"
 
 namespace quadrake {

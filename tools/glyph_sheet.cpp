@@ -64,7 +64,8 @@ void DrawSheet(Game& game) {
     game.screen.FillBox(0, 0, kSheetWidth - 1, kSheetHeight - 1, kPanelColour);
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
         const int index = code - kFirstGlyph;
-        DrawFontText(game, std::string(1, static_cast<char>(code)), kMargin + kGlyphPitchX * (index % kGlyphsPerRow),
+        DrawFontText(game, std::string(1, static_cast<char>(code)),
+                     kMargin + kGlyphPitchX * (index % kGlyphsPerRow),
                      kMargin + kGlyphPitchY * (index / kGlyphsPerRow), kTitleColour, TextStyle::Plain);
     }
     int y = kSamplesTop;

@@ -12,8 +12,8 @@ namespace quadrake {
 using TurnKeys = bool (*)(Game& game, int player, const std::string& key);
 
 // The current player's turn until the left button fires (or one of the keys handed on ends it),
-// the aiming line and the read-outs following the mouse. Reads round.currentPlayer, players.pos*; writes players.elevation,
-// .rotation, .power, aim, aimBlock. Uses screen, input, services.
+// the aiming line and the read-outs following the mouse. Reads round.currentPlayer, players.pos*; writes
+// players.elevation, .rotation, .power, aim, aimBlock. Uses screen, input, services.
 void HumanTurn(Game& game, TurnKeys keys = nullptr);
 
 // Player p's power changed by step and kept between 0 and 50; the read-out shows the sum, the

@@ -19,8 +19,7 @@ LaunchVelocity LaunchVelocityOf(float elevation, float rotation, float power) {
     const double e = Radians(elevation);
     const double r = Radians(rotation);
     return {static_cast<float>(std::cos(e) * power * std::cos(r)),
-            static_cast<float>(std::cos(e) * power * std::sin(r)),
-            static_cast<float>(std::sin(e) * power)};
+            static_cast<float>(std::cos(e) * power * std::sin(r)), static_cast<float>(std::sin(e) * power)};
 }
 
 FlightPath ShotPath(const Game& game, int player) {

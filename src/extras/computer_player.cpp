@@ -66,7 +66,9 @@ float OnTheGridY(float y) { return std::clamp(y, static_cast<float>(gridYLo), st
 
 Wind Estimate(const ComputerMemory& memory) { return {memory.windX, memory.windY}; }
 
-float TypeOf(const Game& game, int player) { return game.settings.playerType[static_cast<std::size_t>(player)]; }
+float TypeOf(const Game& game, int player) {
+    return game.settings.playerType[static_cast<std::size_t>(player)];
+}
 
 // As the hit rule measures it.
 float FromItself(const Game& game, int player, const TrialLanding& landing) {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ballistics/flight_path.h"
-#include "view3d/projection.h"
 #include "extras/aim_controls.h"
+#include "view3d/projection.h"
 
 namespace quadrake {
 
@@ -43,7 +43,8 @@ TrialLanding TrialShot(const Game& game, int player, const Aim& aim, Wind wind) 
     }
 }
 
-std::optional<Solution> AimAtPoint(const Game& game, int player, float x, float y, float elevation, Wind wind) {
+std::optional<Solution> AimAtPoint(const Game& game, int player, float x, float y, float elevation,
+                                   Wind wind) {
     const auto p = static_cast<std::size_t>(player);
     const double px = game.players.posX[p];
     const double py = game.players.posY[p];

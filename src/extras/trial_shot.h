@@ -42,7 +42,8 @@ struct Solution {
     float miss = 0;
     TrialLanding landing;
 };
-std::optional<Solution> AimAtPoint(const Game& game, int player, float x, float y, float elevation, Wind wind);
+std::optional<Solution> AimAtPoint(const Game& game, int player, float x, float y, float elevation,
+                                   Wind wind);
 
 // The aim as the player's controls can set it (the mouse's steps of elevation and rotation, power
 // in tenths), chosen among the settings next to the aim given as the one whose trial shot lands

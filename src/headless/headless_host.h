@@ -2,8 +2,8 @@
 // The headless host: a virtual clock and a script for input. Nothing waits on the wall clock, so
 // the same binary, seed and script always give the same screens and states.
 
-#include "machine/host.h"
 #include "headless/script_player.h"
+#include "machine/host.h"
 
 namespace quadrake {
 

@@ -54,7 +54,8 @@ public:
     // inner writes and the game reads, on screen. The first batch that cannot be written stops the
     // recording: that is told at once on standard error and after the status in the window's
     // title, and the game goes on; what was written replays up to there.
-    RecordingHost(std::unique_ptr<Host> inner, InputState& input, const Screen& screen, RecordingOutput& script);
+    RecordingHost(std::unique_ptr<Host> inner, InputState& input, const Screen& screen,
+                  RecordingOutput& script);
 
     // Writes the recording's first line (RecordingHeader), before the game starts.
     void Begin(const std::string& header);
@@ -99,8 +100,8 @@ private:
     InputState& input_;
     const Screen& screen_;
     RecordingOutput& script_;
-    std::string status_;            // what the game last said it waits for
-    std::optional<FileWrite> stop_; // the write that stopped the recording
+    std::string status_;             // what the game last said it waits for
+    std::optional<FileWrite> stop_;  // the write that stopped the recording
 
     double clockMs_ = 0;            // the game's clock, as the headless mode counts it
     double writtenMs_ = 0;          // the time of the last line written

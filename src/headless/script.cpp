@@ -53,8 +53,7 @@ class LineReader {
 public:
     LineReader(const std::string& fileName, std::int64_t line, std::vector<std::string_view> words,
                double& timeMs, std::vector<ScriptAction>& actions)
-        : fileName_(fileName), line_(line), words_(std::move(words)), timeMs_(timeMs),
-          actions_(actions) {}
+        : fileName_(fileName), line_(line), words_(std::move(words)), timeMs_(timeMs), actions_(actions) {}
 
     void Read() {
         const std::string_view action = words_[0];

@@ -17,9 +17,9 @@ struct ScriptAction {
     std::int64_t line = 0;  // line of the script it came from (a text can hold more than 2^31)
     int x = 0;              // Mouse: driver units as written (clamped when applied)
     int y = 0;
-    int button = 1;         // Press / Release: 1 left, 2 right, 4 middle
-    std::string text;       // Key: the key text (one character, or character 0 and a scan code);
-                            // Screenshot / State: the file name
+    int button = 1;    // Press / Release: 1 left, 2 right, 4 middle
+    std::string text;  // Key: the key text (one character, or character 0 and a scan code);
+                       // Screenshot / State: the file name
 };
 
 struct Script {

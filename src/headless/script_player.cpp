@@ -25,26 +25,15 @@ void ScriptPlayer::RunUntil(double nowMs) {
     while (next_ < script_.actions.size() && script_.actions[next_].timeMs <= nowMs) {
         const ScriptAction& action = script_.actions[next_++];
         switch (action.kind) {
-        case ScriptAction::Kind::Mouse:
-            input_.MoveMouse(action.y, action.x, screen_.Mode());
-            break;
-        case ScriptAction::Kind::Press:
-            input_.PressButton(action.button);
-            break;
-        case ScriptAction::Kind::Release:
-            input_.ReleaseButton(action.button);
-            break;
-        case ScriptAction::Kind::Key:
-            input_.keys.push_back(action.text);
-            break;
-        case ScriptAction::Kind::Screenshot:
-            EndIfFailed(WriteScreenPng(screen_, action.text));
-            break;
+        case ScriptAction::Kind::Mouse: input_.MoveMouse(action.y, action.x, screen_.Mode()); break;
+        case ScriptAction::Kind::Press: input_.PressButton(action.button); break;
+        case ScriptAction::Kind::Release: input_.ReleaseButton(action.button); break;
+        case ScriptAction::Kind::Key: input_.keys.push_back(action.text); break;
+        case ScriptAction::Kind::Screenshot: EndIfFailed(WriteScreenPng(screen_, action.text)); break;
         case ScriptAction::Kind::State:
             EndIfFailed(WriteWholeFile(action.text, StateText(state_()), "state dump"));
             break;
-        case ScriptAction::Kind::Quit:
-            throw ProgramEnd{0};
+        case ScriptAction::Kind::Quit: throw ProgramEnd{0};
         }
     }
 }

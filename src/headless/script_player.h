@@ -3,12 +3,12 @@
 // state dumps. Shared by the headless host (virtual time) and the window (real time, a demo).
 
 #include <functional>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "headless/script.h"
 #include "machine/input.h"
 #include "machine/screen.h"
-#include "headless/script.h"
 
 namespace quadrake {
 

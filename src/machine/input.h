@@ -21,14 +21,13 @@ inline constexpr int kMiddleButton = 4;
 int MouseRangeX(int mode);
 int MouseRangeY(int mode);
 
-
 // What the host knows of the keyboard and the mouse.
 struct InputState {
     // Waiting keys, oldest first: one character, or character 0 and the scan code.
     std::deque<std::string> keys;
-    MousePosition mouse;    // driver units, kept inside the range of the current mode
-    int buttonsDown = 0;    // button bits held now
-    int buttonsLatched = 0; // presses since the last MouseButtons, held or let go again
+    MousePosition mouse;     // driver units, kept inside the range of the current mode
+    int buttonsDown = 0;     // button bits held now
+    int buttonsLatched = 0;  // presses since the last MouseButtons, held or let go again
     bool cursorShown = false;
 
     // Moves the mouse, clamped to the driver's range of the mode.

@@ -1,8 +1,8 @@
 #pragma once
 // The geology page of the main menu: the missile trace and the erosion of the landscape.
 
-#include "state/game.h"
 #include "menus/page_conventions.h"
+#include "state/game.h"
 
 namespace quadrake {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The physics page of the main menu: the strength of gravity.
 
-#include "state/game.h"
 #include "menus/page_conventions.h"
+#include "state/game.h"
 
 namespace quadrake {
 

@@ -25,7 +25,9 @@ struct ListPlace {
 };
 constexpr std::array<ListPlace, MaxPlayers + 1> kList{{{}, {140, 128}, {200, 128}, {140, 137}, {200, 137}}};
 
-float TypeOf(const Game& game, int player) { return game.settings.playerType[static_cast<std::size_t>(player)]; }
+float TypeOf(const Game& game, int player) {
+    return game.settings.playerType[static_cast<std::size_t>(player)];
+}
 
 std::string ListEntry(const Game& game, int player) {
     return std::to_string(player) + " " + std::string(KindName(TypeOf(game, player)));
@@ -50,7 +52,8 @@ void PlayerTypeControl(Game& game) {
     for (std::size_t i = 0; i < kPlayerKinds.size(); ++i) {
         const int x = kKindX[i];
         const int width = 5 * static_cast<int>(kPlayerKinds[i].name.size());
-        RegisterHitArea(game, x - 1, kSwitchY - 1, x + width - 1, kSwitchY + 5, kFirstKindId + static_cast<int>(i));
+        RegisterHitArea(game, x - 1, kSwitchY - 1, x + width - 1, kSwitchY + 5,
+                        kFirstKindId + static_cast<int>(i));
     }
     for (const int x : kSlashX) DrawPageText(game, "/", x, kSwitchY, kSlashColour);
     ShowPlayerTypes(game);
@@ -62,7 +65,8 @@ void ShowPlayerTypes(Game& game) {
         const int colour = kPlayerKinds[i].type == selected ? kChosenColour : kUnchosenColour;
         DrawPageText(game, kPlayerKinds[i].name, kKindX[i], kSwitchY, colour);
     }
-    for (int player = 1; player <= MaxPlayers; ++player) DrawListEntry(game, player, ListColour(game, player));
+    for (int player = 1; player <= MaxPlayers; ++player)
+        DrawListEntry(game, player, ListColour(game, player));
 }
 
 PageOutcome PlayerTypeClick(Game& game, int id) {

@@ -1,8 +1,8 @@
 #pragma once
 // The players page of the main menu: how many play and each player's missile colour.
 
-#include "state/game.h"
 #include "menus/page_conventions.h"
+#include "state/game.h"
 
 namespace quadrake {
 

@@ -32,7 +32,8 @@ std::string CreateBeside(const std::string& path, std::string& temporary, int& f
     static std::atomic<unsigned> count{0};
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     for (;;) {
-        const std::string name = ".quadrake-" + std::to_string(::getpid()) + "-" + std::to_string(count++) + ".tmp";
+        const std::string name =
+            ".quadrake-" + std::to_string(::getpid()) + "-" + std::to_string(count++) + ".tmp";
         temporary = (folder / name).string();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return "";

@@ -47,7 +47,7 @@ void FlushNothing(png_structp) {}
 // The libpng part, kept apart from every object with a destructor because a libpng error
 // leaves it by longjmp.
 bool EncodePng(std::string& bytes, int width, int height, const png_color* palette, int paletteSize,
-              png_bytep* rows, PngFailure& failure) {
+               png_bytep* rows, PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
     if (png == nullptr) {
         RecordFailure(failure, "out of memory");

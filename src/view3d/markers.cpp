@@ -81,8 +81,7 @@ void DrawDome(Game& game, int player) {
 }
 
 void DrawDomeInColour(Game& game, int player, float colour) {
-    DomeDots(
-        game, player, [colour](int) { return colour; });
+    DomeDots(game, player, [colour](int) { return colour; });
 }
 
 }  // namespace quadrake

@@ -35,7 +35,7 @@ private:
     const Screen& screen_;
     InputState& input_;
 
-    std::vector<std::uint32_t> rgba_;        // the screen as the canvas takes it
+    std::vector<std::uint32_t> rgba_;           // the screen as the canvas takes it
     std::array<std::uint32_t, 256> palette_{};  // the RGBA word of each colour number in paletteMode_
     int paletteMode_ = 0;
     std::uint64_t shownRevision_ = 0;

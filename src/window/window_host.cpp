@@ -19,9 +19,9 @@
 #include <utility>
 
 #include "headless/program_signals.h"
+#include "machine/services.h"
 #include "window/audio_device.h"
 #include "window/screenshot_file.h"
-#include "machine/services.h"
 #include "window/texture_conversion.h"
 #include "window/window_keys.h"
 #include "window/window_layout.h"
@@ -190,9 +190,9 @@ struct WindowHost::Impl {
     SdlVideo video;
     WindowPtr window;
     RendererPtr renderer;
-    TexturePtr screenTexture;   // the screen in true colour, at its own size
+    TexturePtr screenTexture;  // the screen in true colour, at its own size
     PixelSize screenTextureSize;
-    TexturePtr prescaled;       // the screen enlarged by whole numbers, the target of the first step
+    TexturePtr prescaled;  // the screen enlarged by whole numbers, the target of the first step
     PixelSize prescaledSize;
     int maxTexture = 0;
     std::optional<AudioDevice> audio;  // in a game with sound
@@ -208,15 +208,15 @@ struct WindowHost::Impl {
     double nextPresent = -std::numeric_limits<double>::infinity();  // the earliest time of the next frame
     double deadline = -std::numeric_limits<double>::infinity();
 
-    bool cursorShown = false;             // what the game last had the system cursor show
-    std::optional<PixelPoint> warpTarget; // where the last warp put the pointer, until it moves on
-    int realButtons = 0;                  // buttons the real mouse holds down
-    bool inputUnseen = false;             // an event came during the last wait, not yet acted on
+    bool cursorShown = false;              // what the game last had the system cursor show
+    std::optional<PixelPoint> warpTarget;  // where the last warp put the pointer, until it moves on
+    int realButtons = 0;                   // buttons the real mouse holds down
+    bool inputUnseen = false;              // an event came during the last wait, not yet acted on
     // The window was closed: the game runs on without pauses to its next poll, and ends there.
     bool closing = false;
 
-    std::string status;                   // what the game waits for
-    std::string notice;                   // the last screenshot's place, what failed, or the sound's state, for a while
+    std::string status;  // what the game waits for
+    std::string notice;  // the last screenshot's place, what failed, or the sound's state, for a while
     double noticeUntil = 0;
     std::string shownTitle;
 };
@@ -230,8 +230,8 @@ WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const Window
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                                  flags));
+    window.reset(
+        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags));
     if (!window) {
         ThrowSdlError("cannot open a window");
     }
@@ -403,17 +403,11 @@ bool WindowHost::Impl::WaitForEvents(int milliseconds) {
 
 void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        closing = true;
-        break;
+    case SDL_QUIT: closing = true; break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            closing = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            ReleaseRealButtons();
-            break;
+        case SDL_WINDOWEVENT_CLOSE: closing = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseRealButtons(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             refreshSeconds = RefreshSeconds();
             frameWanted = true;
@@ -428,16 +422,11 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED:
-            frameWanted = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_RESTORED: frameWanted = true; break;
+        default: break;
         }
         break;
-    case SDL_RENDER_TARGETS_RESET:
-        frameWanted = true;
-        break;
+    case SDL_RENDER_TARGETS_RESET: frameWanted = true; break;
     case SDL_RENDER_DEVICE_RESET:
         screenTexture.reset();
         prescaled.reset();
@@ -454,14 +443,9 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
         PointerAt({event.button.x, event.button.y});
         Button(event.button);
         break;
-    case SDL_KEYDOWN:
-        KeyDown(event.key.keysym, event.key.repeat != 0);
-        break;
-    case SDL_TEXTINPUT:
-        TextTyped(event.text.text);
-        break;
-    default:
-        break;
+    case SDL_KEYDOWN: KeyDown(event.key.keysym, event.key.repeat != 0); break;
+    case SDL_TEXTINPUT: TextTyped(event.text.text); break;
+    default: break;
     }
 }
 

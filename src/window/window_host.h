@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "headless/script_player.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"
-#include "headless/script_player.h"
 #include "window/window_layout.h"
 
 namespace quadrake {

@@ -59,8 +59,8 @@ PixelRect PictureRect(PixelSize area, PixelSize screen, const Scaling& scaling) 
         const std::int64_t shapeNumerator = static_cast<std::int64_t>(aspect.h) * screen.w;
         const std::int64_t shapeDenominator = static_cast<std::int64_t>(aspect.w) * screen.h;
         for (int across = area.w / screen.w; across >= 1; --across) {
-            const auto down = static_cast<int>((2 * across * shapeNumerator + shapeDenominator) /
-                                               (2 * shapeDenominator));
+            const auto down =
+                static_cast<int>((2 * across * shapeNumerator + shapeDenominator) / (2 * shapeDenominator));
             if (down >= 1 && down * screen.h <= area.h) {
                 return Centred(area, {across * screen.w, down * screen.h});
             }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "headless/script_player.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"
-#include "headless/script_player.h"
 #include "window/window_host.h"
 
 namespace quadrake {

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game/battlefield.h"
-#include "state/game.h"
 #include "game/start_up.h"
 #include "headless/headless_host.h"
 #include "headless/script.h"
+#include "state/game.h"
 #include "support/test_host.h"
 #include "view3d/terrain.h"
 
@@ -26,9 +26,9 @@ inline constexpr int kBackground = 8;
 // turn may go on polling after the click that ends it.
 struct AimingMachine {
     explicit AimingMachine(const std::string& script, double seed = 1357) : machine(0) {
-        auto scripted = std::make_unique<HeadlessHost>(ScriptPlayer(
-            ParseScript(script + "wait 100000000\nrelease\n", "aiming-test"), screen, inputState,
-            [] { return nlohmann::json{}; }));
+        auto scripted = std::make_unique<HeadlessHost>(
+            ScriptPlayer(ParseScript(script + "wait 100000000\nrelease\n", "aiming-test"), screen, inputState,
+                         [] { return nlohmann::json{}; }));
         headless = scripted.get();
         auto test = std::make_unique<TestHost>(std::move(scripted));
         host = test.get();

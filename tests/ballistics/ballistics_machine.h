@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "game/battlefield.h"
-#include "state/game.h"
 #include "game/start_up.h"
 #include "machine/machine.h"
+#include "state/game.h"
 #include "support/test_host.h"
 
 namespace quadrake::testing {

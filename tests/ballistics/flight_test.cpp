@@ -206,18 +206,18 @@ TEST_P(ShotTest, LandsWhereTheBallisticPathMeetsTheGround) {
 // and a wind of 1 along x moves the missile t^2 / 2 meanwhile. The last two are the longest
 // flights, the steepest aim of the mouse at the weakest gravity: 20,000 steps and more, over which
 // the flight time summed in single precision falls short by more than a step (or runs over).
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ShotTest,
-    ::testing::Values(ShotCase{45, 0, 10, 9.8f, 0, 145, 1.44999897f, 15.2530413f, 10},
-                      ShotCase{45, 90, 10, 9.8f, 0, 145, 1.44999897f, 5, 20.2530403f},
-                      ShotCase{45, 180, 10, 9.8f, 0, 145, 1.44999897f, -5.25304127f, 10},
-                      ShotCase{45, 270, 10, 9.8f, 0, 145, 1.44999897f, 5, -0.253041267f},
-                      ShotCase{45, 0, 7, 4.9f, 0, 203, 2.02999854f, 15.0479803f, 10},
-                      ShotCase{90, 0, 4.9f, 9.8f, 0, 101, 1.00999939f, 5, 10},
-                      ShotCase{90, 0, 4.9f, 9.8f, 1, 101, 1.00999939f, 5.51004934f, 10},
-                      ShotCase{89.8125f, 30, 10, 0.1f, 0, 20003, 199.999359f, 10.6680946f, 13.2724762f},
-                      ShotCase{89.8125f, 210, 14, 0.1f, 0.0001f, 28004, 280.001984f, -2.18952465f,
-                               3.58588123f}));
+INSTANTIATE_TEST_SUITE_P(Paths, ShotTest,
+                         ::testing::Values(ShotCase{45, 0, 10, 9.8f, 0, 145, 1.44999897f, 15.2530413f, 10},
+                                           ShotCase{45, 90, 10, 9.8f, 0, 145, 1.44999897f, 5, 20.2530403f},
+                                           ShotCase{45, 180, 10, 9.8f, 0, 145, 1.44999897f, -5.25304127f, 10},
+                                           ShotCase{45, 270, 10, 9.8f, 0, 145, 1.44999897f, 5, -0.253041267f},
+                                           ShotCase{45, 0, 7, 4.9f, 0, 203, 2.02999854f, 15.0479803f, 10},
+                                           ShotCase{90, 0, 4.9f, 9.8f, 0, 101, 1.00999939f, 5, 10},
+                                           ShotCase{90, 0, 4.9f, 9.8f, 1, 101, 1.00999939f, 5.51004934f, 10},
+                                           ShotCase{89.8125f, 30, 10, 0.1f, 0, 20003, 199.999359f,
+                                                    10.6680946f, 13.2724762f},
+                                           ShotCase{89.8125f, 210, 14, 0.1f, 0.0001f, 28004, 280.001984f,
+                                                    -2.18952465f, 3.58588123f}));
 
 TEST_F(FlightTest, TheMissileIsDrawnOnTheSurfaceWhereItLandsInTheShootersColour) {
     Calm();

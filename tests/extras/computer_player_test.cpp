@@ -26,13 +26,14 @@ float DistanceToPlayer(const Game& game, int player, float x, float y) {
 // arithmetic, only not drawn.
 TEST(TrialShotTest, InTheTrueWindItComesDownExactlyWhereTheMissileDoes) {
     const std::vector<Aim> aims{
-        {45, 30.9375f, 15}, {30, 200.25f, 12.3f}, {72.1875f, 95.0625f, 9.9f}, {0.1875f, 0, 0},
-        {12, 300.375f, 50}, {45, 90, 40},         {60, 180, 7.5f},            {89.8125f, 359.4375f, 20},
+        {45, 30.9375f, 15}, {30, 200.25f, 12.3f},      {72.1875f, 95.0625f, 9.9f},
+        {0.1875f, 0, 0},    {12, 300.375f, 50},        {45, 90, 40},
+        {60, 180, 7.5f},    {89.8125f, 359.4375f, 20},
     };
     int lost = 0;
     for (const Aim& aim : aims) {
-        SCOPED_TRACE("elevation " + std::to_string(aim.elevation) + " rotation " + std::to_string(aim.rotation) +
-                     " power " + std::to_string(aim.power));
+        SCOPED_TRACE("elevation " + std::to_string(aim.elevation) + " rotation " +
+                     std::to_string(aim.rotation) + " power " + std::to_string(aim.power));
         ComputerBattle battle(kSharpType, 4242);
         Game& game = battle.game();
         game.players.elevation[1] = aim.elevation;
@@ -127,7 +128,8 @@ TEST(ComputerPlayerTest, SharpReadsTheWindFromOneShotTheOthersCorrectByPart) {
                 EXPECT_EQ(again.lost, game.round.missileLost == Yes);
                 EXPECT_NEAR(again.x, game.missile.position[1], 0.01);
                 EXPECT_NEAR(again.y, game.missile.position[2], 0.01);
-                const bool onTheWind = std::fabs(memory.windX - wind.x) < 0.05f && std::fabs(memory.windY - wind.y) < 0.05f;
+                const bool onTheWind =
+                    std::fabs(memory.windX - wind.x) < 0.05f && std::fabs(memory.windY - wind.y) < 0.05f;
                 sharpOnTheWind += onTheWind ? 1 : 0;
             } else {
                 // From still air towards its reading, which is never beyond the wind's range.
@@ -157,7 +159,8 @@ TEST(ComputerPlayerTest, ItNeverAimsAShotThatComesDownOnItself) {
             const int py = ToInt(game.players.posY[1]);
             for (int x = px - 2; x <= px + 2; ++x) {
                 for (int y = py - 2; y <= py + 2; ++y) {
-                    if (std::abs(x - px) == 2 || std::abs(y - py) == 2) game.heightMap(x, y) = game.players.posZ[1] + wall;
+                    if (std::abs(x - px) == 2 || std::abs(y - py) == 2)
+                        game.heightMap(x, y) = game.players.posZ[1] + wall;
                 }
             }
             for (int turn = 0; turn < 5; ++turn) {

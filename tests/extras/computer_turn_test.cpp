@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "aiming/aim_line.h"
-#include "support/cell_text.h"
 #include "extras/extras_machine.h"
 #include "machine/number_format.h"
+#include "support/cell_text.h"
 
 namespace quadrake::testing {
 namespace {
@@ -19,7 +19,8 @@ namespace {
 constexpr int kBelowHud = 64;
 
 std::vector<std::uint8_t> BelowHud(const Screen& screen) {
-    return std::vector<std::uint8_t>(screen.Pixels().begin() + kBelowHud * screen.Width(), screen.Pixels().end());
+    return std::vector<std::uint8_t>(screen.Pixels().begin() + kBelowHud * screen.Width(),
+                                     screen.Pixels().end());
 }
 
 std::string ShortForm(const char* label, float value) { return label + FormatNumber(value) + " " + "     "; }

@@ -28,7 +28,8 @@ void RunUntilTheScriptEnds(Game& game) {
 
 int PlayersInPlay(const Game& game) {
     int count = 0;
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) count += game.players.state[static_cast<std::size_t>(p)] == InPlay;
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
+        count += game.players.state[static_cast<std::size_t>(p)] == InPlay;
     return count;
 }
 

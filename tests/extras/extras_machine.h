@@ -54,8 +54,9 @@ private:
 struct ExtrasMachine {
     explicit ExtrasMachine(const std::string& script, double pace = 0, std::vector<float> types = {})
         : machine(pace) {
-        auto noting = std::make_unique<NotingHost>(ScriptPlayer(ParseScript(script, "extras-test"), machine.screen,
-                                                                machine.inputState, [] { return nlohmann::json{}; }));
+        auto noting =
+            std::make_unique<NotingHost>(ScriptPlayer(ParseScript(script, "extras-test"), machine.screen,
+                                                      machine.inputState, [] { return nlohmann::json{}; }));
         host = noting.get();
         machine.Attach(std::move(noting));
         game.extras.on = true;

@@ -47,7 +47,9 @@ TEST(ExtrasOptionsTest, PlayersGivesTheTypesInExtrasMode) {
         {{"--extras"}, true, {}},
         {{"--extras", "--players", "human,sharp"}, true, {kHumanType, kSharpType}},
         {{"--players=EASY,Fair,sharp", "--extras"}, true, {kEasyType, kFairType, kSharpType}},
-        {{"--extras", "--players", "sharp,sharp,sharp,sharp"}, true, {kSharpType, kSharpType, kSharpType, kSharpType}},
+        {{"--extras", "--players", "sharp,sharp,sharp,sharp"},
+         true,
+         {kSharpType, kSharpType, kSharpType, kSharpType}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.empty() ? "no words" : c.words.back());
@@ -80,14 +82,17 @@ TEST(ExtrasOptionsTest, PlayersIsRefusedWithoutExtrasOrWithAListThatIsNoLineUp) 
 }
 
 TEST(ExtrasOptionsTest, ARecordingOfExtrasModeSaysSoAndReplaysWithItsOptions) {
-    EXPECT_EQ(RecordingHeader("1.0.2", 43210.5078125, 1, "game.txt", "--extras --players human,sharp"),
-              "# quadrake 1.0.2 recording in extras mode, seed 43210.5078125: replay with quadrake --headless "
-              "--extras --players human,sharp --seed 43210.5078125 --script game.txt");
+    EXPECT_EQ(
+        RecordingHeader("1.0.2", 43210.5078125, 1, "game.txt", "--extras --players human,sharp"),
+        "# quadrake 1.0.2 recording in extras mode, seed 43210.5078125: replay with quadrake --headless "
+        "--extras --players human,sharp --seed 43210.5078125 --script game.txt");
     EXPECT_EQ(RecordingHeader("1.0.2", 7, 0.5, "my game.txt", "--extras"),
-              "# quadrake 1.0.2 recording in extras mode, seed 7: replay with quadrake --headless --extras --seed 7 "
+              "# quadrake 1.0.2 recording in extras mode, seed 7: replay with quadrake --headless --extras "
+              "--seed 7 "
               "--pace 0.5 --script 'my game.txt'");
-    EXPECT_EQ(RecordingHeader("1.0.2", 7, 1, "game.txt"),
-              "# quadrake 1.0.2 recording, seed 7: replay with quadrake --headless --seed 7 --script game.txt");
+    EXPECT_EQ(
+        RecordingHeader("1.0.2", 7, 1, "game.txt"),
+        "# quadrake 1.0.2 recording, seed 7: replay with quadrake --headless --seed 7 --script game.txt");
 }
 
 TEST(ExtrasOptionsTest, OnlyTheFirstLineOfARecordingOfExtrasModeMarksIt) {

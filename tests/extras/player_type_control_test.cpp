@@ -51,7 +51,8 @@ std::string NameOf(float type) { return std::string(KindName(type)); }
 void ExpectSwitchShows(const Game& game, float type) {
     std::vector<TextAt> texts;
     for (std::size_t i = 0; i < kPlayerKinds.size(); ++i) {
-        texts.push_back({std::string(kPlayerKinds[i].name), kKindX[i], 115, kPlayerKinds[i].type == type ? 14 : 78});
+        texts.push_back(
+            {std::string(kPlayerKinds[i].name), kKindX[i], 115, kPlayerKinds[i].type == type ? 14 : 78});
     }
     for (const int x : {170, 205, 240}) texts.push_back({"/", x, 115, 8});
     ExpectRegionShows(game, {138, 113, 280, 124}, texts);
@@ -73,12 +74,13 @@ TEST(PlayerTypeControlTest, EveryKindCanBeChosenForEveryPlayer) {
             SCOPED_TRACE("player " + std::to_string(player) + " " + NameOf(type));
             // Another kind first, so that every choice is a change.
             const std::size_t other = (kind + 1) % kPlayerKinds.size();
-            PlayersPageVisit visit(four + ClickAt(kSlot[static_cast<std::size_t>(player)]) + ClickAt(KindAt(other)) +
-                                       ClickAt(KindAt(kind)),
+            PlayersPageVisit visit(four + ClickAt(kSlot[static_cast<std::size_t>(player)]) +
+                                       ClickAt(KindAt(other)) + ClickAt(KindAt(kind)),
                                    true);
             std::array<float, 5> types{0, kHumanType, kHumanType, kHumanType, kHumanType};
             types[static_cast<std::size_t>(player)] = type;
-            EXPECT_EQ(visit.game().settings.playerType, (PerPlayer{types[0], types[1], types[2], types[3], types[4]}));
+            EXPECT_EQ(visit.game().settings.playerType,
+                      (PerPlayer{types[0], types[1], types[2], types[3], types[4]}));
             ExpectSwitchShows(visit.game(), type);
             std::array<int, 5> colours{0, 78, 78, 78, 78};
             colours[static_cast<std::size_t>(player)] = 14;
@@ -100,19 +102,32 @@ TEST(PlayerTypeControlTest, TheSwitchFollowsTheSelectedPlayerAndTheListWhoTakesP
     const float h = kHumanType;
     const std::vector<Case> cases{
         {"start-up", "", h, {0, h, h, h, h}, {0, 14, 78, 8, 8}},
-        {"player 2 sharp", ClickAt(kSlot[2]) + ClickAt(sharp), kSharpType, {0, h, kSharpType, h, h}, {0, 78, 14, 8, 8}},
-        {"then player 1 again", ClickAt(kSlot[2]) + ClickAt(sharp) + ClickAt(kSlot[1]), h,
-         {0, h, kSharpType, h, h}, {0, 14, 78, 8, 8}},
+        {"player 2 sharp",
+         ClickAt(kSlot[2]) + ClickAt(sharp),
+         kSharpType,
+         {0, h, kSharpType, h, h},
+         {0, 78, 14, 8, 8}},
+        {"then player 1 again",
+         ClickAt(kSlot[2]) + ClickAt(sharp) + ClickAt(kSlot[1]),
+         h,
+         {0, h, kSharpType, h, h},
+         {0, 14, 78, 8, 8}},
         {"three players, player 3 fair, one fewer",
-         ClickAt(kMorePlayers) + ClickAt(kSlot[3]) + ClickAt(fair) + ClickAt(kFewerPlayers), h,
-         {0, h, h, kFairType, h}, {0, 78, 14, 8, 8}},
-        {"a player not taking part cannot be chosen", ClickAt(kSlot[4]) + ClickAt(sharp), kSharpType,
-         {0, kSharpType, h, h, h}, {0, 14, 78, 8, 8}},
+         ClickAt(kMorePlayers) + ClickAt(kSlot[3]) + ClickAt(fair) + ClickAt(kFewerPlayers),
+         h,
+         {0, h, h, kFairType, h},
+         {0, 78, 14, 8, 8}},
+        {"a player not taking part cannot be chosen",
+         ClickAt(kSlot[4]) + ClickAt(sharp),
+         kSharpType,
+         {0, kSharpType, h, h, h},
+         {0, 14, 78, 8, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayersPageVisit visit(c.clicks, true);
-        EXPECT_EQ(visit.game().settings.playerType, (PerPlayer{0, c.types[1], c.types[2], c.types[3], c.types[4]}));
+        EXPECT_EQ(visit.game().settings.playerType,
+                  (PerPlayer{0, c.types[1], c.types[2], c.types[3], c.types[4]}));
         ExpectSwitchShows(visit.game(), c.shown);
         ExpectListShows(visit.game(), c.types, c.colours);
     }
@@ -123,7 +138,8 @@ TEST(PlayerTypeControlTest, TheRestOfThePageIsTheClassicPage) {
     const std::vector<std::string> clickRuns{
         "",
         ClickAt(kMorePlayers) + ClickAt(kSlot[3]) + ClickAt({272, 77}),
-        ClickAt(kMorePlayers) + ClickAt(kMorePlayers) + ClickAt(kSlot[4]) + ClickAt({267, 87}) + ClickAt(kFewerPlayers),
+        ClickAt(kMorePlayers) + ClickAt(kMorePlayers) + ClickAt(kSlot[4]) + ClickAt({267, 87}) +
+            ClickAt(kFewerPlayers),
     };
     for (const std::string& clicks : clickRuns) {
         PlayersPageVisit classic(clicks, false);
@@ -134,7 +150,8 @@ TEST(PlayerTypeControlTest, TheRestOfThePageIsTheClassicPage) {
         const std::vector<Point> differing = Differences(classic.game().screen, extras.game().screen);
         for (const Point& p : differing) {
             // Only the part below the player count, inside the page panel, may differ.
-            EXPECT_TRUE(p.y >= 104 && p.y < 160 && p.x > 130 && p.x < 290) << "(" << p.x << ", " << p.y << ")";
+            EXPECT_TRUE(p.y >= 104 && p.y < 160 && p.x > 130 && p.x < 290)
+                << "(" << p.x << ", " << p.y << ")";
         }
         EXPECT_FALSE(differing.empty());
         for (int id = 1; id <= 20; ++id) {
@@ -151,8 +168,9 @@ TEST(PlayerTypeControlTest, TheClassicPageHasNoSwitch) {
     EXPECT_EQ(clicked.game().settings.playerType, (PerPlayer{0, 1, 1, 1, 1}));
     EXPECT_EQ(clicked.game().ButtonCount, 20);
     EXPECT_TRUE(Differences(untouched.game().screen, clicked.game().screen).empty());
-    ExpectRegionShows(clicked.game(), {138, 113, 288, 131},
-                      {{"UNEDITABLE", 140, 115, 122}, {"PLAYER TYPE:", 140, 122, 34}, {"HUMAN", 200, 122, 4}});
+    ExpectRegionShows(
+        clicked.game(), {138, 113, 288, 131},
+        {{"UNEDITABLE", 140, 115, 122}, {"PLAYER TYPE:", 140, 122, 34}, {"HUMAN", 200, 122, 4}});
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ struct ReferenceCase {
     int draws = 0;  // numbers drawn from a fresh generator before seeding
     int players = 0;
     float erosion = 0;
-    std::vector<float> wind;  // windMagX, windSignX, windMagY, windSignY
+    std::vector<float> wind;                                 // windMagX, windSignX, windMagY, windSignY
     std::vector<std::tuple<float, float, float>> positions;  // posX, posY, posZ of players 1..n
-    std::vector<std::vector<float>> heights;  // [x + 10][y + 10]
+    std::vector<std::vector<float>> heights;                 // [x + 10][y + 10]
     std::uint32_t finalState = 0;
 };
 
@@ -290,8 +290,8 @@ TEST(Battlefield, HeightAtAPointIsTheHeightOfTheNearestNodeWithTiesToEven) {
         int nodeX, nodeY;
     };
     const Case cases[] = {
-        {3, 4, 3, 4},       {3.49f, 4.51f, 3, 5}, {2.5f, 3.5f, 2, 4},   {-0.5f, -1.5f, 0, -2},
-        {-10, -10, -10, -10}, {25, 35, 25, 35},   {24.5f, 34.5f, 24, 34}, {-9.5f, 0.5f, -10, 0},
+        {3, 4, 3, 4},         {3.49f, 4.51f, 3, 5}, {2.5f, 3.5f, 2, 4},     {-0.5f, -1.5f, 0, -2},
+        {-10, -10, -10, -10}, {25, 35, 25, 35},     {24.5f, 34.5f, 24, 34}, {-9.5f, 0.5f, -10, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HeightAt(game, c.x, c.y), game.heightMap(c.nodeX, c.nodeY)) << c.x << ", " << c.y;

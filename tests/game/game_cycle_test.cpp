@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Clicks, LateClickTest,
 
 TEST(GameCycleTest, AClickDuringTheLastBlastDoesNotSkipTheResults) {
     // Player 1 knocks himself out; well into the blast the player clicks where OK is about to be.
-    const std::string shotAtHimself = ClickAt(kStartTab) + "wait 200\n" + Repeat("key -\n", 160) +
-                                      "wait 1000\nclick 320 240\nwait 3500\n";
+    const std::string shotAtHimself =
+        ClickAt(kStartTab) + "wait 200\n" + Repeat("key -\n", 160) + "wait 1000\nclick 320 240\nwait 3500\n";
     ProgramRun run(shotAtHimself + "click " + std::to_string(2 * kResultsOk.x) + " " +
                        std::to_string(kResultsOk.y) + "\nwait 2000\n",
                    BuiltProgramDir(), 1);

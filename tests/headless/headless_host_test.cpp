@@ -17,10 +17,9 @@ namespace {
 class HeadlessHostTest : public ::testing::Test {
 protected:
     void Start(const std::string& text) {
-        host = std::make_unique<HeadlessHost>(
-            ScriptPlayer(ParseScript(text, "h.txt"), screen, state, [this] {
-                return nlohmann::json{{"at", host->NowMs()}};
-            }));
+        host = std::make_unique<HeadlessHost>(ScriptPlayer(ParseScript(text, "h.txt"), screen, state, [this] {
+            return nlohmann::json{{"at", host->NowMs()}};
+        }));
         input = std::make_unique<Input>(state, screen, *host);
     }
 

@@ -184,8 +184,9 @@ Recorded Record(const std::vector<Step>& steps, const std::map<int, std::vector<
 // Plays the steps headless with the script as input, recording again.
 Recorded Replay(const std::vector<Step>& steps, const std::string& script) {
     Bench machine;
-    auto headless = std::make_unique<HeadlessHost>(ScriptPlayer(
-        ParseScript(script, "recording"), machine.screen, machine.input, [] { return nlohmann::json::object(); }));
+    auto headless =
+        std::make_unique<HeadlessHost>(ScriptPlayer(ParseScript(script, "recording"), machine.screen,
+                                                    machine.input, [] { return nlohmann::json::object(); }));
     StringOutput again;
     RecordingHost recorder(std::move(headless), machine.input, machine.screen, again);
     Input input(machine.input, machine.screen, recorder);
@@ -220,7 +221,8 @@ TEST(RecordingHost, WritesEachActionAtThePollThatFirstSawIt) {
         Record(steps, {{2, {Mouse(100, 200), Press()}}, {4, {Release(), Key("+")}}}, -1);
     EXPECT_EQ(recorded.script,
               "wait 1\nmouse 100 200\npress left\n"
-              "wait 2\nrelease left\n"  // let go during the pause: at its start, where the replay's pause takes it in
+              "wait 2\nrelease left\n"  // let go during the pause: at its start, where the replay's pause
+                                        // takes it in
               "wait 10\nkey +\n"        // typed during the pause, seen at 13
               "wait 2\n");              // the game ended after its poll at 14
     EXPECT_EQ(recorded.seen, (std::vector<std::string>{"key", "buttons 1 mouse 100 200", "key",
@@ -257,34 +259,34 @@ TEST_P(RecordingPauseClick, TheReplaySeesTheButtonsAsTheGameDid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, RecordingPauseClick,
-    ::testing::Values(
-        PauseClickCase{"AClickDuringAPauseIsForgotten",
-                       {kButtons, Pause(0.010), kButtons},
-                       {{2, {Press(), Release()}}},
-                       {"buttons 0 mouse 0 0", "buttons 0 mouse 0 0"}},
-        PauseClickCase{"AClickDuringOnePauseOfManyIsForgotten",
-                       {kButtons, Pause(0.0125), Pause(0.0125), Pause(0.002), kKey, kButtons},
-                       {{3, {Press(kRightButton), Release(kRightButton)}}},
-                       {"buttons 0 mouse 0 0", "key", "buttons 0 mouse 0 0"}},
-        PauseClickCase{"APressStillHeldWhenThePauseEndsCounts",
-                       {kButtons, Pause(0.0125), kKey, Move(10, 10), kButtons},
-                       {{2, {Press()}}, {3, {Release()}}},
-                       {"buttons 0 mouse 0 0", "key", "buttons 1 mouse 10 10"}},
-        PauseClickCase{"APressLetGoBeforeAPauseIsForgotten",
-                       {kKey, Move(10, 10), Pause(0.0125), kButtons},
-                       {{1, {Press()}}, {2, {Release()}}},
-                       {"key", "buttons 0 mouse 10 10"}},
-        // After a pause that ends within a millisecond, a click right at the next poll cannot be
-        // written for that poll (the replay's pause would take it in and forget it): the game
-        // sees it from the next call on.
-        PauseClickCase{"AClickRightAfterAnUnevenPauseCountsAtTheNextPoll",
-                       {kButtons, Pause(0.0125), kKey, kButtons, kButtons},
-                       {{3, {Press(), Release()}}},
-                       {"buttons 0 mouse 0 0", "key", "buttons 1 mouse 0 0", "buttons 0 mouse 0 0"}},
-        PauseClickCase{"ALetGoRightAfterAnUnevenPauseCountsAtTheNextPoll",
-                       {kButtons, Pause(0.0125), kButtons, kButtons},
-                       {{2, {Press()}}, {3, {Release()}}},
-                       {"buttons 0 mouse 0 0", "buttons 1 mouse 0 0", "buttons 0 mouse 0 0"}}),
+    ::testing::Values(PauseClickCase{"AClickDuringAPauseIsForgotten",
+                                     {kButtons, Pause(0.010), kButtons},
+                                     {{2, {Press(), Release()}}},
+                                     {"buttons 0 mouse 0 0", "buttons 0 mouse 0 0"}},
+                      PauseClickCase{"AClickDuringOnePauseOfManyIsForgotten",
+                                     {kButtons, Pause(0.0125), Pause(0.0125), Pause(0.002), kKey, kButtons},
+                                     {{3, {Press(kRightButton), Release(kRightButton)}}},
+                                     {"buttons 0 mouse 0 0", "key", "buttons 0 mouse 0 0"}},
+                      PauseClickCase{"APressStillHeldWhenThePauseEndsCounts",
+                                     {kButtons, Pause(0.0125), kKey, Move(10, 10), kButtons},
+                                     {{2, {Press()}}, {3, {Release()}}},
+                                     {"buttons 0 mouse 0 0", "key", "buttons 1 mouse 10 10"}},
+                      PauseClickCase{"APressLetGoBeforeAPauseIsForgotten",
+                                     {kKey, Move(10, 10), Pause(0.0125), kButtons},
+                                     {{1, {Press()}}, {2, {Release()}}},
+                                     {"key", "buttons 0 mouse 10 10"}},
+                      // After a pause that ends within a millisecond, a click right at the next poll cannot
+                      // be written for that poll (the replay's pause would take it in and forget it): the
+                      // game sees it from the next call on.
+                      PauseClickCase{
+                          "AClickRightAfterAnUnevenPauseCountsAtTheNextPoll",
+                          {kButtons, Pause(0.0125), kKey, kButtons, kButtons},
+                          {{3, {Press(), Release()}}},
+                          {"buttons 0 mouse 0 0", "key", "buttons 1 mouse 0 0", "buttons 0 mouse 0 0"}},
+                      PauseClickCase{"ALetGoRightAfterAnUnevenPauseCountsAtTheNextPoll",
+                                     {kButtons, Pause(0.0125), kButtons, kButtons},
+                                     {{2, {Press()}}, {3, {Release()}}},
+                                     {"buttons 0 mouse 0 0", "buttons 1 mouse 0 0", "buttons 0 mouse 0 0"}}),
     [](const ::testing::TestParamInfo<PauseClickCase>& info) { return info.param.name; });
 
 TEST(RecordingHost, TheMouseTheGameMovesItselfIsNotThePlayers) {
@@ -396,10 +398,8 @@ TEST(RecordingHeader, StaysOneCommentLineWhateverTheFileNameHolds) {
         const char* word;  // the name as the shell is given it
     };
     const Case cases[] = {
-        {"it's.txt", "'it'\\''s.txt'"},
-        {"a\nscreenshot x.png", "$'a\\x0Ascreenshot x.png'"},
-        {"a\r\nquit", "$'a\\x0D\\x0Aquit'"},
-        {"it's\n\\.txt", "$'it\\'s\\x0A\\\\.txt'"},
+        {"it's.txt", "'it'\\''s.txt'"},      {"a\nscreenshot x.png", "$'a\\x0Ascreenshot x.png'"},
+        {"a\r\nquit", "$'a\\x0D\\x0Aquit'"}, {"it's\n\\.txt", "$'it\\'s\\x0A\\\\.txt'"},
         {"\x1b[2J", "$'\\x1B[2J'"},
     };
     for (const Case& c : cases) {
@@ -456,8 +456,22 @@ TEST(RecordingHost, AFullDiskStopsTheRecordingOnAWholeBatchAndTellsItOnce) {
 // The seed is written as std::to_chars writes it (the shortest text that reads back, plain or
 // with an exponent, whichever is shorter), though it is made without to_chars.
 TEST(RecordingHeader, WritesTheSeedAsToCharsDoes) {
-    std::vector<double> seeds{0, -0.0, 1, 10, 123000, 1e5, 1e16, 1e21, 1.5e-5, 0.0001, 0.001234,
-                              5e-324, 1.7976931348623157e308, -2.5, 43210.5078125, 1.0 / 3};
+    std::vector<double> seeds{0,
+                              -0.0,
+                              1,
+                              10,
+                              123000,
+                              1e5,
+                              1e16,
+                              1e21,
+                              1.5e-5,
+                              0.0001,
+                              0.001234,
+                              5e-324,
+                              1.7976931348623157e308,
+                              -2.5,
+                              43210.5078125,
+                              1.0 / 3};
     std::mt19937_64 generator(14);
     std::uniform_int_distribution<std::uint64_t> bits;
     for (int i = 0; i < 2000; ++i) {

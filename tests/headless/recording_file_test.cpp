@@ -57,14 +57,17 @@ TEST(RecordingFile, NeverTakesANameThatIsThereNorTheScriptBeingPlayed) {
         std::string refusal;
     };
     const Case cases[] = {
-        {notes, std::nullopt, "--record: " + notes + " already exists, and a recording never overwrites a file"},
+        {notes, std::nullopt,
+         "--record: " + notes + " already exists, and a recording never overwrites a file"},
         {notes, script, "--record: " + notes + " already exists, and a recording never overwrites a file"},
         {dirName + "game.txt", std::nullopt,
-         "--record: " + dirName + "game.txt.state.json already exists, and a recording never overwrites a file"},
+         "--record: " + dirName +
+             "game.txt.state.json already exists, and a recording never overwrites a file"},
         {script, script, "--record: " + script + " is the script being played"},
         {linked, script, "--record: " + linked + " is the script being played"},
         {hardLinked, script, "--record: " + hardLinked + " is the script being played"},
-        {dangling, std::nullopt, "--record: " + dangling + " already exists, and a recording never overwrites a file"},
+        {dangling, std::nullopt,
+         "--record: " + dangling + " already exists, and a recording never overwrites a file"},
         {dir.Path().string(), std::nullopt,
          "--record: " + dir.Path().string() + " already exists, and a recording never overwrites a file"},
     };

@@ -117,8 +117,8 @@ TEST_F(ScriptPlayerTest, ScreenshotIsAnIndexedPngOfTheScreen) {
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xC8", 8));  // 320 x 200
-    EXPECT_EQ(png[24], 8);                                                    // bit depth
-    EXPECT_EQ(png[25], 3);                                                    // palette
+    EXPECT_EQ(png[24], 8);                                                   // bit depth
+    EXPECT_EQ(png[25], 3);                                                   // palette
 }
 
 TEST_F(ScriptPlayerTest, AFileThatCannotBeWrittenEndsWithStatusOne) {

@@ -105,21 +105,18 @@ std::string Extended(int scanCode) { return std::string{'\0', static_cast<char>(
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ScriptKeyTest,
-    ::testing::Values(KeyCase{"+", "+"}, KeyCase{"-", "-"}, KeyCase{"t", "t"}, KeyCase{"T", "T"},
-                      KeyCase{"~", "~"}, KeyCase{"esc", "\x1b"}, KeyCase{"enter", "\r"},
-                      KeyCase{"tab", "\t"}, KeyCase{"backspace", "\b"}, KeyCase{"space", " "},
-                      KeyCase{"up", Extended(72)}, KeyCase{"down", Extended(80)},
-                      KeyCase{"left", Extended(75)}, KeyCase{"right", Extended(77)},
-                      KeyCase{"home", Extended(71)}, KeyCase{"end", Extended(79)},
-                      KeyCase{"pgup", Extended(73)}, KeyCase{"pgdn", Extended(81)},
-                      KeyCase{"ins", Extended(82)}, KeyCase{"del", Extended(83)},
-                      KeyCase{"f1", Extended(59)}, KeyCase{"f5", Extended(63)},
-                      KeyCase{"f10", Extended(68)}, KeyCase{"f11", Extended(133)},
-                      KeyCase{"f12", Extended(134)},
-                      // An arrow held with Shift: the scan code, then the shift flag.
-                      KeyCase{"shift-up", Extended(72) + "\x01"}, KeyCase{"shift-down", Extended(80) + "\x01"},
-                      KeyCase{"shift-left", Extended(75) + "\x01"},
-                      KeyCase{"shift-right", Extended(77) + "\x01"}));
+    ::testing::Values(
+        KeyCase{"+", "+"}, KeyCase{"-", "-"}, KeyCase{"t", "t"}, KeyCase{"T", "T"}, KeyCase{"~", "~"},
+        KeyCase{"esc", "\x1b"}, KeyCase{"enter", "\r"}, KeyCase{"tab", "\t"}, KeyCase{"backspace", "\b"},
+        KeyCase{"space", " "}, KeyCase{"up", Extended(72)}, KeyCase{"down", Extended(80)},
+        KeyCase{"left", Extended(75)}, KeyCase{"right", Extended(77)}, KeyCase{"home", Extended(71)},
+        KeyCase{"end", Extended(79)}, KeyCase{"pgup", Extended(73)}, KeyCase{"pgdn", Extended(81)},
+        KeyCase{"ins", Extended(82)}, KeyCase{"del", Extended(83)}, KeyCase{"f1", Extended(59)},
+        KeyCase{"f5", Extended(63)}, KeyCase{"f10", Extended(68)}, KeyCase{"f11", Extended(133)},
+        KeyCase{"f12", Extended(134)},
+        // An arrow held with Shift: the scan code, then the shift flag.
+        KeyCase{"shift-up", Extended(72) + "\x01"}, KeyCase{"shift-down", Extended(80) + "\x01"},
+        KeyCase{"shift-left", Extended(75) + "\x01"}, KeyCase{"shift-right", Extended(77) + "\x01"}));
 
 TEST(Script, CommentsBlankLinesAndLineEnds) {
     const Script script =
@@ -207,8 +204,8 @@ TEST(ScriptRobustness, AVeryLongWordIsCutShortInTheMessage) {
 TEST(ScriptRobustness, RandomBytesAreRejectedOrParsedNeverMore) {
     std::mt19937 generator(20240611);
     std::uniform_int_distribution<int> byte(0, 255);
-    const std::string words[] = {"mouse ", "key ", "wait ", "press ", "1", " ", "\n", "\r\n", "#", "\t",
-                                 "quit"};
+    const std::string words[] = {"mouse ", "key ", "wait ", "press ", "1",   " ",
+                                 "\n",     "\r\n", "#",     "\t",     "quit"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
     for (int run = 0; run < 2000; ++run) {
         std::string text;

@@ -26,16 +26,13 @@ TEST_P(MoveMouseTest, ClampsToTheDriverRangeOfTheMode) {
     EXPECT_EQ(state.mouse.x, c.expectedX);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MoveMouseTest,
-                         ::testing::Values(MoveCase{kMenuMode, 100, 300, 100, 300},
-                                           MoveCase{kMenuMode, 199, 639, 199, 639},
-                                           MoveCase{kMenuMode, 200, 640, 199, 639},
-                                           MoveCase{kMenuMode, 479, 100, 199, 100},
-                                           MoveCase{kMenuMode, -1, -5, 0, 0},
-                                           MoveCase{kBattleMode, 479, 639, 479, 639},
-                                           MoveCase{kBattleMode, 480, 10, 479, 10},
-                                           MoveCase{kBattleMode, 300, 100000, 300, 639},
-                                           MoveCase{kBattleMode, -2147483647 - 1, 2147483647, 0, 639}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MoveMouseTest,
+    ::testing::Values(MoveCase{kMenuMode, 100, 300, 100, 300}, MoveCase{kMenuMode, 199, 639, 199, 639},
+                      MoveCase{kMenuMode, 200, 640, 199, 639}, MoveCase{kMenuMode, 479, 100, 199, 100},
+                      MoveCase{kMenuMode, -1, -5, 0, 0}, MoveCase{kBattleMode, 479, 639, 479, 639},
+                      MoveCase{kBattleMode, 480, 10, 479, 10}, MoveCase{kBattleMode, 300, 100000, 300, 639},
+                      MoveCase{kBattleMode, -2147483647 - 1, 2147483647, 0, 639}));
 
 TEST(MouseRange, LargestDriverUnits) {
     EXPECT_EQ(MouseRangeX(kMenuMode), 639);
@@ -63,7 +60,10 @@ TEST_F(InputTest, PollKeyGivesTheOldestKeyAndNeverWaits) {
 }
 
 TEST_F(InputTest, PollKeySeesAKeyThatArrivesDuringItsPoll) {
-    host.onPoll = [this] { state.keys.push_back("+"); host.onPoll = nullptr; };
+    host.onPoll = [this] {
+        state.keys.push_back("+");
+        host.onPoll = nullptr;
+    };
     EXPECT_EQ(input.PollKey(), "+");
 }
 

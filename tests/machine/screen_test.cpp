@@ -150,9 +150,7 @@ TEST(ScreenColour, NumbersAreCutToTheColoursOfTheMode) {
 TEST(WorldWindow, MenuWindowMapsEveryIntegerPointToThePixelOfTheSameNumbers) {
     Screen screen;
     screen.SetWorldWindow(0, 0, 319, 199, true);
-    const auto colourOf = [](int x, int y) {
-        return (x * 7 + y * 3) % 255 + 1;
-    };
+    const auto colourOf = [](int x, int y) { return (x * 7 + y * 3) % 255 + 1; };
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
             screen.PlotPoint(static_cast<float>(x), static_cast<float>(y), colourOf(x, y));
@@ -343,9 +341,7 @@ INSTANTIATE_TEST_SUITE_P(AllEdges, LineClipTest,
                                            ClipCase{"bottom", {300, 400}, {211, 600}, 0, -150},
                                            ClipCase{"both", {-20, -30}, {600, 440}, 20, 30},
                                            ClipCase{"corner", {-30, 440}, {40, 500}, 100, -100}),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) {
-                             return info.param.edge;
-                         });
+                         [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.edge; });
 
 TEST(DrawLine, LinesWhollyOffTheScreenDrawNothing) {
     Screen screen;
@@ -394,8 +390,8 @@ TEST(DrawLine, ALineWithTwoFarEndsShowsItsPartOnTheScreen) {
     }
     const float near = std::ldexp(1.0f, 26);
     const float far = std::ldexp(1.0f, 52);
-    for (const auto& [ax, ay, bx, by, pixels] :
-         {std::tuple{-3 * near, -near, 3 * far, far, flat}, std::tuple{-near, -3 * near, far, 3 * far, steep}}) {
+    for (const auto& [ax, ay, bx, by, pixels] : {std::tuple{-3 * near, -near, 3 * far, far, flat},
+                                                 std::tuple{-near, -3 * near, far, 3 * far, steep}}) {
         screen.ClearScreen();
         screen.DrawLine(ax, ay, bx, by, 1);
         EXPECT_EQ(Lit(screen), pixels);
@@ -619,52 +615,22 @@ TEST(FloodFill, TheMissileHeadIsAFilledDisc) {
 
 TEST(ScreenRevision, ChangesWithEveryDrawingCall) {
     const std::vector<std::pair<const char*, std::function<void(Screen&)>>> calls = {
-        {"SetScreenMode",
-         [](Screen& s) {
-             s.SetScreenMode(kBattleMode);
-         }},
-        {"ClearScreen",
-         [](Screen& s) {
-             s.ClearScreen();
-         }},
-        {"DrawLine",
-         [](Screen& s) {
-             s.DrawLine(0, 0, 5, 5, 1);
-         }},
-        {"DrawBox",
-         [](Screen& s) {
-             s.DrawBox(0, 0, 5, 5, 1);
-         }},
-        {"FillBox",
-         [](Screen& s) {
-             s.FillBox(0, 0, 5, 5, 1);
-         }},
-        {"PlotPoint",
-         [](Screen& s) {
-             s.PlotPoint(1, 1, 1);
-         }},
-        {"DrawCircle",
-         [](Screen& s) {
-             s.DrawCircle(9, 9, 3, 1);
-         }},
-        {"FloodFill",
-         [](Screen& s) {
-             s.FloodFill(9, 9, 2, 1);
-         }},
+        {"SetScreenMode", [](Screen& s) { s.SetScreenMode(kBattleMode); }},
+        {"ClearScreen", [](Screen& s) { s.ClearScreen(); }},
+        {"DrawLine", [](Screen& s) { s.DrawLine(0, 0, 5, 5, 1); }},
+        {"DrawBox", [](Screen& s) { s.DrawBox(0, 0, 5, 5, 1); }},
+        {"FillBox", [](Screen& s) { s.FillBox(0, 0, 5, 5, 1); }},
+        {"PlotPoint", [](Screen& s) { s.PlotPoint(1, 1, 1); }},
+        {"DrawCircle", [](Screen& s) { s.DrawCircle(9, 9, 3, 1); }},
+        {"FloodFill", [](Screen& s) { s.FloodFill(9, 9, 2, 1); }},
         {"RestoreBlock",
          [](Screen& s) {
              std::vector<std::uint16_t> block(100);
              s.SaveBlock(0, 0, 3, 3, block);
              s.RestoreBlock(5, 5, block);
          }},
-        {"PrintText",
-         [](Screen& s) {
-             s.PrintText("A", false);
-         }},
-        {"PrintNumber",
-         [](Screen& s) {
-             s.PrintNumber(1);
-         }},
+        {"PrintText", [](Screen& s) { s.PrintText("A", false); }},
+        {"PrintNumber", [](Screen& s) { s.PrintNumber(1); }},
     };
     Screen screen;
     for (const auto& [name, call] : calls) {

@@ -144,7 +144,7 @@ TEST(ServicesPause, PaceZeroNeverWaits) {
 struct PauseCase {
     const char* name;
     std::vector<std::pair<bool, int>> presses;  // pressed (true) or released, the button bit
-    int buttonsAfter;                          // what MouseButtons reports after the pause
+    int buttonsAfter;                           // what MouseButtons reports after the pause
 };
 
 void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
@@ -173,15 +173,15 @@ TEST_P(ServicesPauseInput, AClickDuringAPauseIsForgottenAndAHeldButtonIsHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, ServicesPauseInput,
-    ::testing::Values(PauseCase{"a click", {{true, kLeftButton}, {false, kLeftButton}}, 0},
-                      PauseCase{"a double click",
-                                {{true, kLeftButton}, {false, kLeftButton}, {true, kLeftButton},
-                                 {false, kLeftButton}},
-                                0},
-                      PauseCase{"a press still held", {{true, kLeftButton}}, kLeftButton},
-                      PauseCase{"a click, then a press still held",
-                                {{true, kLeftButton}, {false, kLeftButton}, {true, kRightButton}},
-                                kRightButton}),
+    ::testing::Values(
+        PauseCase{"a click", {{true, kLeftButton}, {false, kLeftButton}}, 0},
+        PauseCase{"a double click",
+                  {{true, kLeftButton}, {false, kLeftButton}, {true, kLeftButton}, {false, kLeftButton}},
+                  0},
+        PauseCase{"a press still held", {{true, kLeftButton}}, kLeftButton},
+        PauseCase{"a click, then a press still held",
+                  {{true, kLeftButton}, {false, kLeftButton}, {true, kRightButton}},
+                  kRightButton}),
     [](const ::testing::TestParamInfo<PauseCase>& info) {
         std::string name;
         for (const char* c = info.param.name; *c != '\0'; ++c) name += std::isalnum(*c) != 0 ? *c : '_';

@@ -32,7 +32,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -54,7 +55,7 @@ TEST(WriteWholeFile, AWriteThatFailsKeepsTheOldFileAndLeavesNoPartOfTheNewOne) {
     struct Case {
         const char* name;
         const char* old;  // the file there before, if any
-        rlim_t limit;  // the file-size limit, or 0 for none
+        rlim_t limit;     // the file-size limit, or 0 for none
         const char* reason;
     };
     const Case cases[] = {
@@ -112,9 +113,11 @@ TEST(Report, AFailedWriteIsOneLineNamingTheFileAndStatusOne) {
     };
     const Case cases[] = {
         {{"shot.png", "screenshot", ""}, 0, ""},
-        {{"out/shot.png", "screenshot", "File too large"}, 1,
+        {{"out/shot.png", "screenshot", "File too large"},
+         1,
          "quadrake: out/shot.png: cannot write the screenshot: File too large\n"},
-        {{"a\nb\x1b[2J.json", "final state", "No space left on device"}, 1,
+        {{"a\nb\x1b[2J.json", "final state", "No space left on device"},
+         1,
          "quadrake: 'a\\x0Ab\\x1B[2J.json': cannot write the final state: No space left on device\n"},
     };
     for (const Case& c : cases) {

@@ -138,7 +138,8 @@ TEST(PngWriter, TheSameScreenGivesTheSameBytes) {
 
 TEST(PngWriter, AnUnwritablePathGivesTheReason) {
     const Screen screen;
-    EXPECT_EQ(WriteScreenPng(screen, TempPath("no/such/folder/shot.png")).reason, "No such file or directory");
+    EXPECT_EQ(WriteScreenPng(screen, TempPath("no/such/folder/shot.png")).reason,
+              "No such file or directory");
     EXPECT_NE(WriteScreenPng(screen, ::testing::TempDir()).reason, "");  // a folder
     EXPECT_NE(WriteScreenPng(screen, "").reason, "");
 }

@@ -12,7 +12,8 @@ namespace {
 
 TEST(ShownText, EveryByteOutsidePrintableAsciiIsWrittenAsItsCode) {
     EXPECT_EQ(Printable("plain text, 100%!"), "plain text, 100%!");
-    EXPECT_EQ(Printable(std::string("a\nb\rc\x1b[31m\x7f\xc3\xbc\0", 14)), "a\\x0Ab\\x0Dc\\x1B[31m\\x7F\\xC3\\xBC\\x00");
+    EXPECT_EQ(Printable(std::string("a\nb\rc\x1b[31m\x7f\xc3\xbc\0", 14)),
+              "a\\x0Ab\\x0Dc\\x1B[31m\\x7F\\xC3\\xBC\\x00");
 }
 
 TEST(ShownText, AWordIsQuotedAndCutShort) {

@@ -83,8 +83,7 @@ TEST(BadFontFile, LoadsWhatCanBeReadAndNeverMore) {
          },
          whole},
         // A device is no font file, even one that gives bytes.
-        {"a stream without end", [](const ScratchDir&) { return std::filesystem::path("/dev/zero"); },
-         ""},
+        {"a stream without end", [](const ScratchDir&) { return std::filesystem::path("/dev/zero"); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

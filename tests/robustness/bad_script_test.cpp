@@ -105,8 +105,8 @@ public:
         }
         ::close(pages);
         // The page after the line ends is the test's own.
-        if (::mmap(base_ + kEmptyLines, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
-                   -1, 0) == MAP_FAILED) {
+        if (::mmap(base_ + kEmptyLines, kPage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
             throw std::runtime_error("cannot map the last line");
         }
         std::memcpy(base_ + kEmptyLines, lastLine.data(), lastLine.size());

@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "state/game.h"
 #include "machine/host.h"
+#include "state/game.h"
 
 namespace quadrake::testing {
 

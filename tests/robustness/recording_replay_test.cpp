@@ -113,13 +113,15 @@ struct Run {
 // Runs the whole program on a fresh machine with the host that makeHost builds for it, recorded
 // as the program records it.
 template <typename MakeHost>
-Run Record(double seed, double pace, const Interruption& interruption, std::mt19937& random, MakeHost makeHost) {
+Run Record(double seed, double pace, const Interruption& interruption, std::mt19937& random,
+           MakeHost makeHost) {
     Machine machine(pace);
     Game game(machine, std::filesystem::path(QUADRAKE_BUILD_DIR) / "bin", seed);
     StringOutput output;
     auto interrupted = std::make_unique<InterruptedHost>(makeHost(machine, game), interruption,
                                                          machine.inputState, machine.screen, random);
-    auto recorder = std::make_unique<RecordingHost>(std::move(interrupted), machine.inputState, machine.screen, output);
+    auto recorder =
+        std::make_unique<RecordingHost>(std::move(interrupted), machine.inputState, machine.screen, output);
     RecordingHost& recording = *recorder;
     machine.Attach(std::move(recorder));
     TakeProgramSignals();
@@ -206,15 +208,18 @@ void PlaySession(std::uint32_t seed, Tally& tally) {
     ASSERT_EQ(recorded.status, 0);
     tally.signalled += EndSignalled();
     tally.battles += playTally.games;
-    tally.recordedLines += static_cast<std::size_t>(std::count(recorded.recording.begin(), recorded.recording.end(), '\n'));
+    tally.recordedLines +=
+        static_cast<std::size_t>(std::count(recorded.recording.begin(), recorded.recording.end(), '\n'));
 
     const Run replayed = Replay(recorded.recording, gameSeed, pace, {}, random);
     ASSERT_EQ(replayed.status, 0);
-    EXPECT_EQ(replayed.state, recorded.state) << "the replay ends in another state:"
-                                              << Joined(DifferingKeys(recorded.state, replayed.state))
-                                              << "\nthe recording:\n" << recorded.recording;
+    EXPECT_EQ(replayed.state, recorded.state)
+        << "the replay ends in another state:" << Joined(DifferingKeys(recorded.state, replayed.state))
+        << "\nthe recording:\n"
+        << recorded.recording;
     EXPECT_TRUE(replayed.recording == recorded.recording)
-        << "recording the replay gives another recording: " << FirstDifference(recorded.recording, replayed.recording);
+        << "recording the replay gives another recording: "
+        << FirstDifference(recorded.recording, replayed.recording);
 
     // The replay, headless, ended by a signal at a random moment: its recording replays in turn.
     const Interruption cut = RandomInterruption(random, 4 * rules.eventLimit);
@@ -250,8 +255,8 @@ TEST_P(RecordingReplay, EveryRecordingReplaysToTheSameState) {
     }
     Tally tally;
     for (const std::uint32_t seed : seeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay it with QUADRAKE_RECORDING_SEED=" +
-                     std::to_string(seed) + ")");
+        SCOPED_TRACE("seed " + std::to_string(seed) +
+                     " (replay it with QUADRAKE_RECORDING_SEED=" + std::to_string(seed) + ")");
         PlaySession(seed, tally);
         if (HasFailure()) return;
     }

@@ -60,7 +60,8 @@ TEST(UnwritableOutput, EndsWithStatusOneAndOneLineNamingFileAndReason) {
             SCOPED_TRACE(std::string(action) + " " + c.reason);
             const RunEnd end = PlayFirstPoll(std::string(action) + " " + c.path + "\n");
             EXPECT_EQ(end.status, 1);
-            EXPECT_EQ(end.errors, "quadrake: " + c.path + ": cannot write the " + what + ": " + c.reason + "\n");
+            EXPECT_EQ(end.errors,
+                      "quadrake: " + c.path + ": cannot write the " + what + ": " + c.reason + "\n");
         }
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder"));

@@ -82,7 +82,8 @@ bool UpdateRequested() {
 }  // namespace
 
 void ExpectScreenMatchesGolden(const Screen& screen, const std::string& name) {
-    const std::filesystem::path golden = std::filesystem::path(QUADRAKE_TEST_DATA) / "golden" / (name + ".png");
+    const std::filesystem::path golden =
+        std::filesystem::path(QUADRAKE_TEST_DATA) / "golden" / (name + ".png");
     if (UpdateRequested()) {
         WriteOrFail(screen, golden);
         return;
@@ -120,8 +121,8 @@ void ExpectScreenMatchesGolden(const Screen& screen, const std::string& name) {
     }
 
     WriteOrFail(screen, actual);
-    ADD_FAILURE() << "screen differs from golden " << golden << ": " << difference << "\n  actual picture: "
-                  << actual;
+    ADD_FAILURE() << "screen differs from golden " << golden << ": " << difference
+                  << "\n  actual picture: " << actual;
 }
 
 }  // namespace quadrake::testing

@@ -115,7 +115,8 @@ TEST(RunDialog, MenuTabReturnsOnThePress) {
     for (const Case& c : {Case{"PLAYERS", 44, 15, 1}, Case{" START ", 141, 14, 6}}) {
         SCOPED_TRACE(c.label);
         TestMachine machine(MouseAt(60, c.y + 6) + "press\nwait 1000\nrelease\n");
-        AddButton(*machine.game, c.label, 39, c.y, 16, c.textColour, ButtonLook::Raised, TextStyle::Shadow, c.id);
+        AddButton(*machine.game, c.label, 39, c.y, 16, c.textColour, ButtonLook::Raised, TextStyle::Shadow,
+                  c.id);
         const std::vector<std::uint8_t> before = Snapshot(machine.screen);
         EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), c.id);
         EXPECT_EQ(RunDialog(*machine.game, DialogMode::MenuTabs), c.id);

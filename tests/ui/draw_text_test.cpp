@@ -66,8 +66,13 @@ TEST_F(DrawFontTextTest, EmptyTextDrawsNothing) {
 // Row byte 255 in all eight rows is a solid 4x9 cell; each character moves 5 pixels on, and
 // blanks and codes without a glyph leave their cell empty.
 TEST_F(DrawFontTextTest, DrawsEachCharacterInItsCell) {
-    const std::pair<std::string, int> cases[] = {
-        {"A", 100}, {" A", 105}, {"  A", 110}, {"~A", 105}, {"\x01" "A", 105}};
+    const std::pair<std::string, int> cases[] = {{"A", 100},
+                                                 {" A", 105},
+                                                 {"  A", 110},
+                                                 {"~A", 105},
+                                                 {"\x01"
+                                                  "A",
+                                                  105}};
     for (const auto& [text, left] : cases) {
         SCOPED_TRACE("\"" + text + "\"");
         screen().FillBox(0, 0, 319, 199, kBackground);
@@ -86,15 +91,25 @@ TEST_F(DrawFontTextTest, ShadowFallsOneDownAndRightUnderTheGlyph) {
         Pixels expected;
     };
     const Case cases[] = {
-        {"line 3 from the high half of row 3", {{3, 0x80}}, TextStyle::Shadow,
+        {"line 3 from the high half of row 3",
+         {{3, 0x80}},
+         TextStyle::Shadow,
          {{{x, y + 3}, kInk}, {{x + 1, y + 4}, 0}}},
-        {"line 3 from the low half of row 4", {{4, 0x08}}, TextStyle::Shadow,
+        {"line 3 from the low half of row 4",
+         {{4, 0x08}},
+         TextStyle::Shadow,
          {{{x, y + 3}, kInk}, {{x + 1, y + 4}, 0}}},
-        {"a later row's pixel over the shadow", {{3, 0x80}, {5, 0x04}}, TextStyle::Shadow,
+        {"a later row's pixel over the shadow",
+         {{3, 0x80}, {5, 0x04}},
+         TextStyle::Shadow,
          {{{x, y + 3}, kInk}, {{x + 1, y + 4}, kInk}, {{x + 2, y + 5}, 0}}},
-        {"the same row's pixel over the shadow", {{4, 0x48}}, TextStyle::Shadow,
+        {"the same row's pixel over the shadow",
+         {{4, 0x48}},
+         TextStyle::Shadow,
          {{{x, y + 3}, kInk}, {{x + 1, y + 4}, kInk}, {{x + 2, y + 5}, 0}}},
-        {"the first and the last line", {{1, 0x08}, {8, 0x10}}, TextStyle::Shadow,
+        {"the first and the last line",
+         {{1, 0x08}, {8, 0x10}},
+         TextStyle::Shadow,
          {{{x, y}, kInk}, {{x + 1, y + 1}, 0}, {{x + 3, y + 8}, kInk}, {{x + 4, y + 9}, 0}}},
         {"no shadow in plain text", {{3, 0x80}}, TextStyle::Plain, {{{x, y + 3}, kInk}}},
     };

@@ -181,8 +181,8 @@ TEST(FontEncoder, RejectsMalformedSourcesNamingTheLine) {
         {"a code out of range", [](Lines& l) { l[0] = "char 32 !"; }, 1, "outside 33..122"},
         {"a missing code", [](Lines& l) { l.erase(l.begin() + 11, l.begin() + 22); }, 12,
          "code 34 is missing"},
-        {"a duplicate code",
-         [](Lines& l) { l.insert(l.begin() + 11, l.begin(), l.begin() + 11); }, 12, "code 33 is given twice"},
+        {"a duplicate code", [](Lines& l) { l.insert(l.begin() + 11, l.begin(), l.begin() + 11); }, 12,
+         "code 33 is given twice"},
         {"the last code missing", [](Lines& l) { l.resize(l.size() - 11); }, 980, "code 122 is missing"},
     };
     ScratchDir dir("reject");

@@ -72,11 +72,9 @@ TEST_F(MarkersTest, TheSinglePrecisionCountersTakeTenOrElevenStepsAcrossAndFiveO
         int xValues, yValues, zValues;
     };
     const Case cases[] = {
-        {5, 5, 1, 11, 11, 6},    // 4.8 to 5.2
-        {16, 5, 1, 10, 11, 6},   // the counter passes 16.2 before the eleventh value
-        {5, 16, 1, 11, 10, 6},
-        {-3, 29, 0.5f, 11, 10, 5},
-        {19, -3, 3, 10, 11, 6},
+        {5, 5, 1, 11, 11, 6},   // 4.8 to 5.2
+        {16, 5, 1, 10, 11, 6},  // the counter passes 16.2 before the eleventh value
+        {5, 16, 1, 11, 10, 6}, {-3, 29, 0.5f, 11, 10, 5}, {19, -3, 3, 10, 11, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "marker at (" << c.x << ", " << c.y << ") height " << c.h);
@@ -104,8 +102,9 @@ TEST_F(MarkersTest, TheSinglePrecisionCountersTakeTenOrElevenStepsAcrossAndFiveO
 TEST_F(MarkersTest, OnlyThePlayersOfTheGameGetMarkers) {
     DrawMarkers(game);
     auto whiteNear = [this](int player) {
-        const testing::PixelPoint p = testing::PixelOfWorld(testing::kBattleView, game.players.posX[player],
-                                                            game.players.posY[player], game.players.posZ[player]);
+        const testing::PixelPoint p =
+            testing::PixelOfWorld(testing::kBattleView, game.players.posX[player], game.players.posY[player],
+                                  game.players.posZ[player]);
         int white = 0;
         for (int dy = -8; dy <= 8; ++dy) {
             for (int dx = -8; dx <= 8; ++dx) white += game.screen.Pixel(p.x + dx, p.y + dy) == 15;

@@ -72,7 +72,8 @@ TEST(DrawLine3D, DrawsTheLineBetweenTheProjectedPointsInTheRoundedColour) {
     expected.DrawLine(-0.5f, 5 * 0.34202015f + 2, -0.5f, 5 * 0.34202015f, 3);
 
     ASSERT_EQ(game.screen.Pixels().size(), expected.Pixels().size());
-    EXPECT_TRUE(std::equal(game.screen.Pixels().begin(), game.screen.Pixels().end(), expected.Pixels().begin()));
+    EXPECT_TRUE(
+        std::equal(game.screen.Pixels().begin(), game.screen.Pixels().end(), expected.Pixels().begin()));
     const testing::PixelPoint end = testing::PixelOfWorld(testing::kBattleView, 4, 2, 1);
     EXPECT_EQ(game.screen.Pixel(end.x, end.y), 12);
 }

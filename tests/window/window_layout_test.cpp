@@ -18,11 +18,9 @@ TEST(PictureRect, IsTheLargestCentredFourByThreeRectangle) {
         PixelRect picture;
     };
     const std::vector<Case> cases = {
-        {{640, 480}, {0, 0, 640, 480}},
-        {{1400, 1000}, {33, 0, 1333, 1000}},  // wider: bars left and right
-        {{1100, 700}, {83, 0, 933, 700}},
-        {{800, 800}, {0, 100, 800, 600}},     // taller: bars above and below
-        {{1281, 960}, {0, 0, 1280, 960}},     // one column to spare
+        {{640, 480}, {0, 0, 640, 480}},   {{1400, 1000}, {33, 0, 1333, 1000}},  // wider: bars left and right
+        {{1100, 700}, {83, 0, 933, 700}}, {{800, 800}, {0, 100, 800, 600}},  // taller: bars above and below
+        {{1281, 960}, {0, 0, 1280, 960}},                                    // one column to spare
         {{1000, 751}, {0, 0, 1000, 750}},
     };
     for (const Case& c : cases) {
@@ -73,11 +71,11 @@ TEST(PrescaledSize, EnlargesEachAxisByTheWholeTimesThatFit) {
         PixelSize prescaled;
     };
     const std::vector<Case> cases = {
-        {kBattleScreen, {1280, 960}, 0, {1280, 960}},   // exactly twice: nothing left to smooth
+        {kBattleScreen, {1280, 960}, 0, {1280, 960}},  // exactly twice: nothing left to smooth
         {kBattleScreen, {1333, 1000}, 0, {1280, 960}},
-        {kMenuScreen, {1333, 1000}, 0, {1280, 1000}},   // 4 times across, 5 times down
+        {kMenuScreen, {1333, 1000}, 0, {1280, 1000}},  // 4 times across, 5 times down
         {kMenuScreen, {1280, 960}, 0, {1280, 800}},
-        {kBattleScreen, {320, 240}, 0, {640, 480}},     // a small window only shrinks
+        {kBattleScreen, {320, 240}, 0, {640, 480}},  // a small window only shrinks
         {kMenuScreen, {4000, 3000}, 2048, {1920, 2000}},
     };
     for (const Case& c : cases) {
@@ -162,12 +160,10 @@ TEST(DefaultWindowSize, LargestFourByThreeOrANearlyAsLargeMultipleOf640x480) {
         PixelSize window;
     };
     const std::vector<Case> cases = {
-        {{1920, 1050}, {1280, 960}},   // room for 1336x1002: twice 640x480 is close enough
-        {{3840, 2130}, {2560, 1920}},
-        {{1400, 1000}, {1269, 952}},   // once 640x480 would waste half the room
-        {{1280, 994}, {1261, 946}},
-        {{640, 480}, {576, 432}},      // smaller than the battle screen
-        {{300, 200}, {320, 240}},      // never smaller than the menu screen at 4:3
+        {{1920, 1050}, {1280, 960}},  // room for 1336x1002: twice 640x480 is close enough
+        {{3840, 2130}, {2560, 1920}}, {{1400, 1000}, {1269, 952}},  // once 640x480 would waste half the room
+        {{1280, 994}, {1261, 946}},   {{640, 480}, {576, 432}},     // smaller than the battle screen
+        {{300, 200}, {320, 240}},  // never smaller than the menu screen at 4:3
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DefaultWindowSize(c.usable), c.window) << c.usable.w << "x" << c.usable.h;
