@@ -30,91 +30,68 @@ constexpr const char* kTitle = "QUADRAKE";
 // What the page queues for the host, one event a record: its kind, then its numbers.
 enum EventKind { kNoEvent = 0, kPointer = 1, kPress = 2, kRelease = 3, kKey = 4 };
 
+// The page's own JavaScript below is laid out as JavaScript, not by clang-format.
 // The page's events: the pointer over the canvas (with the canvas's size on the page, both in
 // whole CSS pixels), its buttons (the DOM's bits 1 left, 2 right, 4 middle are the driver's),
 // and keys as the PC's keyboard gives them (one character code, or 0 and a scan code, and for an
 // arrow held with Shift the shift flag 1; -1 where there is none). The page
 // keeps its own keys (F11, F12) and the browser's (with Ctrl, Alt or Meta).
+// clang-format off
 EM_JS(void, JsListen, (), {
     const canvas = Module.canvas;
     const events = Module.quadrakeEvents = [];
-    const wake = () = > {
-        if (Module.quadrakeWake) Module.quadrakeWake();
-    };
+    const wake = () => { if (Module.quadrakeWake) Module.quadrakeWake(); };
     let buttons = 0;
-    const pointer = (e) = > {
+    const pointer = (e) => {
         const r = canvas.getBoundingClientRect();
-        events.push([
-            1, Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top), Math.round(r.width),
-            Math.round(r.height)
-        ]);
-        for (const bit of[1, 2, 4]) {
-            if ((e.buttons & bit) != = (buttons & bit)) events.push([ (e.buttons & bit) ? 2 : 3, bit ]);
+        events.push([1, Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
+                     Math.round(r.width), Math.round(r.height)]);
+        for (const bit of [1, 2, 4]) {
+            if ((e.buttons & bit) !== (buttons & bit)) events.push([(e.buttons & bit) ? 2 : 3, bit]);
         }
         buttons = e.buttons;
         wake();
     };
-    canvas.addEventListener(
-        "pointerdown", (e) = > {
-            // A drag that leaves the canvas still arrives here.
-            canvas.setPointerCapture(e.pointerId);
-            e.preventDefault();
-            pointer(e);
-        });
+    canvas.addEventListener("pointerdown", (e) => {
+        // A drag that leaves the canvas still arrives here.
+        canvas.setPointerCapture(e.pointerId);
+        e.preventDefault();
+        pointer(e);
+    });
     canvas.addEventListener("pointermove", pointer);
     canvas.addEventListener("pointerup", pointer);
-    canvas.addEventListener("contextmenu", (e) = > e.preventDefault());
+    canvas.addEventListener("contextmenu", (e) => e.preventDefault());
     // The page lost the focus: the buttons it held are let go, or they would stay down.
-    window.addEventListener(
-        "blur", () = > {
-            for (const bit of[1, 2, 4])
-                if (buttons & bit) events.push([ 3, bit ]);
-            buttons = 0;
-            wake();
-        });
+    window.addEventListener("blur", () => {
+        for (const bit of [1, 2, 4]) if (buttons & bit) events.push([3, bit]);
+        buttons = 0;
+        wake();
+    });
     const scanCodes = {
-        ArrowUp : 0x48,
-        ArrowDown : 0x50,
-        ArrowLeft : 0x4b,
-        ArrowRight : 0x4d,
-        Home : 0x47,
-        End : 0x4f,
-        PageUp : 0x49,
-        PageDown : 0x51,
-        Insert : 0x52,
-        Delete : 0x53,
-        F1 : 0x3b,
-        F2 : 0x3c,
-        F3 : 0x3d,
-        F4 : 0x3e,
-        F5 : 0x3f,
-        F6 : 0x40,
-        F7 : 0x41,
-        F8 : 0x42,
-        F9 : 0x43,
-        F10 : 0x44,
+        ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4b, ArrowRight: 0x4d, Home: 0x47, End: 0x4f,
+        PageUp: 0x49, PageDown: 0x51, Insert: 0x52, Delete: 0x53, F1: 0x3b, F2: 0x3c, F3: 0x3d,
+        F4: 0x3e, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44,
     };
-    const characters = {Escape : 27, Enter : 13, Tab : 9, Backspace : 8};
-    window.addEventListener(
-        "keydown", (e) = > {
-            if (e.ctrlKey || e.altKey || e.metaKey) return;
-            const code = e.key.length == = 1 ? e.key.charCodeAt(0) : 0;
-            let key;
-            if (code >= 32 && code <= 126) {
-                key = [ 4, code, -1, -1 ];
-            } else if (e.key in characters) {
-                key = [ 4, characters[e.key], -1, -1 ];
-            } else if (e.key in scanCodes) {
-                // An arrow held with Shift carries the shift flag.
-                const shifted = e.shiftKey && e.key.startsWith("Arrow");
-                key = [ 4, 0, scanCodes[e.key], shifted ? 1 : -1 ];
-            } else {
-                return;
-            }
-            e.preventDefault();
-            events.push(key);
-            wake();
-        });
+    const characters = { Escape: 27, Enter: 13, Tab: 9, Backspace: 8 };
+    window.addEventListener("keydown", (e) => {
+        if (e.ctrlKey || e.altKey || e.metaKey) return;
+        const code = e.key.length === 1 ? e.key.charCodeAt(0) : 0;
+        let key;
+        if (code >= 32 && code <= 126) {
+            key = [4, code, -1, -1];
+        } else if (e.key in characters) {
+            key = [4, characters[e.key], -1, -1];
+        } else if (e.key in scanCodes) {
+            // An arrow held with Shift carries the shift flag.
+            const shifted = e.shiftKey && e.key.startsWith("Arrow");
+            key = [4, 0, scanCodes[e.key], shifted ? 1 : -1];
+        } else {
+            return;
+        }
+        e.preventDefault();
+        events.push(key);
+        wake();
+    });
 });
 
 // The oldest queued event's kind, its numbers into fields; kNoEvent when none is queued.
@@ -127,8 +104,8 @@ EM_JS(int, JsNextEvent, (int* fields), {
 
 // Lets the browser run for ms milliseconds, or until the next event when wakeOnInput.
 EM_ASYNC_JS(void, JsWait, (double ms, int wakeOnInput), {
-    await new Promise((resolve) = > {
-        const done = () = > {
+    await new Promise((resolve) => {
+        const done = () => {
             Module.quadrakeWake = null;
             clearTimeout(timer);
             resolve();
@@ -141,7 +118,7 @@ EM_ASYNC_JS(void, JsWait, (double ms, int wakeOnInput), {
 // Puts RGBA pixels on the canvas at its own size; a fresh view each time, as memory may grow.
 EM_JS(void, JsPresent, (const void* pixels, int width, int height), {
     const canvas = Module.canvas;
-    if (canvas.width != = width || canvas.height != = height) {
+    if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
     }
@@ -166,6 +143,7 @@ EM_JS(double, JsSecondsSinceMidnight, (), {
 EM_JS(void, JsProgramEnded, (int status), {
     if (Module.quadrakeEnded) Module.quadrakeEnded(status);
 });
+// clang-format on
 
 // An RGBA word as the canvas reads it from memory: red in the lowest byte, alpha in the highest.
 std::uint32_t CanvasWord(const VgaColour& colour) {
