@@ -48,7 +48,7 @@ def main():
     program = os.path.abspath(sys.argv[1])
     try:
         xvfb, display_name = start_xvfb(DISPLAY_SIZE)
-    except Failure as failure:
+    except RuntimeError as failure:  # what start_xvfb raises
         print("FAIL: %s" % failure)
         return 1
     env = dict(os.environ, DISPLAY=display_name, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1")

@@ -13,28 +13,10 @@
 #include "command_line.h"
 #include "headless/recorder.h"
 #include "state/extras.h"
+#include "support/parse_options.h"
 
 namespace quadrake::testing {
 namespace {
-
-// The options read from the words, or the message they were refused with.
-struct Outcome {
-    std::optional<Options> options;
-    std::string message;
-};
-
-Outcome Parse(std::vector<std::string> words) {
-    words.insert(words.begin(), "quadrake");
-    std::vector<const char*> argv;
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    try {
-        return {ParseCommandLine(static_cast<int>(argv.size()), argv.data()), ""};
-    } catch (const CLI::ParseError& error) {
-        return {std::nullopt, error.what()};
-    } catch (const UsageError& error) {
-        return {std::nullopt, error.what()};
-    }
-}
 
 TEST(ExtrasOptionsTest, PlayersGivesTheTypesInExtrasMode) {
     struct Case {
