@@ -69,6 +69,8 @@ struct ExtrasState {
     // goes back to the main menu, without a results screen.
     bool leavingBattle = false;
     ArrowHold arrowHold;
+    // How many battles make a match, 1 to 9: set on the menu, kept between runs.
+    int matchLength = 1;
 };
 
 }  // namespace quadrake
