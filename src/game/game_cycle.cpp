@@ -1,5 +1,6 @@
 #include "game/game_cycle.h"
 
+#include "extras/match.h"
 #include "game/battlefield.h"
 #include "game/results.h"
 #include "game/start_up.h"
@@ -17,18 +18,31 @@ void RunProgram(Game& game) {
     for (;;) NewGame(game);
 }
 
-void NewGame(Game& game) {
-    game.screen.SetScreenMode(kMenuMode);
-    MainMenu(game);
+namespace {
+
+// One battle and its results; false when the players left it with Esc.
+bool PlayBattle(Game& game) {
     game.screen.ClearScreen();
     game.screen.SetScreenMode(kBattleMode);
     PrepareBattlefield(game);
     PlayRound(game);
     if (game.extras.leavingBattle) {  // extras: a battle left with Esc goes back to the menu
         game.extras.leavingBattle = false;
-        return;
+        return false;
     }
+    if (game.extras.on) RecordBattle(game);  // extras: the battle counted into the match
     ShowResults(game);
+    return true;
+}
+
+}  // namespace
+
+void NewGame(Game& game) {
+    game.screen.SetScreenMode(kMenuMode);
+    MainMenu(game);
+    if (game.extras.on) StartMatch(game);  // extras: a match of battles, the next one from the results' OK
+    while (PlayBattle(game) && game.extras.on && MatchGoesOn(game)) {
+    }
 }
 
 }  // namespace quadrake

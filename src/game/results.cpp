@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "extras/match_results.h"
 #include "menus/page_conventions.h"
 #include "state/sound_cues.h"
 #include "ui/buttons.h"
@@ -50,7 +51,8 @@ void ShowResults(Game& game) {
         DrawResultText(game, PlayerName(player), 200, 70, ToInt(game.settings.missileColour[index]));
     }
 
-    CueSound(game, SoundEffect::Fanfare);  // extras: sound
+    if (game.extras.on) DrawMatchResults(game);  // extras: the match's table and winner
+    CueSound(game, SoundEffect::Fanfare);        // extras: sound
     ClearButtons(game);
     AddButton(game, "OK", 205, 120, 20, 15, ButtonLook::Raised, TextStyle::Shadow, kOkId);
     // Only OK leaves this screen; Esc, T and clicks elsewhere are answered by waiting again.

@@ -5,8 +5,9 @@
 
 namespace quadrake {
 
-// Shows the scores and the winner on the menu screen and waits for a click on OK.
-// Reads settings.numPlayers, .missileColour, players.score, .state, glyphs; writes buttons,
+// Shows the scores and the winner on the menu screen (in extras mode with the match's table) and
+// waits for a click on OK. Reads settings.numPlayers, .missileColour, players.score, .state,
+// extras.matchLength, .match, glyphs; writes buttons,
 // ButtonCount. Uses screen, input, services.
 void ShowResults(Game& game);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "menus/match_length_control.h"
 #include "menus/player_type_control.h"
 #include "ui/buttons.h"
 #include "ui/panels.h"
@@ -96,9 +97,11 @@ void PlayersPage(Game& game) {
     StepArrow(game, 215, 95, ArrowDirection::Up, kMorePlayersId);
     StepArrow(game, 225, 95, ArrowDirection::Down, kFewerPlayersId);
 
-    // extras: the player type becomes editable; the classic game has human players only.
+    // extras: the player type becomes editable (the classic game has human players only), and a
+    // match has its number of battles.
     if (game.extras.on) {
         PlayerTypeControl(game);
+        MatchLengthControl(game);
         return;
     }
     DrawPageText(game, "UNEDITABLE", kLabelX, 115, kSectionColour);
@@ -107,8 +110,9 @@ void PlayersPage(Game& game) {
 }
 
 PageOutcome PlayersPageClick(Game& game, int id) {
-    // extras: the player type switch.
+    // extras: the player type switch and the match length.
     if (game.extras.on && PlayerTypeClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
+    if (game.extras.on && MatchLengthClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
     GameSettings& settings = game.settings;
     for (int player = 1; player <= MaxPlayers; ++player) {
         if (id != kSlots[static_cast<std::size_t>(player)].id) continue;

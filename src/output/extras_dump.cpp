@@ -19,7 +19,21 @@ nlohmann::json ExtrasDump(const ExtrasState& extras) {
     for (std::size_t p = 1; p <= MaxPlayers; ++p) crosses.push_back(extras.marks.crossShown[p]);
     const nlohmann::json marks{{"markedPlayer", extras.marks.markedPlayer},
                                {"crossShown", std::move(crosses)}};
-    return {{"computers", std::move(computers)}, {"randomDraws", extras.randomDraws}, {"marks", marks}};
+    // The match: its length as the menu sets it, and its table, players 1 to 4.
+    nlohmann::json won = nlohmann::json::array();
+    nlohmann::json scored = nlohmann::json::array();
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) {
+        won.push_back(extras.match.battlesWon[p]);
+        scored.push_back(extras.match.totalScore[p]);
+    }
+    const nlohmann::json match{{"length", extras.matchLength},
+                               {"battlesPlayed", extras.match.battlesPlayed},
+                               {"battlesWon", std::move(won)},
+                               {"totalScore", std::move(scored)}};
+    return {{"computers", std::move(computers)},
+            {"randomDraws", extras.randomDraws},
+            {"marks", marks},
+            {"match", match}};
 }
 
 }  // namespace quadrake

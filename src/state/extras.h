@@ -50,6 +50,14 @@ struct ArrowHold {
     bool repeated = false;  // this hold has stepped already, so its release makes no step
 };
 
+// The match under way, counted from its first battle: how many battles are over, and each
+// player's battles won and points scored across them (a battle's points as the results count them).
+struct MatchRecord {
+    int battlesPlayed = 0;
+    std::array<int, 5> battlesWon{};
+    std::array<int, 5> totalScore{};
+};
+
 struct ExtrasState {
     bool on = false;
     // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
@@ -71,6 +79,7 @@ struct ExtrasState {
     ArrowHold arrowHold;
     // How many battles make a match, 1 to 9: set on the menu, kept between runs.
     int matchLength = 1;
+    MatchRecord match;
 };
 
 }  // namespace quadrake
