@@ -7,10 +7,13 @@
 #   ABSENT        optional: files the script would write only if the program ran on too long
 #   RANDOM_STATE  optional: the "randomState" the first JSON file of FILES must hold
 #   MOUSE         optional: "X|Y", the "input" mouse position that JSON file must hold
+#   JSON_EQUALS   optional: "KEY.KEY...=VALUE" ("|"-separated), values that JSON file must hold
+#                 (a number as a key is an element of an array, counted from 0)
 
 string(REPLACE "|" ";" arguments "${ARGS}")
 string(REPLACE "|" ";" files "${FILES}")
 string(REPLACE "|" ";" absent "${ABSENT}")
+string(REPLACE "|" ";" json_equals "${JSON_EQUALS}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 foreach(run run1 run2)
@@ -65,3 +68,14 @@ if(DEFINED MOUSE)
     message(FATAL_ERROR "the dump's mouse is (${mouseX}, ${mouseY}), expected (${x}, ${y})")
   endif()
 endif()
+foreach(pair IN LISTS json_equals)
+  string(FIND "${pair}" "=" split)
+  string(SUBSTRING "${pair}" 0 ${split} path)
+  math(EXPR after "${split} + 1")
+  string(SUBSTRING "${pair}" ${after} -1 expected)
+  string(REPLACE "." ";" keys "${path}")
+  string(JSON value GET "${json}" ${keys})
+  if(NOT value STREQUAL expected)
+    message(FATAL_ERROR "${path} is ${value}, expected ${expected}")
+  endif()
+endforeach()
