@@ -42,12 +42,13 @@ MOST_TURNS = 12
 
 
 class ExtrasSession(Session):
-    """A session of extras mode, on this test's seed."""
+    """A session of extras mode, on this test's seed, with the options of extras mode given."""
 
-    def __init__(self, program, env, display, work):
+    def __init__(self, program, env, display, work, options=()):
         self.env, self.display, self.work = env, display, work
         self.record = os.path.join(work, "recording.txt")
-        command = [program, "--extras", "--seed", SEED, "--pace", PACE, "--record", self.record]
+        self.options = list(options)
+        command = [program, "--extras"] + self.options + ["--seed", SEED, "--pace", PACE, "--record", self.record]
         self.process = subprocess.Popen(command, env=env, cwd=work, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True)
         self.window = poll("the QUADRAKE window", self._find_window)
@@ -100,7 +101,8 @@ def replay(program, session, env):
     if not lines[0].startswith("# quadrake ") or marker not in lines[0]:
         raise Failure("the recording's first line does not say it was made in extras mode: %r" % lines[0])
     command = shlex.split(lines[0].split(marker, 1)[1])
-    expected = ["quadrake", "--headless", "--extras", "--seed", SEED, "--pace", PACE, "--script", session.record]
+    expected = (["quadrake", "--headless", "--extras"] + session.options
+                + ["--seed", SEED, "--pace", PACE, "--script", session.record])
     if command != expected:
         raise Failure("the replay command is %r, expected %r" % (command, expected))
     script = os.path.join(work, "replay.txt")
