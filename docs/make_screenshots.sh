@@ -111,4 +111,39 @@ mouse 100 200
 wait 200
 screenshot $out/battle_readable.png
 SCRIPT
+# Steering from the keyboard: player 1's aim raised and turned with the arrows, the power up with
+# Page Up; then Esc's question.
+"$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 130 146          # START
+wait 500
+key shift-up
+key shift-up
+key shift-up
+key shift-left
+key shift-left
+key pgup
+key pgup
+key pgup
+wait 200
+screenshot $out/battle_keyboard_aim.png
+key esc
+wait 200
+screenshot $out/battle_leave.png
+SCRIPT
+# A match of three battles between four computer players: the results after the last battle, with
+# the match's table and its winner.
+"$program" --headless --extras --players sharp,fair,easy,fair --seed 6 --pace 0 --script /dev/stdin <<SCRIPT
+wait 300
+click 430 150          # the match length up: two battles
+click 430 150          # three
+wait 100
+click 130 146          # START: the battles play themselves
+wait 100
+click 440 125          # OK: the second battle
+wait 100
+click 440 125          # OK: the third
+wait 100
+screenshot $out/results_match.png
+SCRIPT
 echo "wrote $(ls "$out"/*.png | wc -l) screenshots into $out"

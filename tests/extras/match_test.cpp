@@ -128,6 +128,18 @@ TEST(MatchTest, AMatchOfThreeBattlesShowsEachBattlesResultsWithTheMatchsTable) {
     }
 }
 
+TEST(MatchTest, FourComputerPlayersEndAMatchOfThreeDrawnBetweenThree) {
+    // Seed 4: players 1, 3 and 4 win a battle each and score 3 points each.
+    ExtrasMachine m("wait 300\n" + Repeat(ClickAt(kLonger), 2) + "wait 100\n" + kStart + "wait 100\n" +
+                        Repeat(kOk + "wait 100\n", 2),
+                    0, {kSharpType, kFairType, kEasyType, kFairType});
+    m.game.seed = 4;
+    RunUntilTheScriptEnds(m.game);
+    ASSERT_EQ(m.game.extras.match.battlesPlayed, 3);
+    EXPECT_EQ(MatchWinners(m.game), (std::vector<int>{1, 3, 4}));
+    ExpectScreenMatchesGolden(m.game.screen, "extras/match_drawn");
+}
+
 TEST(MatchTest, AfterTheLastBattleOkGoesBackToTheMainMenu) {
     ExtrasMachine m("wait 300\n" + ClickAt(kLonger) + "wait 100\n" + kStart + "wait 100\n" + kOk +
                         "wait 100\n" + kOk + "wait 100\n",
