@@ -1,5 +1,6 @@
 #include "extras/match_results.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
