@@ -76,7 +76,9 @@ constexpr const char* kOptionsHelp =
     "  --version        show the version and exit\n"
     "\n"
     "In the window: Alt+Enter or F11 switches between the window and the whole screen; F12 saves\n"
-    "the screen as quadrake-NNNN.png in the current directory; M mutes and unmutes the sound.\n";
+    "the screen as quadrake-NNNN.png in the current directory; M mutes and unmutes the sound.\n"
+    "In extras mode the window keeps the menu's settings from one run to the next in\n"
+    "$XDG_CONFIG_HOME/quadrake/settings.json (or ~/.config/quadrake/settings.json).\n";
 
 constexpr const char* kNoDisplay =
     "quadrake: no display available; to play without a window run: quadrake --headless --script FILE\n";
