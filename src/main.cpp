@@ -156,14 +156,14 @@ std::optional<SettingsKeeper> KeepSettings(const Options& options, bool scripted
     return std::optional<SettingsKeeper>(std::in_place, *path);
 }
 
-int Run(const Options& options, std::optional<Script> script, KeptSettings startingSettings,
+int Run(const Options& options, std::optional<Script> script, const KeptSettings& startingSettings,
         RecordingFile* recordingFile) {
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
     game.extras.on = options.extras;
     game.extras.startingTypes = options.playerTypes;
     game.extras.sound = options.SoundOn();
-    game.extras.kept = std::move(startingSettings);
+    game.extras.kept = startingSettings;
     std::optional<SettingsKeeper> keeper = KeepSettings(options, script.has_value());
     if (keeper) {
         game.extras.kept = keeper->Kept();
@@ -269,8 +269,7 @@ int main(int argc, char** argv) {
             recording.emplace(*options.record, options.script);
             if (recording->Opened().Failed()) return Report(recording->Opened());
         }
-        return Run(options, std::move(script), std::move(startingSettings),
-                   recording ? &*recording : nullptr);
+        return Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr);
     } catch (const ScriptError& error) {
         std::cerr << error.what() << '\n';
         return kUsageStatus;
