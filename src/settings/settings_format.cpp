@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "extras/player_kinds.h"
@@ -41,12 +42,15 @@ std::optional<float> WholeRealIn(const json& value, int least, int most) {
     return whole ? std::optional<float>(static_cast<float>(*whole)) : std::nullopt;
 }
 
-// A real as the game holds it, in single precision.
+// A real as the game holds it, in single precision, and compared so: 0.1 is the menu's least
+// gravity, although the float nearest to it is a little more.
 std::optional<float> RealIn(const json& value, float least, float most) {
     if (!value.is_number()) return std::nullopt;
-    const auto real = static_cast<float>(value.get<double>());
-    if (!(real >= least && real <= most)) return std::nullopt;
-    return real;
+    const double real = value.get<double>();
+    if (!(std::fabs(real) <= std::numeric_limits<float>::max())) return std::nullopt;
+    const auto single = static_cast<float>(real);
+    if (!(single >= least && single <= most)) return std::nullopt;
+    return single;
 }
 
 std::optional<float> KindOf(const json& value) {

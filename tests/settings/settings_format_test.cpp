@@ -97,6 +97,8 @@ TEST(KeptSettingsFormat, EachFieldIsTakenOnlyWithinTheMenusRange) {
         {R"({"gravity": 0.09})", "gravity"},
         {R"({"gravity": 100.01})", "gravity"},
         {R"({"gravity": -9.8})", "gravity"},
+        {R"({"gravity": 1e300})", "gravity"},
+        {R"({"gravity": -1e300})", "gravity"},
         {R"({"gravity": "9.8"})", "gravity"},
         {R"({"trace": false})", nullptr},
         {R"({"trace": 1})", "trace"},
