@@ -2,6 +2,7 @@
 // that shows and feeds them), runs the game and turns the way it ended into the exit status.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -29,6 +30,9 @@
 #include "output/shown_text.h"
 #include "output/state_dump.h"
 #include "output/wav_writer.h"
+#include "settings/settings_format.h"
+#include "settings/settings_keeper.h"
+#include "settings/settings_place.h"
 #include "sound/effects.h"
 #include "state/game.h"
 #include "window/window_host.h"
@@ -72,7 +76,9 @@ constexpr const char* kOptionsHelp =
     "  --version        show the version and exit\n"
     "\n"
     "In the window: Alt+Enter or F11 switches between the window and the whole screen; F12 saves\n"
-    "the screen as quadrake-NNNN.png in the current directory; M mutes and unmutes the sound.\n";
+    "the screen as quadrake-NNNN.png in the current directory; M mutes and unmutes the sound.\n"
+    "In extras mode the window keeps the menu's settings from one run to the next in\n"
+    "$XDG_CONFIG_HOME/quadrake/settings.json (or ~/.config/quadrake/settings.json).\n";
 
 constexpr const char* kNoDisplay =
     "quadrake: no display available; to play without a window run: quadrake --headless --script FILE\n";
@@ -128,12 +134,41 @@ int FinishRecording(RecordingFile& file, RecordingHost& recorder, const StateWri
     return Report(WriteWholeFile(*file.StatePath(), StateText(finalState()), "final state"));
 }
 
-int Run(const Options& options, std::optional<Script> script, RecordingFile* recordingFile) {
+// The settings a script starts from, by its settings line; a line that gives them wrongly is an
+// error of the script.
+KeptSettings ScriptSettings(const Script& script, const Options& options) {
+    if (script.settings.empty()) return {};
+    const std::string where =
+        ShownName(script.fileName) + ":" + std::to_string(script.settingsLine) + ": settings: ";
+    if (!options.extras) throw ScriptError(where + "only extras mode keeps settings: play it with --extras");
+    const KeptSettingsRead read = ReadKeptSettings(script.settings);
+    if (!read.problems.empty()) throw ScriptError(where + read.problems.front());
+    return read.settings;
+}
+
+// In extras mode in the window without a script, the settings are kept between runs: read before
+// the game starts, written when the menu is left. A script's run, in the window as a demo and
+// headless, depends on the script alone.
+std::optional<SettingsKeeper> KeepSettings(const Options& options, bool scripted) {
+    if (!options.extras || scripted) return std::nullopt;
+    const auto path = KeptSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!path) return std::nullopt;
+    return std::optional<SettingsKeeper>(std::in_place, *path);
+}
+
+int Run(const Options& options, std::optional<Script> script, const KeptSettings& startingSettings,
+        RecordingFile* recordingFile) {
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
     game.extras.on = options.extras;
     game.extras.startingTypes = options.playerTypes;
     game.extras.sound = options.SoundOn();
+    game.extras.kept = startingSettings;
+    std::optional<SettingsKeeper> keeper = KeepSettings(options, script.has_value());
+    if (keeper) {
+        game.extras.kept = keeper->Kept();
+        machine.services.OnMenuLeft([&] { keeper->Keep(KeptSettingsOf(game)); });
+    }
     const StateWriter writeState = [&] { return StateWithInput(game, machine.inputState); };
 
     std::unique_ptr<Host> host;
@@ -165,8 +200,13 @@ int Run(const Options& options, std::optional<Script> script, RecordingFile* rec
         // The seed that start-up would take from the clock, taken here so that the recording
         // can name it.
         if (!game.seed) game.seed = machine.services.ClockSeconds();
-        recorder->Begin(RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace,
-                                        recordingFile->Opened().path, ExtrasReplayOptions(options)));
+        std::string header = RecordingHeader(QUADRAKE_VERSION, *game.seed, options.pace,
+                                             recordingFile->Opened().path, ExtrasReplayOptions(options));
+        // The replay starts from the same settings, wherever the game took them from.
+        if (game.extras.kept != KeptSettings{}) {
+            header += "\n" + SettingsLine(KeptSettingsJson(game.extras.kept).dump());
+        }
+        recorder->Begin(header);
     }
 
     int status = 0;
@@ -211,6 +251,7 @@ int main(int argc, char** argv) {
     TakeProgramSignals();
     try {
         std::optional<Script> script;
+        KeptSettings startingSettings;
         if (options.script) {
             script = LoadScript(*options.script);
             // The computer players of extras mode play their part of such a recording.
@@ -220,6 +261,7 @@ int main(int argc, char** argv) {
                     << " was recorded in extras mode: replay it with --extras, as its first line says\n";
                 return kUsageStatus;
             }
+            startingSettings = ScriptSettings(*script, options);
         }
         // Opened before anything runs, so that a refused name ends the program before it starts.
         std::optional<RecordingFile> recording;
@@ -227,7 +269,7 @@ int main(int argc, char** argv) {
             recording.emplace(*options.record, options.script);
             if (recording->Opened().Failed()) return Report(recording->Opened());
         }
-        return Run(options, std::move(script), recording ? &*recording : nullptr);
+        return Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr);
     } catch (const ScriptError& error) {
         std::cerr << error.what() << '\n';
         return kUsageStatus;

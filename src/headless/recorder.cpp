@@ -109,6 +109,8 @@ bool IsExtrasRecording(const std::string& path) {
     return first.rfind("# quadrake ", 0) == 0 && first.find(kExtrasRecording) != std::string::npos;
 }
 
+std::string SettingsLine(std::string_view settingsJson) { return "settings " + std::string(settingsJson); }
+
 std::string ScriptKeyName(std::string_view keyText) {
     if (const auto name = KeyNameOf(keyText)) return std::string(*name);
     if (keyText == "#") return "~";

@@ -34,6 +34,9 @@ std::string RecordingHeader(std::string_view version, double seed, double pace, 
 // replays only in extras mode.
 bool IsExtrasRecording(const std::string& path);
 
+// The line that gives a script the settings its game starts from, as JSON on one line.
+std::string SettingsLine(std::string_view settingsJson);
+
 // How a key is written in a script: its one character, or its name ("esc", "f1", "up", ...).
 // "#" starts a comment and cannot be written; it is written as "~", another key that the game
 // passes over as it passes over "#".
@@ -57,7 +60,8 @@ public:
     RecordingHost(std::unique_ptr<Host> inner, InputState& input, const Screen& screen,
                   RecordingOutput& script);
 
-    // Writes the recording's first line (RecordingHeader), before the game starts.
+    // Writes the recording's first lines (RecordingHeader, and the SettingsLine of a game that
+    // started from kept settings), before the game starts.
     void Begin(const std::string& header);
 
     void Poll() override;

@@ -52,8 +52,8 @@ std::optional<Number> ParseWhole(std::string_view word, std::errc& error) {
 class LineReader {
 public:
     LineReader(const std::string& fileName, std::int64_t line, std::vector<std::string_view> words,
-               double& timeMs, std::vector<ScriptAction>& actions)
-        : fileName_(fileName), line_(line), words_(std::move(words)), timeMs_(timeMs), actions_(actions) {}
+               double& timeMs, Script& script)
+        : fileName_(fileName), line_(line), words_(std::move(words)), timeMs_(timeMs), script_(script) {}
 
     void Read() {
         const std::string_view action = words_[0];
@@ -88,6 +88,9 @@ public:
         } else if (action == "state") {
             Arguments(1, 1, "state FILE");
             Add(ScriptAction::Kind::State).text = FileName(words_[1]);
+        } else if (action == "settings") {
+            Arguments(1, words_.size(), "settings JSON");
+            Settings();
         } else if (action == "quit") {
             Arguments(0, 0, "quit");
             Add(ScriptAction::Kind::Quit);
@@ -153,8 +156,20 @@ private:
         return static_cast<double>(*value);
     }
 
+    // The settings the game starts from: before anything happens, once. The blanks between the
+    // words are the JSON's own.
+    void Settings() const {
+        if (!script_.settings.empty())
+            Fail("settings: given twice, first on line " + std::to_string(script_.settingsLine));
+        if (!script_.actions.empty() || timeMs_ > 0) Fail("settings: only before the first action or wait");
+        for (std::size_t i = 1; i < words_.size(); ++i) {
+            script_.settings.append(i == 1 ? "" : " ").append(words_[i]);
+        }
+        script_.settingsLine = line_;
+    }
+
     ScriptAction& Add(ScriptAction::Kind kind) {
-        ScriptAction& action = actions_.emplace_back();
+        ScriptAction& action = script_.actions.emplace_back();
         action.kind = kind;
         action.timeMs = timeMs_;
         action.line = line_;
@@ -173,13 +188,14 @@ private:
     std::int64_t line_;
     std::vector<std::string_view> words_;
     double& timeMs_;
-    std::vector<ScriptAction>& actions_;
+    Script& script_;
 };
 
 }  // namespace
 
 Script ParseScript(std::string_view text, const std::string& fileName) {
-    Script script{fileName, {}};
+    Script script;
+    script.fileName = fileName;
     double timeMs = 0;
     std::int64_t lineNumber = 0;
     for (;;) {
@@ -193,7 +209,7 @@ Script ParseScript(std::string_view text, const std::string& fileName) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF line ends
         auto words = SplitWords(line);
-        if (!words.empty()) LineReader(fileName, lineNumber, std::move(words), timeMs, script.actions).Read();
+        if (!words.empty()) LineReader(fileName, lineNumber, std::move(words), timeMs, script).Read();
     }
     script.endMs = timeMs;
     return script;

@@ -26,6 +26,10 @@ struct Script {
     std::string fileName;
     std::vector<ScriptAction> actions;  // in time order; "click" is already expanded
     double endMs = 0;                   // the sum of all waits, the last ones included
+    // The settings the game starts from, as the JSON text of the line "settings JSON" (a recording
+    // of extras mode that started from kept settings has one); empty when there is none.
+    std::string settings;
+    std::int64_t settingsLine = 0;
 };
 
 // "FILE:LINE: what is wrong", or "FILE: what is wrong" for an unreadable file; FILE as

@@ -115,9 +115,7 @@ void WaitForMouseButtonsUp(Game& game) {
     }
 }
 
-}  // namespace
-
-void MainMenu(Game& game) {
+void RunMainMenu(Game& game) {
     game.services.SetStatus("main menu");
     OpenMenu(game);
     RedrawMenu(game);
@@ -143,6 +141,19 @@ void MainMenu(Game& game) {
         }
         if (ClickCurrentPage(game, ToInt(choice)) == PageOutcome::Redraw) RedrawMenu(game);
     }
+}
+
+}  // namespace
+
+void MainMenu(Game& game) {
+    // extras: the settings are kept when the menu is left, also when the program ends over it.
+    try {
+        RunMainMenu(game);
+    } catch (const ProgramEnd&) {
+        if (game.extras.on) game.services.MenuLeft();
+        throw;
+    }
+    if (game.extras.on) game.services.MenuLeft();
 }
 
 }  // namespace quadrake

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "state/kept_settings.h"
+
 namespace quadrake {
 
 // The player types: the classic game knows only human players; extras mode adds three kinds of
@@ -80,6 +82,9 @@ struct ExtrasState {
     // How many battles make a match, 1 to 9: set on the menu, kept between runs.
     int matchLength = 1;
     MatchRecord match;
+    // The settings the game starts from instead of start-up's own: those kept from the last run
+    // (in the window) or those a recording started from (in its replay). --players wins over them.
+    KeptSettings kept;
 };
 
 }  // namespace quadrake

@@ -42,11 +42,14 @@ MOST_TURNS = 12
 
 
 class ExtrasSession(Session):
-    """A session of extras mode, on this test's seed, with the options of extras mode given."""
+    """A session of extras mode, on this test's seed, with the options of extras mode given,
+    recorded into RECORD in WORK. The settings it keeps go into WORK's config/ folder, never the
+    player's own."""
 
-    def __init__(self, program, env, display, work, options=()):
+    def __init__(self, program, env, display, work, options=(), record="recording.txt"):
+        env = dict(env, XDG_CONFIG_HOME=os.path.join(work, "config"))
         self.env, self.display, self.work = env, display, work
-        self.record = os.path.join(work, "recording.txt")
+        self.record = os.path.join(work, record)
         self.options = list(options)
         command = [program, "--extras"] + self.options + ["--seed", SEED, "--pace", PACE, "--record", self.record]
         self.process = subprocess.Popen(command, env=env, cwd=work, stdout=subprocess.DEVNULL,

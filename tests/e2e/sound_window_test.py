@@ -166,6 +166,8 @@ def main():
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
     try:
         with tempfile.TemporaryDirectory() as work:
+            # Extras mode in the window keeps its settings: here, never in the player's own folder.
+            env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
             script = os.path.join(work, "demo.txt")
             with open(script, "w") as demo:
                 demo.write(DEMO)

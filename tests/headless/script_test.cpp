@@ -129,6 +129,18 @@ TEST(Script, CommentsBlankLinesAndLineEnds) {
     EXPECT_EQ(script.actions[1].line, 6);
 }
 
+// The settings a game starts from come before anything happens; the blanks between the words
+// of the JSON are its own, and a comment ends it as it ends any line.
+TEST(Script, SettingsComeBeforeTheFirstActionAsOneText) {
+    const Script script =
+        ParseScript("# a recording\n\nsettings {\"numPlayers\":3,  \"trace\":\ttrue} # kept\nkey a", "e");
+    EXPECT_EQ(script.settings, "{\"numPlayers\":3, \"trace\": true}");
+    EXPECT_EQ(script.settingsLine, 3);
+    ASSERT_EQ(script.actions.size(), 1u);
+    EXPECT_EQ(script.actions[0].timeMs, 0);
+    EXPECT_TRUE(ParseScript("key a", "e").settings.empty());
+}
+
 TEST(Script, EmptyTextHasNoActions) {
     EXPECT_TRUE(ParseScript("", "e").actions.empty());
     EXPECT_TRUE(ParseScript("\n\n# nothing\n", "e").actions.empty());
@@ -180,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"screenshot", "s.txt:1: screenshot: missing argument (screenshot FILE)"},
         ErrorCase{"screenshot a.png b.png", "s.txt:1: screenshot: extra argument 'b.png' (screenshot FILE)"},
         ErrorCase{"state", "s.txt:1: state: missing argument (state FILE)"},
-        ErrorCase{"quit now", "s.txt:1: quit: extra argument 'now' (quit)"}));
+        ErrorCase{"quit now", "s.txt:1: quit: extra argument 'now' (quit)"},
+        ErrorCase{"settings", "s.txt:1: settings: missing argument (settings JSON)"},
+        ErrorCase{"settings {}\nsettings {}", "s.txt:2: settings: given twice, first on line 1"},
+        ErrorCase{"key a\nsettings {}", "s.txt:2: settings: only before the first action or wait"},
+        ErrorCase{"wait 1\nsettings {}", "s.txt:2: settings: only before the first action or wait"}));
 
 TEST(ScriptRobustness, CarriageReturnOnlyBeforeTheLineFeedEndsALine) {
     EXPECT_EQ(Error("key a\r\nkey b\rkey c\n"), "s.txt:2: key: extra argument 'c' (key K)");

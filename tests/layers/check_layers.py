@@ -27,6 +27,7 @@ MAY_INCLUDE = {
     "menus": {"extras", "ui", "state", "machine"},
     "game": {"menus", "extras", "aiming", "ballistics", "view3d", "ui", "state", "machine"},
     "output": {"state", "machine"},
+    "settings": {"output", "extras", "state", "machine"},
     "sound": {"machine"},
     "headless": {"output", "sound", "machine"},
     "window": {"headless", "output", "sound", "machine"},
