@@ -14,7 +14,8 @@ Two kinds of move, alternately:
   at rest      the mouse had been still for a while, the last frame long past;
   after frame  the move comes 0 to 20 ms after the frame of the move before, the frame pacing's
                worst case: a frame may be held back until one display refresh after the last one.
-The limit for both is one display refresh plus 2 ms; exit status 1 when a move misses it.
+The limit for both is one display refresh plus 2 ms, and moves at rest have a median limit of
+4 ms; every figure is also printed as a share of the refresh. Exit status 1 when a limit is missed.
 """
 
 import random
@@ -26,6 +27,7 @@ import os
 import xdisplay
 
 MARGIN_S = 0.002
+REST_MEDIAN_LIMIT_S = 0.004
 REST_S = 0.08
 AFTER_FRAME_S = (0.0, 0.020)
 TIMEOUT_S = 1.0
@@ -90,14 +92,18 @@ def main():
     ms = lambda values: [v * 1000 for v in values]
     rest = ms(at_rest)
     soon = ms(latency for latency, _ in after_frame)
-    print("at rest:     median %6.2f ms  max %6.2f ms  over the limit %d of %d" % (
-        statistics.median(rest), max(rest), sum(v > limit * 1000 for v in rest), len(rest)))
-    print("after frame: median %6.2f ms  max %6.2f ms  over the limit %d of %d" % (
-        statistics.median(soon), max(soon), sum(v > limit * 1000 for v in soon), len(soon)))
+    refresh_ms = refresh * 1000
+    for kind, values in (("at rest:    ", rest), ("after frame:", soon)):
+        print("%s median %6.2f ms  max %6.2f ms  (%.2f and %.2f refreshes)  over the limit %d of %d" % (
+            kind, statistics.median(values), max(values), statistics.median(values) / refresh_ms,
+            max(values) / refresh_ms, sum(v > limit * 1000 for v in values), len(values)))
+    print("at rest: median limit %.1f ms, %.2f of it" % (
+        REST_MEDIAN_LIMIT_S * 1000, statistics.median(rest) / (REST_MEDIAN_LIMIT_S * 1000)))
     worst = max(after_frame)
     print("worst move after a frame: %.2f ms, sent %.1f ms after the frame before" % (
         worst[0] * 1000, worst[1] * 1000))
-    return 0 if max(rest + soon) <= limit * 1000 else 1
+    held = max(rest + soon) <= limit * 1000 and statistics.median(rest) <= REST_MEDIAN_LIMIT_S * 1000
+    return 0 if held else 1
 
 
 if __name__ == "__main__":

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
-"""Time from launch to the first presented menu frame, in the real window on a virtual display.
+"""Time from launch to the first presented menu frame, in the real window on a virtual display,
+against the start of the same program that only prints its version, and against a peer game.
 
-    launch.py BUILD_DIR [--runs N] [--env NAME=VALUE]...
+    launch.py BUILD_DIR [--runs N] [--env NAME=VALUE]... [--peer COMMAND --peer-title TITLE]
 
 Each run starts bin/quadrake (no options) and, from the moment just before it is started, watches
 the screen: first until the game's window is mapped, then, by reading a band across the middle
 of the window over and over, until the band shows the menu as it finally stays. The time of a
 frame is the end of the read that first saw it; the read before it had not, so the frame came at
-most one read's time (the resolution, printed) earlier. The limit is 100 ms; exit status 1 when
-the median misses it.
+most one read's time (the resolution, printed) earlier.
+
+In the same run, after each launch, `bin/quadrake --version` is timed from its start to its exit:
+the cost of starting the process at all, which the launch cannot go below. With --peer, each run
+also launches that command and times its window (found by its title, TITLE) the same way, to
+the first picture of its band that stays.
+
+The limit is a median of 50 ms to the menu frame; exit status 1 when the median misses it.
 """
 
 import os
@@ -19,16 +26,19 @@ import time
 
 import xdisplay
 
-LIMIT_MS = 100
-SETTLE_S = 0.5      # the menu counts as final once the band has not changed for this long
+LIMIT_MS = 50
+SETTLE_S = 0.5      # the picture counts as final once the band has not changed for this long
 BAND_ROWS = 16
+SETTLE_TIMEOUT_S = 10
 
 
-def one_launch(program, env, x):
+def one_launch(command, env, cwd, x, title, is_title):
+    """(window mapped, first final frame, read resolution) in ms from the launch, and the window's
+    size; the band's final picture is returned too."""
     start = time.perf_counter()
-    game = subprocess.Popen([program], env=env, cwd=os.path.dirname(program))
+    process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window, mapped = xdisplay.wait_for_window(x)
+        window, mapped = xdisplay.wait_for_window(x, title=title, is_title=is_title)
         wx, wy, ww, wh = x.area(window)
         band = (wx, wy + wh // 2 - BAND_ROWS // 2, ww, BAND_ROWS)
         frames = []   # (time the read began, time it ended, what it saw), a new entry at each change
@@ -40,34 +50,80 @@ def one_launch(program, env, x):
             if not frames or picture != frames[-1][2]:
                 frames.append((before, after, picture))
                 last_change = after
+            if after - start > SETTLE_TIMEOUT_S:
+                raise RuntimeError("the window of %s did not come to rest" % title)
         final = frames[-1][2]
-        if xdisplay.non_black_share(final) < 0.2:
-            raise RuntimeError("the window never showed the menu")
         first = next(i for i, frame in enumerate(frames) if frame[2] == final)
         seen = frames[first][1]
         resolution = frames[first][1] - frames[first][0]
-        return (mapped - start) * 1000, (seen - start) * 1000, resolution * 1000, (ww, wh)
+        return (mapped - start) * 1000, (seen - start) * 1000, resolution * 1000, (ww, wh), final
     finally:
-        game.terminate()
-        game.wait(timeout=10)
+        process.terminate()
+        try:
+            process.wait(timeout=2)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def game_launch(program, env, x):
+    mapped, seen, resolution, size, final = one_launch([program], env, os.path.dirname(program), x,
+                                                       xdisplay.GAME_TITLE, xdisplay.is_game_title)
+    if xdisplay.non_black_share(final) < 0.2:
+        raise RuntimeError("the window never showed the menu")
+    return mapped, seen, resolution, size
+
+
+def peer_launch(command, title, env, x):
+    mapped, seen, resolution, size, _ = one_launch(command, env, None, x, title, lambda name: name == title)
+    return mapped, seen, resolution, size
+
+
+def version_run(program, env):
+    """Milliseconds from the start of `program --version` to its exit."""
+    start = time.perf_counter()
+    subprocess.run([program, "--version"], env=env, cwd=os.path.dirname(program), stdout=subprocess.DEVNULL,
+                   check=True)
+    return (time.perf_counter() - start) * 1000
 
 
 def main():
     parser = xdisplay.argument_parser(__doc__)
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--peer", help="a peer game's command line, launched the same way in each run")
+    parser.add_argument("--peer-title", help="the title of the peer's window")
     options = parser.parse_args()
+    if bool(options.peer) != bool(options.peer_title):
+        parser.error("--peer and --peer-title go together")
     program = os.path.join(options.build_dir, "bin", "quadrake")
 
+    runs, versions, peers = [], [], []
     with xdisplay.measurement_display() as (x, _):
         env = xdisplay.program_environment(x.name, options.env)
-        runs = [one_launch(program, env, x) for _ in range(options.runs)]
+        peer_env = xdisplay.program_environment(x.name)
+        for _ in range(options.runs):
+            runs.append(game_launch(program, env, x))
+            versions.append(version_run(program, env))
+            if options.peer:
+                peers.append(peer_launch(options.peer.split(), options.peer_title, peer_env, x))
     for mapped, seen, resolution, size in runs:
         print("window mapped %6.1f ms   menu frame %6.1f ms   (read resolution %.2f ms, window %dx%d)" % (
             mapped, seen, resolution, *size))
+    for mapped, seen, resolution, size in peers:
+        print("peer '%s': window mapped %6.1f ms   first frame that stays %6.1f ms   (read resolution %.2f ms,"
+              " window %dx%d)" % (options.peer_title, mapped, seen, resolution, *size))
     median = statistics.median(run[1] for run in runs)
-    print("median: window mapped %.1f ms, menu frame %.1f ms; max menu frame %.1f ms (limit %d ms)" % (
-        statistics.median(run[0] for run in runs), median, max(run[1] for run in runs), LIMIT_MS))
-    return 0 if median < LIMIT_MS else 1
+    version = statistics.median(versions)
+    print("median: window mapped %.1f ms, menu frame %.1f ms; max menu frame %.1f ms (limit %d ms: %.2f of it)" % (
+        statistics.median(run[0] for run in runs), median, max(run[1] for run in runs), LIMIT_MS,
+        median / LIMIT_MS))
+    print("--version, start to exit: median %.1f ms (min %.1f, max %.1f); menu frame / --version: %.1f" % (
+        version, min(versions), max(versions), median / version))
+    if peers:
+        peer = statistics.median(run[1] for run in peers)
+        print("peer '%s': median window mapped %.1f ms, first frame that stays %.1f ms; menu frame / peer: %.2f" % (
+            options.peer_title, statistics.median(run[0] for run in peers), peer, median / peer))
+    return 0 if median <= LIMIT_MS else 1
 
 
 if __name__ == "__main__":

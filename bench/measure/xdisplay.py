@@ -173,13 +173,13 @@ class Display:
         _xlib.XFree(name)
         return text
 
-    def find_game_window(self):
-        """The first window with the game's title, whichever screen it names, searched from the
-        root down; None while there is none."""
+    def find_window(self, is_title=is_game_title):
+        """The first window whose title passes is_title (the game's title, whichever screen it
+        names, unless told otherwise), searched from the root down; None while there is none."""
         pending = [self.root]
         while pending:
             window = pending.pop(0)
-            if window != self.root and is_game_title(self._name(window)):
+            if window != self.root and is_title(self._name(window)):
                 return window
             pending.extend(self._children(window))
         return None
@@ -249,15 +249,16 @@ def program_environment(display, settings=()):
     return env
 
 
-def wait_for_window(display, timeout=10.0):
-    """The game's window once it is on the screen, and the time it was first seen there."""
+def wait_for_window(display, timeout=10.0, title=GAME_TITLE, is_title=is_game_title):
+    """The game's window (or the window whose title passes is_title) once it is on the screen,
+    and the time it was first seen there."""
     end = time.perf_counter() + timeout
     while time.perf_counter() < end:
-        window = display.find_game_window()
+        window = display.find_window(is_title)
         if window is not None and display.viewable(window):
             return window, time.perf_counter()
         time.sleep(0.0005)
-    raise RuntimeError("no window '%s' within %.0f s" % (GAME_TITLE, timeout))
+    raise RuntimeError("no window '%s' within %.0f s" % (title, timeout))
 
 
 def processor_seconds(pid):

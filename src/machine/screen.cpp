@@ -42,27 +42,26 @@ constexpr std::array<CellRow, 256> kCellRows = CellRows();
 // first of each pair in the low byte.
 constexpr std::size_t kBlockHeaderWords = 6;
 
-// The line stepper's offsets for lines with both ends on the screen: n / d rounded down, for a
-// denominator d = 2 x major of at most 2 x 639 and a numerator n = 2 i minor + major below 2^20,
-// is (n x r) >> 32 with r = 2^32 / d rounded up. That is exact: r x d exceeds 2^32 by e < d, so
-// n x r / 2^32 exceeds n / d by n x e / (d x 2^32), less than 1 / d since n x e < 2^31, and
-// cannot reach the next whole number.
-constexpr int kReciprocalBits = 32;
-constexpr std::size_t kLongestOnScreenLine = 640;
-constexpr std::array<std::uint64_t, 2 * kLongestOnScreenLine> StepReciprocals() {
-    std::array<std::uint64_t, 2 * kLongestOnScreenLine> reciprocals{};
-    for (std::uint64_t d = 1; d < reciprocals.size(); ++d)
-        reciprocals[d] = ((std::uint64_t{1} << kReciprocalBits) + d - 1) / d;
-    return reciprocals;
-}
-constexpr std::array<std::uint64_t, 2 * kLongestOnScreenLine> kStepReciprocals = StepReciprocals();
-
 // Nearest pixel, ties to even. The position must be a number. Adding and taking away 1.5 x 2^52
 // rounds it as std::nearbyint does (the sum's last place is 1), without a call to the library.
 int RoundPixel(double position) {
     constexpr double kRoundingShift = 0x1.8p52;
     const double clamped = std::clamp(position, -kFarPixel, kFarPixel);
     return static_cast<int>((clamped + kRoundingShift) - kRoundingShift);
+}
+
+// The pixel of a position p = s / d given as the product t = s x (1 / d), when that is sure to
+// be the pixel RoundPixel gives the quotient q = s / d (rounded to the nearest double): the
+// reciprocal and the product are each rounded once, so t lies within 1.5 x 2^-52 x |s / d| of the
+// exact quotient, as does q, and for |t| below 2^23 t and q lie within 2^-28 of each other. A t
+// nearer to a whole number than 0.5 - 2^-20 then has q round to the same whole number. None for
+// a t near a half, far off the screen or not a number.
+std::optional<int> QuickPixel(double position) {
+    constexpr double kRoundingShift = 0x1.8p52;
+    constexpr double kNearest = 0.5 - 0x1p-20;
+    const double whole = (position + kRoundingShift) - kRoundingShift;
+    if (!(std::fabs(position) < 0x1p23 && std::fabs(position - whole) < kNearest)) return std::nullopt;
+    return static_cast<int>(whole);
 }
 
 std::size_t BlockPixelWords(std::size_t width, std::size_t height) { return (width * height + 1) / 2; }
@@ -122,7 +121,21 @@ std::int64_t CircleRow(std::int64_t r2, std::int64_t dx) {
     return n > root * root + root ? root + 1 : root;
 }
 
+// n / d rounded down, for a denominator d = 2 x major of at most 2 x 639 and a numerator
+// n = 2 i minor + major below 2^20, is (n x r) >> 32 with r = 2^32 / d rounded up. That is exact:
+// r x d exceeds 2^32 by e < d, so n x r / 2^32 exceeds n / d by n x e / (d x 2^32), less than
+// 1 / d since n x e < 2^31, and cannot reach the next whole number. A line of one pixel has
+// n = 0 whatever its r.
+constexpr std::array<std::uint64_t, kLineStepDenominators> LineStepReciprocals() {
+    std::array<std::uint64_t, kLineStepDenominators> reciprocals{};
+    for (std::uint64_t d = 1; d < reciprocals.size(); ++d)
+        reciprocals[d] = ((std::uint64_t{1} << kLineStepBits) + d - 1) / d;
+    return reciprocals;
+}
+
 }  // namespace
+
+const std::array<std::uint64_t, kLineStepDenominators> kLineStepReciprocals = LineStepReciprocals();
 
 Screen::Screen() { SetScreenMode(kMenuMode); }
 
@@ -156,30 +169,11 @@ std::span<const VgaColour> Screen::Palette() const {
     return mode_ == kMenuMode ? Vga256Palette() : Vga16Palette();
 }
 
-double Screen::MapX(float x) const {
-    if (!window_.set) return x;
-    return (static_cast<double>(x) - window_.xMin) * (width_ - 1) /
-           (static_cast<double>(window_.xMax) - window_.xMin);
-}
-
-double Screen::MapY(float y) const {
-    if (!window_.set) return y;
-    const double fromEdge =
-        window_.yDown ? static_cast<double>(y) - window_.yMin : static_cast<double>(window_.yMax) - y;
-    return fromEdge * (height_ - 1) / (static_cast<double>(window_.yMax) - window_.yMin);
-}
-
 std::optional<PixelPoint> Screen::ToPixel(float x, float y) const {
     const double px = MapX(x);
     const double py = MapY(y);
     if (std::isnan(px) || std::isnan(py)) return std::nullopt;
     return PixelPoint{RoundPixel(px), RoundPixel(py)};
-}
-
-// The colour number as the hardware takes it: its low four bits in the 16-colour mode, its low
-// eight bits in the 256-colour mode.
-std::uint8_t Screen::ModeColour(int colour) const {
-    return static_cast<std::uint8_t>(colour & (mode_ == kMenuMode ? 0xFF : 0x0F));
 }
 
 void Screen::SetPixel(std::int64_t x, std::int64_t y, std::uint8_t colour) {
@@ -244,21 +238,6 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
     const std::int64_t alongStride = steep ? width_ : 1;
     const std::int64_t acrossStride = steep ? 1 : width_;
     std::uint8_t* const pixels = pixels_.data();
-    // A line with both ends on the screen needs no test at any step: the offset runs from y0 to
-    // y1. Each step works its offset out on its own, by multiplying with the reciprocal of the
-    // denominator, so that no step waits for the one before.
-    if (first == 0 && last == major && y0 >= 0 && y0 < minorSize && y1 >= 0 && y1 < minorSize) {
-        const std::uint64_t reciprocal = kStepReciprocals[static_cast<std::size_t>(twoMajor)];
-        const std::int64_t acrossStep = minorStep * acrossStride;
-        const std::int64_t start = x0 * alongStride + y0 * acrossStride;
-        auto numerator = static_cast<std::uint64_t>(major);
-        for (std::int64_t step = 0; step <= major; ++step) {
-            const auto offset = static_cast<std::int64_t>((numerator * reciprocal) >> kReciprocalBits);
-            pixels[start + step * alongStride + offset * acrossStep] = colour;
-            numerator += static_cast<std::uint64_t>(twoMinor);
-        }
-        return;
-    }
     for (std::int64_t along = x0 + first; along <= x0 + last; ++along) {
         if (across >= 0 && across < minorSize) pixels[along * alongStride + across * acrossStride] = colour;
         rest += twoMinor;
@@ -269,16 +248,39 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
     }
 }
 
-std::optional<PixelPoint> Screen::NearPixel(float x, float y) const {
-    const double px = MapX(x);
-    const double py = MapY(y);
-    if (!std::isfinite(px) || !std::isfinite(py) || BeyondFar(px) || BeyondFar(py)) return std::nullopt;
-    return PixelPoint{RoundPixel(px), RoundPixel(py)};
-}
-
-void Screen::DrawLine(PixelPoint a, PixelPoint b, int colour) {
-    ++revision_;
-    RasterLine(a.x, a.y, b.x, b.y, ModeColour(colour));
+// One loop over all the points, with the mapping read once from copies that the stores of the
+// pixels cannot reach. With a world window, a point's position is its scaled distance from the
+// edge times the reciprocal of the window's span rather than over the span: QuickPixel shows
+// when that gives the pixel of the quotient, the other points are divided.
+void Screen::NearPixels(std::span<const ScreenPoint> points,
+                        std::span<std::optional<PixelPoint>> pixels) const {
+    const WorldWindow window = window_;
+    const int width = width_;
+    const int height = height_;
+    const double xSpan = SpanX(window);
+    const double ySpan = SpanY(window);
+    const double xReciprocal = 1 / xSpan;
+    const double yReciprocal = 1 / ySpan;
+    for (std::size_t i = 0; i < points.size() && i < pixels.size(); ++i) {
+        double px = points[i].x;
+        double py = points[i].y;
+        if (window.set) {
+            const double scaledX = ScaledX(window, width, points[i].x);
+            const double scaledY = ScaledY(window, height, points[i].y);
+            const auto x = QuickPixel(scaledX * xReciprocal);
+            const auto y = QuickPixel(scaledY * yReciprocal);
+            if (x && y) {
+                pixels[i] = PixelPoint{*x, *y};
+                continue;
+            }
+            px = scaledX / xSpan;
+            py = scaledY / ySpan;
+        }
+        if (!std::isfinite(px) || !std::isfinite(py) || BeyondFar(px) || BeyondFar(py))
+            pixels[i] = std::nullopt;
+        else
+            pixels[i] = PixelPoint{RoundPixel(px), RoundPixel(py)};
+    }
 }
 
 void Screen::DrawLine(float x1, float y1, float x2, float y2, int colour) {
@@ -292,7 +294,7 @@ void Screen::DrawLine(float x1, float y1, float x2, float y2, int colour) {
     // the line's direction.
     const bool far = BeyondFar(ax) || BeyondFar(ay) || BeyondFar(bx) || BeyondFar(by);
     if (far && !ClipToFarSquare(ax, ay, bx, by)) return;
-    RasterLine(RoundPixel(ax), RoundPixel(ay), RoundPixel(bx), RoundPixel(by), ModeColour(colour));
+    PixelLine({RoundPixel(ax), RoundPixel(ay)}, {RoundPixel(bx), RoundPixel(by)}, ModeColour(colour));
 }
 
 void Screen::DrawBox(float x1, float y1, float x2, float y2, int colour) {

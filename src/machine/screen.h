@@ -3,7 +3,10 @@
 // window, the text cursor, and every drawing and text operation the game uses. Whatever shows
 // the screen (the window or the headless player) only reads it.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -19,6 +22,12 @@ namespace quadrake {
 inline constexpr int kMenuMode = 13;
 inline constexpr int kBattleMode = 12;
 
+// The line stepper's reciprocals for lines with both ends on the screen: entry d is 2^32 / d
+// rounded up, for every denominator d = 2 x major of a line that fits the screen (major <= 639).
+inline constexpr int kLineStepBits = 32;
+inline constexpr std::size_t kLineStepDenominators = 2 * 640;
+extern const std::array<std::uint64_t, kLineStepDenominators> kLineStepReciprocals;
+
 class Screen {
 public:
     Screen();  // mode 13, cleared, no world window
@@ -33,11 +42,15 @@ public:
     // Drawing in world coordinates; everything is clipped at the screen's edge.
     void DrawLine(float x1, float y1, float x2, float y2, int colour);
 
-    // A world point mapped to its pixel once, for drawings that join the same points by many
-    // lines: DrawLine between two such points sets the same pixels as DrawLine between the world
-    // points. A point that is not a number or lies far off the screen has no pixel.
-    std::optional<PixelPoint> NearPixel(float x, float y) const;
-    void DrawLine(PixelPoint a, PixelPoint b, int colour);
+    // World points mapped to their pixels once, for drawings that join the same points by many
+    // lines: DrawLine between two such pixels sets the same pixels as DrawLine between the world
+    // points. A point that is not a number or lies far off the screen has no pixel. Maps as many
+    // points as both spans hold.
+    void NearPixels(std::span<const ScreenPoint> points, std::span<std::optional<PixelPoint>> pixels) const;
+    void DrawLine(PixelPoint a, PixelPoint b, int colour) {
+        ++revision_;
+        PixelLine(a, b, ModeColour(colour));
+    }
     void DrawBox(float x1, float y1, float x2, float y2, int colour);
     void FillBox(float x1, float y1, float x2, float y2, int colour);
     void PlotPoint(float x, float y, int colour);
@@ -81,13 +94,72 @@ private:
         bool yDown = false;
     };
 
-    // The pixel position of a world coordinate, before rounding.
-    double MapX(float x) const;
-    double MapY(float y) const;
+    // The pixel position of a world coordinate, before rounding: with a world window, its
+    // distance from the window's left (top) edge times the pixels across it, over the window's
+    // span.
+    static double ScaledX(const WorldWindow& window, int width, float x) {
+        return (static_cast<double>(x) - window.xMin) * (width - 1);
+    }
+    static double ScaledY(const WorldWindow& window, int height, float y) {
+        const double fromEdge =
+            window.yDown ? static_cast<double>(y) - window.yMin : static_cast<double>(window.yMax) - y;
+        return fromEdge * (height - 1);
+    }
+    static double SpanX(const WorldWindow& window) { return static_cast<double>(window.xMax) - window.xMin; }
+    static double SpanY(const WorldWindow& window) { return static_cast<double>(window.yMax) - window.yMin; }
+    double MapX(float x) const { return window_.set ? ScaledX(window_, width_, x) / SpanX(window_) : x; }
+    double MapY(float y) const { return window_.set ? ScaledY(window_, height_, y) / SpanY(window_) : y; }
     // The pixel of a world point; none for a point that is not a number.
     std::optional<PixelPoint> ToPixel(float x, float y) const;
-    // A colour number reduced to the colours of the current mode.
-    std::uint8_t ModeColour(int colour) const;
+    // A colour number reduced to the colours of the current mode: its low four bits in the
+    // 16-colour mode, its low eight bits in the 256-colour mode, as the hardware takes it.
+    std::uint8_t ModeColour(int colour) const {
+        return static_cast<std::uint8_t>(colour & (mode_ == kMenuMode ? 0xFF : 0x0F));
+    }
+    bool OnScreen(PixelPoint p) const { return p.x >= 0 && p.x < width_ && p.y >= 0 && p.y < height_; }
+    // The line between two pixels, both included, as RasterLine sets it. Here, in the header, so
+    // that a drawing of many short lines (the terrain's) steps each one in its own loop.
+    void PixelLine(PixelPoint a, PixelPoint b, std::uint8_t colour) {
+        if (OnScreen(a) && OnScreen(b))
+            StepOnScreenLine(a, b, colour);
+        else
+            RasterLine(a.x, a.y, b.x, b.y, colour);
+    }
+    // RasterLine's pixels for a line with both ends on the screen, which needs no test at any
+    // step: the offset across runs from one end to the other. Each step's offset is its numerator
+    // times the reciprocal of the denominator, shifted down (kLineStepReciprocals); that product
+    // grows by the same amount at every step, so no step divides.
+    void StepOnScreenLine(PixelPoint a, PixelPoint b, std::uint8_t colour) {
+        const int dx = b.x - a.x;
+        const int dy = b.y - a.y;
+        const bool steep = std::abs(dy) > std::abs(dx);
+        // Stepped from the left end (top end for a steep line), from a when both are level.
+        const bool fromB = steep ? dy < 0 : dx < 0;
+        const PixelPoint start = fromB ? b : a;
+        const PixelPoint end = fromB ? a : b;
+        const int major = steep ? std::abs(dy) : std::abs(dx);
+        const int minor = steep ? std::abs(dx) : std::abs(dy);
+        const int across = steep ? dx : dy;
+        const bool backwards = fromB ? across > 0 : across < 0;
+        const std::ptrdiff_t alongStride = steep ? width_ : 1;
+        const std::ptrdiff_t acrossStep = (steep ? 1 : width_) * (backwards ? -1 : 1);
+        const std::uint64_t reciprocal = kLineStepReciprocals[static_cast<std::size_t>(2 * major)];
+        const std::uint64_t rise = static_cast<std::uint64_t>(2 * minor) * reciprocal;
+        std::uint64_t product = static_cast<std::uint64_t>(major) * reciprocal;
+        std::uint8_t* const pixels = pixels_.data();
+        std::uint8_t* pixel = pixels + static_cast<std::ptrdiff_t>(start.y) * width_ + start.x;
+        // Two steps a turn, so that a line of a few pixels takes few turns; the last step, the end
+        // pixel itself, is stored after them (once more when the pairs already reached it).
+        for (int step = 0; step < major; step += 2) {
+            pixel[static_cast<std::ptrdiff_t>(product >> kLineStepBits) * acrossStep] = colour;
+            pixel += alongStride;
+            product += rise;
+            pixel[static_cast<std::ptrdiff_t>(product >> kLineStepBits) * acrossStep] = colour;
+            pixel += alongStride;
+            product += rise;
+        }
+        pixels[static_cast<std::ptrdiff_t>(end.y) * width_ + end.x] = colour;
+    }
     void SetPixel(std::int64_t x, std::int64_t y, std::uint8_t colour);
     void HorizontalSpan(int y, int x1, int x2, std::uint8_t colour);
     void VerticalSpan(int x, int y1, int y2, std::uint8_t colour);
