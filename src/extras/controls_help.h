@@ -21,8 +21,8 @@ struct HelpLine {
 inline constexpr std::array<HelpLine, 7> kControlsHelp{{
     {"CONTROLS:", 135, 106, 15},
     {". MENUS: CLICK; ARROWS REPEAT", 140, 113, 4},
-    {". AIM: MOUSE, OR ARROWS 1 STEP", 140, 120, 4},
-    {". SHIFT+ARROWS: 10 STEPS", 140, 127, 4},
+    {". ENTER: START; OK ON RESULTS", 140, 120, 4},
+    {". ARROWS AIM; SHIFT: 10 STEPS", 140, 127, 4},
     {". POWER: PGUP/PGDN 1, +/- 0.1", 140, 134, 4},
     {". FIRE: CLICK, SPACE, ENTER", 140, 141, 4},
     {". ESC: LEAVE THE BATTLE", 140, 148, 4},

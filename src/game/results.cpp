@@ -3,6 +3,7 @@
 #include <string>
 
 #include "extras/match_results.h"
+#include "extras/waiting_keys.h"
 #include "menus/page_conventions.h"
 #include "state/sound_cues.h"
 #include "ui/buttons.h"
@@ -56,10 +57,13 @@ void ShowResults(Game& game) {
     ClearButtons(game);
     AddButton(game, "OK", 205, 120, 20, 15, ButtonLook::Raised, TextStyle::Shadow, kOkId);
     // Only OK leaves this screen; Esc, T and clicks elsewhere are answered by waiting again.
+    // extras: Enter is OK, but only once the results show.
+    if (game.extras.on) ForgetWaitingKeys(game);
+    const int enterId = game.extras.on ? kOkId : 0;
     float choice = 0;
     do {
         game.input.MouseShow();
-        choice = RunDialog(game, DialogMode::Buttons);
+        choice = RunDialog(game, DialogMode::Buttons, nullptr, enterId);
         game.input.MouseHide();
     } while (choice != kOkId);
     CueSound(game, SoundEffect::Click);  // extras: sound

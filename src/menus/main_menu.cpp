@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "extras/arrow_repeat.h"
+#include "extras/waiting_keys.h"
 #include "menus/about_page.h"
 #include "menus/geology_page.h"
 #include "menus/page_conventions.h"
@@ -119,10 +120,12 @@ void RunMainMenu(Game& game) {
     game.services.SetStatus("main menu");
     OpenMenu(game);
     RedrawMenu(game);
+    if (game.extras.on) ForgetWaitingKeys(game);  // extras: Enter starts, but only once the menu shows
     for (;;) {
         game.input.MouseShow();
-        const float choice =
-            RunDialog(game, DialogMode::MenuTabs, game.extras.on ? RepeatHeldArrow : nullptr);  // extras
+        // extras: held step arrows repeat, and Enter is START
+        const float choice = game.extras.on ? RunDialog(game, DialogMode::MenuTabs, RepeatHeldArrow, ToInt(kStartTab))
+                                            : RunDialog(game, DialogMode::MenuTabs);
         game.input.MouseHide();
         if (choice != EscapeResult && choice != TKeyResult) {
             CueSound(game, SoundEffect::Click);  // extras: sound

@@ -13,6 +13,7 @@ constexpr int kLastTabId = 6;
 
 bool IsEscape(const std::string& key) { return key == "\x1b"; }
 bool IsTKey(const std::string& key) { return key == "T" || key == "t"; }
+bool IsEnter(const std::string& key) { return key == "\r"; }
 
 // The pressed look of a button; plain hit areas show none. The cursor is hidden while drawing.
 void DrawPressedLook(Game& game, int id, bool sunken) {
@@ -53,7 +54,7 @@ bool StillOver(Game& game, int pressed) {
 
 }  // namespace
 
-float RunDialog(Game& game, DialogMode mode, HeldButton held) {
+float RunDialog(Game& game, DialogMode mode, HeldButton held, int enterId) {
     Input& input = game.input;
     for (;;) {
         if ((input.MouseButtons() & kLeftButton) == 0) {
@@ -61,6 +62,7 @@ float RunDialog(Game& game, DialogMode mode, HeldButton held) {
             const std::string key = input.PollKey();
             if (IsEscape(key)) return EscapeResult;
             if (IsTKey(key)) return TKeyResult;
+            if (enterId != 0 && IsEnter(key)) return static_cast<float>(enterId);  // extras: Enter
             continue;
         }
         // The menu screen has two mouse units per pixel; press and release points are

@@ -5,10 +5,11 @@ with the keyboard only and one with the mouse only, each to the match's results:
 starts the second battle at once, and after the second the match's winner is shown; OK brings
 the main menu back and QUIT ends the program.
 
-With the keyboard the human's turns are keys alone (Shift+Up, Page Up and Space); the menus have
-no keys, so the SHARP player comes from --players and the match length, START, the results' OK
-and QUIT are clicks. With the mouse everything is the mouse: the players page makes player 2 a
-SHARP player, and the human aims by the pointer's position and fires with the button.
+With the keyboard everything is keys: the match length comes from the settings kept from an
+earlier run and the SHARP player from --players; Enter is START and the results' OK, the human's
+turns are Shift+Up, Page Up and Space, and Esc in the menu ends the program. With the mouse
+everything is the mouse: the players page makes player 2 a SHARP player and sets the match
+length, and the human aims by the pointer's position and fires with the button.
 
 Each game is recorded; replayed headless the recording must show the window's pictures of the
 results of both battles and end in the same state, a match of two battles played out.
@@ -18,6 +19,7 @@ results of both battles and end in the same state, a match of two battles played
 Exits 77 (skipped) when Xvfb or xdotool is missing.
 """
 
+import json
 import os
 import shutil
 import sys
@@ -66,24 +68,23 @@ def mouse_turn(session):
     session.click(12, HARMLESS_SHOT)
 
 
-def play_match(session, take_turn):
+def play_match(session, take_turn, confirm, quit_game):
     session.turns = 0
     play_battle(session, 1, take_turn)
-    session.click(13, RESULTS_OK)
+    confirm(session)
     # No menu between the battles of a match: player 1 opens the second one.
     session.wait_for_title("player 1 aiming")
     play_battle(session, 2, take_turn)
-    session.click(13, RESULTS_OK)
+    confirm(session)
     session.wait_for_title("main menu")
-    session.click(13, QUIT_TAB)
+    quit_game(session)
     session.end()
 
 
 def play_by_keyboard(session):
     session.wait_for_title("main menu")
-    session.click(13, LONGER_MATCH)
-    session.click(13, START_TAB)
-    play_match(session, keyboard_turn)
+    session.keys("Return")
+    play_match(session, keyboard_turn, lambda s: s.keys("Return"), lambda s: s.keys("Escape"))
 
 
 def play_by_mouse(session):
@@ -92,7 +93,7 @@ def play_by_mouse(session):
     session.click(13, SHARP_SWITCH)
     session.click(13, LONGER_MATCH)
     session.click(13, START_TAB)
-    play_match(session, mouse_turn)
+    play_match(session, mouse_turn, lambda s: s.click(13, RESULTS_OK), lambda s: s.click(13, QUIT_TAB))
 
 
 def check_match(final, name):
@@ -118,9 +119,14 @@ def check_inputs(session, name, clicks, keys):
         raise Failure("%s: the recording's keys are %s" % (name, typed))
 
 
-def run(program, env, display_name, name, options, play, clicks, keys):
-    """clicks: the number of clicks the way of playing makes, given its number of turns."""
+def run(program, env, display_name, name, options, kept, play, clicks, keys):
+    """kept: the settings kept from an earlier run, or None; clicks: the number of clicks the way
+    of playing makes, given its number of turns."""
     with tempfile.TemporaryDirectory(prefix="quadrake-match-") as work:
+        if kept is not None:
+            os.makedirs(os.path.join(work, "config", "quadrake"))
+            with open(os.path.join(work, "config", "quadrake", "settings.json"), "w") as file:
+                json.dump(kept, file)
         display = Display(display_name)
         session = ExtrasSession(program, env, display, work, options)
         try:
@@ -151,11 +157,11 @@ def main():
         return 1
     env = dict(os.environ, DISPLAY=display_name, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1")
     try:
-        # The match length, START, two OKs and QUIT.
-        keyboard = run(program, env, display_name, "keyboard", ["--players", "human,sharp"], play_by_keyboard,
-                       lambda turns: 5, True)
+        # Not one click.
+        keyboard = run(program, env, display_name, "keyboard", ["--players", "human,sharp"], {"matchLength": 2},
+                       play_by_keyboard, lambda turns: 0, True)
         # Player 2's slot, SHARP, the match length, START, each turn's shot, two OKs and QUIT.
-        mouse = run(program, env, display_name, "mouse", [], play_by_mouse, lambda turns: 7 + turns, False)
+        mouse = run(program, env, display_name, "mouse", [], None, play_by_mouse, lambda turns: 7 + turns, False)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1

@@ -151,6 +151,32 @@ TEST(MatchTest, AfterTheLastBattleOkGoesBackToTheMainMenu) {
     EXPECT_EQ(m.game.extras.matchLength, 2) << "the menu keeps the match length";
 }
 
+// With the keyboard alone: Enter is START in the menu and OK on the results, and only a key typed
+// once the screen shows counts there.
+TEST(MatchTest, EnterStartsTheMatchAndPassesTheResultsOnceTheyShow) {
+    const std::string longer = "wait 300\n" + ClickAt(kLonger) + "wait 100\n";
+    const auto shown = [](const ExtrasMachine& m) {
+        std::vector<std::string> screens;
+        for (const std::string& status : m.host->statuses)
+            if (status == "main menu" || status == "results") screens.push_back(status);
+        return screens;
+    };
+    // One Enter after the other: the first starts, the second passes battle 1's results.
+    ExtrasMachine apart(longer + "key enter\nwait 100\nkey enter\nwait 100\n", 0, {kSharpType, kFairType});
+    apart.game.seed = 4;
+    RunUntilTheScriptEnds(apart.game);
+    EXPECT_EQ(shown(apart), (std::vector<std::string>{"main menu", "results", "results"}));
+    EXPECT_EQ(apart.game.extras.match.battlesPlayed, 2);
+
+    // Two Enters at once: at pace 0 the battle is over before the second is read, and the results
+    // forget it, as they forget the repeats of an Enter held for the last shot.
+    ExtrasMachine together(longer + "key enter\nkey enter\nwait 100\n", 0, {kSharpType, kFairType});
+    together.game.seed = 4;
+    RunUntilTheScriptEnds(together.game);
+    EXPECT_EQ(shown(together), (std::vector<std::string>{"main menu", "results"}));
+    EXPECT_EQ(together.game.extras.match.battlesPlayed, 1);
+}
+
 // The results screen of three players, player 2 the winner, in classic or extras mode; the
 // screen as it waits for OK.
 std::vector<Point> ResultsDifferFromClassic(const std::function<void(Game&)>& match) {

@@ -178,6 +178,27 @@ TEST(RunDialog, KeysWhileWaitingForAPress) {
     }
 }
 
+// Extras mode gives Enter an id to choose; the keys before it are passed over as ever.
+TEST(RunDialog, EnterChoosesTheIdGivenForIt) {
+    struct Case {
+        const char* keys;
+        float result;
+    };
+    const Case cases[] = {
+        {"key enter\n", 6},
+        {"key a\nkey up\nkey space\nkey enter\n", 6},
+        {"key esc\nkey enter\n", EscapeResult},
+        {"key enter\nkey t\n", 6},
+    };
+    for (const DialogMode mode : {DialogMode::Buttons, DialogMode::MenuTabs}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(mode) << ", " << c.keys);
+            TestMachine machine(std::string(c.keys) + "wait 10\n");
+            EXPECT_EQ(RunDialog(*machine.game, mode, nullptr, 6), c.result);
+        }
+    }
+}
+
 // The mouse reading (50, 100) presses at pixel (51, 51) and releases at (50, 50).
 TEST(RunDialog, PressAndReleasePointsDiffer) {
     {
