@@ -254,11 +254,19 @@ int main(int argc, char** argv) {
         KeptSettings startingSettings;
         if (options.script) {
             script = LoadScript(*options.script);
-            // The computer players of extras mode play their part of such a recording.
-            if (!options.extras && IsExtrasRecording(*options.script)) {
+            // A recording replays only in the game it was made in: the computer players of
+            // extras mode play their part of its recordings, and its menu pages differ.
+            const RecordedIn recorded = RecordedGame(*options.script);
+            if (!options.extras && recorded == RecordedIn::ExtrasMode) {
                 std::cerr
                     << "quadrake: " << ShownName(*options.script)
                     << " was recorded in extras mode: replay it with --extras, as its first line says\n";
+                return kUsageStatus;
+            }
+            if (options.extras && recorded == RecordedIn::ClassicGame) {
+                std::cerr
+                    << "quadrake: " << ShownName(*options.script)
+                    << " was recorded in the classic game: replay it without --extras, as its first line says\n";
                 return kUsageStatus;
             }
             startingSettings = ScriptSettings(*script, options);

@@ -80,6 +80,7 @@ std::string Real(double value) {
 }
 
 // How the first line of a recording made in extras mode goes on after the version.
+constexpr std::string_view kClassicRecording = " recording, seed ";
 constexpr std::string_view kExtrasRecording = " recording in extras mode, seed ";
 
 std::string Whole(double value) {
@@ -98,15 +99,18 @@ std::string RecordingHeader(std::string_view version, double seed, double pace, 
     if (pace != 1) replay += " --pace " + Real(pace);
     replay += " --script " + ShellWord(fileName);
     std::string header = "# quadrake ";
-    header.append(version).append(extrasOptions.empty() ? " recording, seed " : kExtrasRecording);
+    header.append(version).append(extrasOptions.empty() ? kClassicRecording : kExtrasRecording);
     return header + Real(seed) + ": replay with " + replay;
 }
 
-bool IsExtrasRecording(const std::string& path) {
+RecordedIn RecordedGame(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string first;
     std::getline(file, first);
-    return first.rfind("# quadrake ", 0) == 0 && first.find(kExtrasRecording) != std::string::npos;
+    if (first.rfind("# quadrake ", 0) != 0) return RecordedIn::NoRecording;
+    if (first.find(kExtrasRecording) != std::string::npos) return RecordedIn::ExtrasMode;
+    if (first.find(kClassicRecording) != std::string::npos) return RecordedIn::ClassicGame;
+    return RecordedIn::NoRecording;
 }
 
 std::string SettingsLine(std::string_view settingsJson) { return "settings " + std::string(settingsJson); }

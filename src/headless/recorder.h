@@ -30,9 +30,10 @@ namespace quadrake {
 std::string RecordingHeader(std::string_view version, double seed, double pace, std::string_view fileName,
                             std::string_view extrasOptions = {});
 
-// Whether the script file begins with the first line of a recording made in extras mode, which
-// replays only in extras mode.
-bool IsExtrasRecording(const std::string& path);
+// Which game a script file was recorded in, by its first line: a recording replays only in the
+// game it was made in, extras mode or the classic game. Any other script is no recording.
+enum class RecordedIn { NoRecording, ClassicGame, ExtrasMode };
+RecordedIn RecordedGame(const std::string& path);
 
 // The line that gives a script the settings its game starts from, as JSON on one line.
 std::string SettingsLine(std::string_view settingsJson);

@@ -77,26 +77,29 @@ TEST(ExtrasOptionsTest, ARecordingOfExtrasModeSaysSoAndReplaysWithItsOptions) {
         "# quadrake 1.0.2 recording, seed 7: replay with quadrake --headless --seed 7 --script game.txt");
 }
 
-TEST(ExtrasOptionsTest, OnlyTheFirstLineOfARecordingOfExtrasModeMarksIt) {
+TEST(ExtrasOptionsTest, OnlyTheFirstLineOfARecordingSaysWhichGameItWasMadeIn) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quadrake-extras-recordings";
     std::filesystem::create_directories(dir);
     struct Case {
         std::string text;
-        bool extras;
+        RecordedIn game;
     };
     const std::vector<Case> cases{
-        {RecordingHeader("1.0.2", 7, 1, "a.txt", "--extras") + "\nwait 10\n", true},
-        {RecordingHeader("1.0.2", 7, 1, "a.txt") + "\nwait 10\n", false},
-        {"wait 10\n" + RecordingHeader("1.0.2", 7, 1, "a.txt", "--extras") + "\n", false},
-        {"# a script of my own, recording in extras mode, seed 3\n", false},
-        {"", false},
+        {RecordingHeader("1.0.2", 7, 1, "a.txt", "--extras") + "\nwait 10\n", RecordedIn::ExtrasMode},
+        {RecordingHeader("1.0.2", 7, 1, "a.txt") + "\nwait 10\n", RecordedIn::ClassicGame},
+        {"wait 10\n" + RecordingHeader("1.0.2", 7, 1, "a.txt", "--extras") + "\n", RecordedIn::NoRecording},
+        {"wait 10\n" + RecordingHeader("1.0.2", 7, 1, "a.txt") + "\n", RecordedIn::NoRecording},
+        {"# a script of my own, recording in extras mode, seed 3\n", RecordedIn::NoRecording},
+        {"# a script of my own, recording, seed 3\n", RecordedIn::NoRecording},
+        {"# quadrake notes\n", RecordedIn::NoRecording},
+        {"", RecordedIn::NoRecording},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::filesystem::path file = dir / ("case" + std::to_string(i) + ".txt");
         std::ofstream(file) << cases[i].text;
-        EXPECT_EQ(IsExtrasRecording(file.string()), cases[i].extras) << cases[i].text;
+        EXPECT_EQ(RecordedGame(file.string()), cases[i].game) << cases[i].text;
     }
-    EXPECT_FALSE(IsExtrasRecording((dir / "no such file").string()));
+    EXPECT_EQ(RecordedGame((dir / "no such file").string()), RecordedIn::NoRecording);
     std::filesystem::remove_all(dir);
 }
 
