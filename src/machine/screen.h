@@ -1,7 +1,8 @@
 #pragma once
 // The in-memory PC graphics screen: the current mode's indexed pixels and palette, the world
 // window, the text cursor, and every drawing and text operation the game uses. Whatever shows
-// the screen (the window or the headless player) only reads it.
+// the screen (the window or the headless player) only reads it; the window also takes the box
+// of what was drawn since its last frame, so as to show that part alone.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,16 @@ namespace quadrake {
 // colours (the battle).
 inline constexpr int kMenuMode = 13;
 inline constexpr int kBattleMode = 12;
+
+// Screen pixels from (left, top) to (right, bottom), both included; empty when right < left.
+struct DrawnBox {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool Empty() const { return right < left || bottom < top; }
+    bool operator==(const DrawnBox&) const = default;
+};
 
 class Screen {
 public:
@@ -73,6 +84,9 @@ public:
     std::span<const VgaColour> Palette() const;
     // Changes whenever the picture may have changed, so that a host presents only new frames.
     std::uint64_t Revision() const { return revision_; }
+    // The box of every pixel drawn on since the last call (a little more where a drawing is cut
+    // at the screen's edge or fills a region), and an empty box from then on.
+    DrawnBox TakeDrawnBox();
 
 private:
     struct WorldWindow {
@@ -88,6 +102,10 @@ private:
     std::optional<PixelPoint> ToPixel(float x, float y) const;
     // A colour number reduced to the colours of the current mode.
     std::uint8_t ModeColour(int colour) const;
+    // Grows the drawn box by the pixels between (x1, y1) and (x2, y2), both included, in either
+    // order, as far as they are on the screen. One call a drawing, never one a pixel.
+    void MarkDrawn(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    void MarkWholeScreen();
     void SetPixel(std::int64_t x, std::int64_t y, std::uint8_t colour);
     void HorizontalSpan(int y, int x1, int x2, std::uint8_t colour);
     void VerticalSpan(int x, int y1, int y2, std::uint8_t colour);
@@ -106,6 +124,7 @@ private:
     int textRow_ = 1;
     int textColumn_ = 1;
     std::uint64_t revision_ = 0;
+    DrawnBox drawn_;
 };
 
 }  // namespace quadrake
