@@ -414,9 +414,7 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             shownLayout.reset();  // SDL makes the window's pixels anew, perhaps at the old place
-            frameWanted = true;
-            WarpPointerToMouse();
-            break;
+            [[fallthrough]];
         case SDL_WINDOWEVENT_MOVED:
             // The picture has another place or size (the whole screen, a resize, a move): the
             // game's mouse stays, and the pointer goes where the picture now shows it, or its
