@@ -177,9 +177,8 @@ const std::uint32_t* PictureScaler::EnlargedRow(std::span<const std::uint8_t> pi
     const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
     // The screen pixels the columns show, and after the last one a copy of it, which the last
     // window column, showing the last screen pixel alone, names as its second.
-    const std::size_t from = columns_.taps[static_cast<std::size_t>(fromColumn_)].first;
-    const std::size_t to =
-        std::min<std::size_t>(columns_.taps[static_cast<std::size_t>(endColumn_ - 1)].first + 2, w);
+    const std::size_t from = fromX_;
+    const std::size_t to = endX_;
     std::memcpy(sourceRow_.data() + from, row + from, to - from);
     sourceRow_[w] = row[w - 1];
     const ScaleAxis::Tap* taps = columns_.taps.data();
@@ -205,20 +204,19 @@ void PictureScaler::Draw(std::span<const std::uint8_t> pixels, const PixelRect& 
     if (rect.w <= 0 || rect.h <= 0) return;
     fromColumn_ = rect.x;
     endColumn_ = rect.x + rect.w;
+    const auto w = static_cast<std::size_t>(screen_.w);
+    fromX_ = columns_.taps[static_cast<std::size_t>(fromColumn_)].first;
+    endX_ = std::min<std::size_t>(columns_.taps[static_cast<std::size_t>(endColumn_ - 1)].first + 2, w);
     enlargedRow_ = {-1, -1};
     // Screen rows equal to the one above, across the screen pixels the rectangle shows, are
     // shown as that one: each run of equal rows is enlarged once.
-    const auto w = static_cast<std::size_t>(screen_.w);
     const int last = screen_.h - 1;
     const int fromRow = rows_.taps[static_cast<std::size_t>(rect.y)].first;
     const int endRow =
         std::min(rows_.taps[static_cast<std::size_t>(rect.y + rect.h - 1)].first + 2, screen_.h);
-    const std::size_t fromX = columns_.taps[static_cast<std::size_t>(fromColumn_)].first;
-    const std::size_t toX =
-        std::min<std::size_t>(columns_.taps[static_cast<std::size_t>(endColumn_ - 1)].first + 2, w);
     for (int y = fromRow; y < endRow; ++y) {
         const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
-        const bool same = y > fromRow && std::memcmp(row + fromX, row - w + fromX, toX - fromX) == 0;
+        const bool same = y > fromRow && std::memcmp(row + fromX_, row - w + fromX_, endX_ - fromX_) == 0;
         shownAs_[static_cast<std::size_t>(y)] = same ? shownAs_[static_cast<std::size_t>(y - 1)] : y;
     }
     const auto rowBytes = static_cast<std::size_t>(rect.w) * 4;

@@ -8,6 +8,7 @@
 // centre.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -84,8 +85,10 @@ private:
     // For a screen of 16 colours, every mix at once: (share, first colour, second colour) at
     // share x 256 + second x 16 + first.
     std::vector<std::uint32_t> mixes_;
-    int fromColumn_ = 0;  // the columns of the rectangle being drawn
+    int fromColumn_ = 0;  // the window columns of the rectangle being drawn
     int endColumn_ = 0;
+    std::size_t fromX_ = 0;  // the screen columns they show, and one more where there is one
+    std::size_t endX_ = 0;
     std::vector<std::uint8_t> sourceRow_;    // a screen row and a copy of its last pixel after it
     std::vector<std::uint32_t> rowColours_;  // a screen row in window pixels
     std::vector<std::uint8_t> pairs_;        // a screen row's pairs of neighbours, for the mixes
