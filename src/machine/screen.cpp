@@ -154,23 +154,9 @@ void Screen::ClearScreen() {
     MarkWholeScreen();
 }
 
-DrawnBox Screen::TakeDrawnBox() { return std::exchange(drawn_, DrawnBox{}); }
-
-void Screen::MarkDrawn(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-    const std::int64_t left = std::max<std::int64_t>(std::min(x1, x2), 0);
-    const std::int64_t right = std::min<std::int64_t>(std::max(x1, x2), width_ - 1);
-    const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2), 0);
-    const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2), height_ - 1);
-    if (left > right || top > bottom) return;
-    if (drawn_.Empty()) {
-        drawn_ = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                  static_cast<int>(bottom)};
-        return;
-    }
-    drawn_.left = std::min(drawn_.left, static_cast<int>(left));
-    drawn_.top = std::min(drawn_.top, static_cast<int>(top));
-    drawn_.right = std::max(drawn_.right, static_cast<int>(right));
-    drawn_.bottom = std::max(drawn_.bottom, static_cast<int>(bottom));
+DrawnBox Screen::TakeDrawnBox() {
+    const DrawnBox drawn = std::exchange(drawn_, kNothingDrawn);
+    return drawn.Empty() ? DrawnBox{} : drawn;
 }
 
 void Screen::MarkWholeScreen() { drawn_ = {0, 0, width_ - 1, height_ - 1}; }

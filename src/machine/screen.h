@@ -4,7 +4,9 @@
 // the screen (the window or the headless player) only reads it; the window also takes the box
 // of what was drawn since its last frame, so as to show that part alone.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -104,7 +106,15 @@ private:
     std::uint8_t ModeColour(int colour) const;
     // Grows the drawn box by the pixels between (x1, y1) and (x2, y2), both included, in either
     // order, as far as they are on the screen. One call a drawing, never one a pixel.
-    void MarkDrawn(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    void MarkDrawn(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+        const auto left = static_cast<int>(std::max<std::int64_t>(std::min(x1, x2), 0));
+        const auto right = static_cast<int>(std::min<std::int64_t>(std::max(x1, x2), width_ - 1));
+        const auto top = static_cast<int>(std::max<std::int64_t>(std::min(y1, y2), 0));
+        const auto bottom = static_cast<int>(std::min<std::int64_t>(std::max(y1, y2), height_ - 1));
+        if (left > right || top > bottom) return;
+        drawn_ = {std::min(drawn_.left, left), std::min(drawn_.top, top), std::max(drawn_.right, right),
+                  std::max(drawn_.bottom, bottom)};
+    }
     void MarkWholeScreen();
     void SetPixel(std::int64_t x, std::int64_t y, std::uint8_t colour);
     void HorizontalSpan(int y, int x1, int x2, std::uint8_t colour);
@@ -124,7 +134,10 @@ private:
     int textRow_ = 1;
     int textColumn_ = 1;
     std::uint64_t revision_ = 0;
-    DrawnBox drawn_;
+    // Nothing drawn: a box that any drawing's box replaces as it grows it.
+    static constexpr DrawnBox kNothingDrawn{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                                            std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    DrawnBox drawn_ = kNothingDrawn;
 };
 
 }  // namespace quadrake

@@ -29,7 +29,6 @@ struct FrameFormat {
     int greenShift = 8;
     int blueShift = 0;
     std::uint32_t opaque = 0;
-    bool operator==(const FrameFormat&) const = default;
 };
 
 // The window pixel of each colour number 0..255; numbers beyond the palette are black.
