@@ -624,7 +624,14 @@ bool WindowHost::Impl::DrawFrame() {
     const PixelRect& picture = layout.picture;
     DrawnBox box = screen.TakeDrawnBox();
     if (layout != shownLayout) {
-        if (SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) {
+        // The black bars around the picture; the picture itself is drawn whole below.
+        const std::array<SDL_Rect, 4> bars{
+            {{0, 0, size.w, picture.y},
+             {0, picture.y + picture.h, size.w, size.h - picture.y - picture.h},
+             {0, picture.y, picture.x, picture.h},
+             {picture.x + picture.w, picture.y, size.w - picture.x - picture.w, picture.h}}};
+        if (SDL_FillRects(surface, bars.data(), static_cast<int>(bars.size()),
+                          SDL_MapRGB(surface->format, 0, 0, 0)) != 0) {
             return false;
         }
         scaler.reset();
