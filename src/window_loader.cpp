@@ -32,7 +32,7 @@ OpenWindowFunction LoadModule(const std::vector<std::filesystem::path>& moduleDi
 
 }  // namespace
 
-std::unique_ptr<Host> OpenWindow(const std::vector<std::filesystem::path>& moduleDirs, const Screen& screen,
+std::unique_ptr<Host> OpenWindow(const std::vector<std::filesystem::path>& moduleDirs, Screen& screen,
                                  InputState& input, const WindowOptions& options,
                                  std::optional<ScriptPlayer> demo) {
     const OpenWindowFunction openWindow = LoadModule(moduleDirs);

@@ -24,7 +24,7 @@ public:
 
 // The module is looked for in moduleDirs, in their order. Throws NoDisplayError when there is no
 // display, WindowModuleError when no module loads.
-std::unique_ptr<Host> OpenWindow(const std::vector<std::filesystem::path>& moduleDirs, const Screen& screen,
+std::unique_ptr<Host> OpenWindow(const std::vector<std::filesystem::path>& moduleDirs, Screen& screen,
                                  InputState& input, const WindowOptions& options,
                                  std::optional<ScriptPlayer> demo);
 

@@ -149,6 +149,7 @@ void Screen::SetScreenMode(int mode) {
     textRow_ = 1;
     textColumn_ = 1;
     ++revision_;
+    MarkWholeScreen();
 }
 
 void Screen::SetWorldWindow(float x1, float y1, float x2, float y2, bool yDown) {
@@ -163,7 +164,15 @@ void Screen::SetWorldWindow(float x1, float y1, float x2, float y2, bool yDown) 
 void Screen::ClearScreen() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     ++revision_;
+    MarkWholeScreen();
 }
+
+DrawnBox Screen::TakeDrawnBox() {
+    const DrawnBox drawn = std::exchange(drawn_, kNothingDrawn);
+    return drawn.Empty() ? DrawnBox{} : drawn;
+}
+
+void Screen::MarkWholeScreen() { drawn_ = {0, 0, width_ - 1, height_ - 1}; }
 
 std::span<const VgaColour> Screen::Palette() const {
     return mode_ == kMenuMode ? Vga256Palette() : Vga16Palette();
@@ -215,6 +224,7 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
+    MarkDrawn(steep ? y0 : x0, steep ? x0 : y0, steep ? y1 : x1, steep ? x1 : y1);
     const std::int64_t major = x1 - x0;
     const std::int64_t minor = std::llabs(y1 - y0);
     const std::int64_t minorStep = y1 < y0 ? -1 : 1;
@@ -303,6 +313,7 @@ void Screen::DrawBox(float x1, float y1, float x2, float y2, int colour) {
     const auto b = ToPixel(x2, y2);
     if (!a || !b) return;
     const std::uint8_t c = ModeColour(colour);
+    MarkDrawn(a->x, a->y, b->x, b->y);
     HorizontalSpan(a->y, a->x, b->x, c);
     HorizontalSpan(b->y, a->x, b->x, c);
     VerticalSpan(a->x, a->y, b->y, c);
@@ -315,6 +326,7 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
     const auto b = ToPixel(x2, y2);
     if (!a || !b) return;
     const std::uint8_t c = ModeColour(colour);
+    MarkDrawn(a->x, a->y, b->x, b->y);
     const int top = std::max(std::min(a->y, b->y), 0);
     const int bottom = std::min(std::max(a->y, b->y), height_ - 1);
     for (int y = top; y <= bottom; ++y) HorizontalSpan(y, a->x, b->x, c);
@@ -322,7 +334,10 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
 
 void Screen::PlotPoint(float x, float y, int colour) {
     ++revision_;
-    if (const auto p = ToPixel(x, y)) SetPixel(p->x, p->y, ModeColour(colour));
+    if (const auto p = ToPixel(x, y)) {
+        MarkDrawn(p->x, p->y, p->x, p->y);
+        SetPixel(p->x, p->y, ModeColour(colour));
+    }
 }
 
 // The circle of the rounded pixel radius: in each eighth of it, the pixel nearest to the true
@@ -352,6 +367,7 @@ void Screen::DrawCircle(float x, float y, float radius, int colour) {
     }
     const std::int64_t cx = centre->x;
     const std::int64_t cy = centre->y;
+    MarkDrawn(cx - r, cy - r, cx + r, cy + r);
     const auto offsets = [&](std::int64_t from, std::int64_t to, auto plot) {
         for (std::int64_t d = std::max<std::int64_t>(from, 0); d <= std::min(to, eighthEnd); ++d)
             plot(d, CircleRow(r2, d));
@@ -386,6 +402,7 @@ void Screen::FloodFill(float x, float y, int paintColour, int borderColour) {
     const auto width = static_cast<std::size_t>(width_);
     const std::size_t first = static_cast<std::size_t>(start->y) * width + static_cast<std::size_t>(start->x);
     if (pixels_[first] == border) return;
+    MarkWholeScreen();  // a region's extent is known only once it is filled
     std::vector<bool> reached(pixels_.size());
     std::vector<std::size_t> pending{first};
     reached[first] = true;
@@ -450,6 +467,10 @@ void Screen::RestoreBlock(float x, float y, std::span<const std::uint16_t> buffe
         return;  // not a block this buffer can hold
     const std::int64_t left = std::int64_t{corner->x} + LoadInt32(buffer, 2);
     const std::int64_t top = std::int64_t{corner->y} + LoadInt32(buffer, 4);
+    if (width > 0 && height > 0) {
+        MarkDrawn(left, top, left + static_cast<std::int64_t>(width) - 1,
+                  top + static_cast<std::int64_t>(height) - 1);
+    }
     std::size_t k = 0;
     for (std::size_t row = 0; row < height; ++row) {
         for (std::size_t column = 0; column < width; ++column, ++k) {
@@ -482,6 +503,7 @@ void Screen::DrawCell(unsigned char code) {
         (cellHeight == 8 ? kCellFont8x8.data() : kCellFont8x16.data()) + code * cellHeight;
     const int left = (textColumn_ - 1) * kCellWidth;
     const int top = (textRow_ - 1) * cellHeight;
+    MarkDrawn(left, top, left + kCellWidth - 1, top + cellHeight - 1);
     for (int row = 0; row < cellHeight; ++row) {
         const std::uint8_t bits = printable ? glyph[row] : 0;
         std::memcpy(&pixels_[static_cast<std::size_t>((top + row) * width_ + left)], kCellRows[bits].data(),

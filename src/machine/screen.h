@@ -1,12 +1,15 @@
 #pragma once
 // The in-memory PC graphics screen: the current mode's indexed pixels and palette, the world
 // window, the text cursor, and every drawing and text operation the game uses. Whatever shows
-// the screen (the window or the headless player) only reads it.
+// the screen (the window or the headless player) only reads it; the window also takes the box
+// of what was drawn since its last frame, so as to show that part alone.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -27,6 +30,16 @@ inline constexpr int kBattleMode = 12;
 inline constexpr int kLineStepBits = 32;
 inline constexpr std::size_t kLineStepDenominators = 2 * 640;
 extern const std::array<std::uint64_t, kLineStepDenominators> kLineStepReciprocals;
+
+// Screen pixels from (left, top) to (right, bottom), both included; empty when right < left.
+struct DrawnBox {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool Empty() const { return right < left || bottom < top; }
+    bool operator==(const DrawnBox&) const = default;
+};
 
 class Screen {
 public:
@@ -86,6 +99,9 @@ public:
     std::span<const VgaColour> Palette() const;
     // Changes whenever the picture may have changed, so that a host presents only new frames.
     std::uint64_t Revision() const { return revision_; }
+    // The box of every pixel drawn on since the last call (a little more where a drawing is cut
+    // at the screen's edge or fills a region), and an empty box from then on.
+    DrawnBox TakeDrawnBox();
 
 private:
     struct WorldWindow {
@@ -111,6 +127,18 @@ private:
     double MapY(float y) const { return window_.set ? ScaledY(window_, height_, y) / SpanY(window_) : y; }
     // The pixel of a world point; none for a point that is not a number.
     std::optional<PixelPoint> ToPixel(float x, float y) const;
+    // Grows the drawn box by the pixels between (x1, y1) and (x2, y2), both included, in either
+    // order, as far as they are on the screen. One call a drawing, never one a pixel.
+    void MarkDrawn(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+        const auto left = static_cast<int>(std::max<std::int64_t>(std::min(x1, x2), 0));
+        const auto right = static_cast<int>(std::min<std::int64_t>(std::max(x1, x2), width_ - 1));
+        const auto top = static_cast<int>(std::max<std::int64_t>(std::min(y1, y2), 0));
+        const auto bottom = static_cast<int>(std::min<std::int64_t>(std::max(y1, y2), height_ - 1));
+        if (left > right || top > bottom) return;
+        drawn_ = {std::min(drawn_.left, left), std::min(drawn_.top, top), std::max(drawn_.right, right),
+                  std::max(drawn_.bottom, bottom)};
+    }
+    void MarkWholeScreen();
     // A colour number reduced to the colours of the current mode: its low four bits in the
     // 16-colour mode, its low eight bits in the 256-colour mode, as the hardware takes it.
     std::uint8_t ModeColour(int colour) const {
@@ -120,10 +148,12 @@ private:
     // The line between two pixels, both included, as RasterLine sets it. Here, in the header, so
     // that a drawing of many short lines (the terrain's) steps each one in its own loop.
     void PixelLine(PixelPoint a, PixelPoint b, std::uint8_t colour) {
-        if (OnScreen(a) && OnScreen(b))
+        if (OnScreen(a) && OnScreen(b)) {
+            MarkDrawn(a.x, a.y, b.x, b.y);
             StepOnScreenLine(a, b, colour);
-        else
+        } else {
             RasterLine(a.x, a.y, b.x, b.y, colour);
+        }
     }
     // RasterLine's pixels for a line with both ends on the screen, which needs no test at any
     // step: the offset across runs from one end to the other. Each step's offset is its numerator
@@ -178,6 +208,10 @@ private:
     int textRow_ = 1;
     int textColumn_ = 1;
     std::uint64_t revision_ = 0;
+    // Nothing drawn: a box that any drawing's box replaces as it grows it.
+    static constexpr DrawnBox kNothingDrawn{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                                            std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    DrawnBox drawn_ = kNothingDrawn;
 };
 
 }  // namespace quadrake

@@ -21,8 +21,8 @@
 #include "headless/program_signals.h"
 #include "machine/services.h"
 #include "window/audio_device.h"
+#include "window/picture_scaler.h"
 #include "window/screenshot_file.h"
-#include "window/texture_conversion.h"
 #include "window/window_keys.h"
 #include "window/window_layout.h"
 
@@ -99,21 +99,23 @@ struct SdlVideo {
 
 struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
-using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 
 [[noreturn]] void ThrowSdlError(const char* what) {
     throw WindowError(std::string(what) + ": " + SDL_GetError());
 }
 
-// The textures hold the screen's colours as the words of texture_conversion.h, their top byte
-// unused: the format of the window itself on a true-colour display, so that SDL's software
-// renderer copies and smooths them straight onto the window, needing no memory of its own.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_RGB888;
+// Where the window's own pixels keep red, green and blue, when each has a byte of 32 bits (as on
+// every true-colour display); none otherwise.
+std::optional<FrameFormat> FrameFormatOf(const SDL_PixelFormat& format) {
+    const bool bytes = format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0 &&
+                       format.Rshift % 8 == 0 && format.Gshift % 8 == 0 && format.Bshift % 8 == 0;
+    if (format.BytesPerPixel != 4 || !bytes) {
+        return std::nullopt;
+    }
+    return FrameFormat{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+}
 
 bool IsEnterKey(SDL_Scancode code) {
     return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_RETURN2 || code == SDL_SCANCODE_KP_ENTER;
@@ -139,8 +141,7 @@ PixelSize DesktopUsableSize() {
 }  // namespace
 
 struct WindowHost::Impl {
-    Impl(const Screen& screen, InputState& input, const WindowOptions& options,
-         std::optional<ScriptPlayer> demo);
+    Impl(Screen& screen, InputState& input, const WindowOptions& options, std::optional<ScriptPlayer> demo);
 
     double Now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -165,12 +166,10 @@ struct WindowHost::Impl {
 
     // Frames.
     void ApplyCursor();
-    double SecondsUntilPresent() const;
-    void PresentIfDue();
+    double SecondsUntilPresent(double latestEnd) const;
+    void PresentIfDue(double latestEnd);
     void Present();
     bool DrawFrame();
-    SDL_Texture* Prescale(const PixelRect& picture);
-    bool UpdateScreenTexture();
     void ToggleFullscreen();
     void SaveScreenshot();
     void ToggleMute();
@@ -181,7 +180,7 @@ struct WindowHost::Impl {
     PixelRect WindowPicture() const;
     PixelSize ScreenSize() const { return {screen.Width(), screen.Height()}; }
 
-    const Screen& screen;
+    Screen& screen;
     InputState& input;
     const Scaling scaling;
     std::optional<ScriptPlayer> demo;
@@ -189,19 +188,24 @@ struct WindowHost::Impl {
     // Declared in the order of creation, so that they are torn down in reverse.
     SdlVideo video;
     WindowPtr window;
-    RendererPtr renderer;
-    TexturePtr screenTexture;  // the screen in true colour, at its own size
-    PixelSize screenTextureSize;
-    TexturePtr prescaled;  // the screen enlarged by whole numbers, the target of the first step
-    PixelSize prescaledSize;
-    int maxTexture = 0;
     std::optional<AudioDevice> audio;  // in a game with sound
     bool muteKeyText = false;          // M was pressed for the sound: its text is swallowed
 
-    TexturePalette palette{};  // the texture colour of each colour number in paletteMode
-    int paletteMode = 0;
+    // The window's pixels (SDL's window surface) as the last frame laid them out: the screen of a
+    // mode shown in the picture rectangle, black bars around it. Another layout is drawn whole.
+    struct FrameLayout {
+        SDL_Surface* surface = nullptr;
+        PixelSize window;
+        PixelRect picture;
+        int mode = 0;
+        bool operator==(const FrameLayout&) const = default;
+    };
+    std::optional<FrameLayout> shownLayout;
+    std::optional<PictureScaler> scaler;  // for shownLayout
+    bool pushWhole = true;  // the window system has lost the window's pixels (or never had them)
     std::uint64_t shownRevision = 0;
     bool frameWanted = true;
+    double presentSeconds = 0;  // how long the last frame took to make and show
 
     Clock::time_point start = Clock::now();
     double refreshSeconds = 1 / kDefaultRefreshHz;
@@ -221,12 +225,15 @@ struct WindowHost::Impl {
     std::string shownTitle;
 };
 
-WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const WindowOptions& options,
+WindowHost::Impl::Impl(Screen& screenIn, InputState& inputIn, const WindowOptions& options,
                        std::optional<ScriptPlayer> demoIn)
     : screen(screenIn), input(inputIn), scaling(options.scaling), demo(std::move(demoIn)) {
+    // The frames are drawn straight into the window's own pixels, which the window system shows
+    // from shared memory (on X11): no renderer, no texture, no OpenGL context to make (100-190 ms
+    // under Mesa's software GL). The environment can still have SDL put a renderer behind them.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const PixelSize size = DefaultWindowSize(DesktopUsableSize());
-    // Hidden until the renderer is made, which may have to make the window anew for itself.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -236,26 +243,16 @@ WindowHost::Impl::Impl(const Screen& screenIn, InputState& inputIn, const Window
         ThrowSdlError("cannot open a window");
     }
     SDL_SetWindowMinimumSize(window.get(), 320, 240);
-
-    // SDL's own software renderer: an OpenGL context costs 100-190 ms to make under Mesa's software
-    // GL, and its frames cost more at the game's sizes. The environment can still choose another.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // The first scaling step draws into a texture. The accelerated renderers can, as a rule; the
-    // software renderer always can.
-    renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_TARGETTEXTURE));
-    if (renderer && !SDL_RenderTargetSupported(renderer.get())) {
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!renderer) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+    if (surface == nullptr) {
         ThrowSdlError("cannot draw in the window");
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) {
-        maxTexture = std::min(info.max_texture_width, info.max_texture_height);
+    if (!FrameFormatOf(*surface->format)) {
+        throw WindowError(std::string("cannot draw in the window: its pixels are ") +
+                          SDL_GetPixelFormatName(surface->format->format) +
+                          ", not a byte each of red, green and blue");
     }
     refreshSeconds = RefreshSeconds();
-    SDL_ShowWindow(window.get());
 
     cursorShown = !input.cursorShown;  // makes ApplyCursor set the cursor
     ApplyCursor();
@@ -290,13 +287,14 @@ void WindowHost::Impl::Poll() {
     const bool anything = PumpEvents() || inputUnseen;
     inputUnseen = false;
     EndIfClosed();
-    PresentIfDue();
+    constexpr double kAnyTime = std::numeric_limits<double>::infinity();
+    PresentIfDue(kAnyTime);
     if (!anything) {
-        const double wait = std::min(kIdleWaitSeconds, SecondsUntilPresent());
+        const double wait = std::min(kIdleWaitSeconds, SecondsUntilPresent(kAnyTime));
         inputUnseen = WaitForEvents(static_cast<int>(std::ceil(wait * 1000)));
         EndIfClosed();
         RunDemo();
-        PresentIfDue();
+        PresentIfDue(kAnyTime);
     }
 }
 
@@ -314,15 +312,17 @@ void WindowHost::Impl::Delay(double seconds) {
         deadline = now;
     }
     deadline += seconds;
+    // A frame that would end after the deadline is left to the next poll or pause with room
+    // for it, so that a short pause keeps its length however long frames take.
     for (;;) {
         RunDemo();
         PumpEvents();
-        PresentIfDue();
+        PresentIfDue(deadline);
         now = Now();
         if (now >= deadline || closing) {
             return;
         }
-        const double wait = std::min({deadline - now, SecondsUntilPresent(), kLongestSleepSeconds});
+        const double wait = std::min({deadline - now, SecondsUntilPresent(deadline), kLongestSleepSeconds});
         if (wait >= 0.001) {
             // Whole milliseconds, rounded down, so as never to sleep past the deadline.
             WaitForEvents(static_cast<int>(wait * 1000));
@@ -413,6 +413,8 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
             frameWanted = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            shownLayout.reset();  // SDL makes the window's pixels anew, perhaps at the old place
+            [[fallthrough]];
         case SDL_WINDOWEVENT_MOVED:
             // The picture has another place or size (the whole screen, a resize, a move): the
             // game's mouse stays, and the pointer goes where the picture now shows it, or its
@@ -422,16 +424,12 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED: frameWanted = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+            pushWhole = true;
+            frameWanted = true;
+            break;
         default: break;
         }
-        break;
-    case SDL_RENDER_TARGETS_RESET: frameWanted = true; break;
-    case SDL_RENDER_DEVICE_RESET:
-        screenTexture.reset();
-        prescaled.reset();
-        prescaledSize = {};
-        frameWanted = true;
         break;
     case SDL_MOUSEMOTION:
         if (!LeavesWindow()) {
@@ -566,112 +564,107 @@ void WindowHost::Impl::ApplyCursor() {
     SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
 }
 
-double WindowHost::Impl::SecondsUntilPresent() const {
+double WindowHost::Impl::SecondsUntilPresent(double latestEnd) const {
     if (!frameWanted && screen.Revision() == shownRevision) {
         return std::numeric_limits<double>::infinity();
     }
-    return std::max(0.0, nextPresent - Now());
+    const double now = Now();
+    const double begin = std::max(nextPresent, now);
+    if (begin + presentSeconds > latestEnd) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return begin - now;
 }
 
-void WindowHost::Impl::PresentIfDue() {
+void WindowHost::Impl::PresentIfDue(double latestEnd) {
     ExpireNotice();
     ApplyCursor();
     if (screen.Revision() != shownRevision) {
         frameWanted = true;
     }
-    if (frameWanted && Now() >= nextPresent) {
+    const double now = Now();
+    if (frameWanted && now >= nextPresent && now + presentSeconds <= latestEnd) {
         Present();
     }
 }
 
-// A frame that cannot be made (no memory left for a texture, or for the window's own picture of
-// a large window) leaves the last one shown, and the title says why, until a frame is made again.
+// A frame that cannot be made (no memory left for the window's pixels in a large window) leaves
+// the last one shown, and the title says why, until a frame is made again.
 void WindowHost::Impl::Present() {
     const double begin = Now();
     if (DrawFrame()) {
-        SDL_RenderPresent(renderer.get());
         frameWanted = false;
     } else {
+        shownLayout.reset();  // what was drawn of the screen since may not be shown: all of it next
         notice = std::string("picture not shown: ") + SDL_GetError();
         noticeUntil = begin + kNoticeSeconds;
         ShowTitle();
     }
-    // One frame per display refresh at most; and where frames are slow to make (software
-    // rendering of a large window) at most half of the time goes on them, so the game keeps its pace.
+    // One frame per display refresh at most; and where frames are slow to make (a large window
+    // on a slow display) at most half of the time goes on them, so the game keeps its pace.
     const double end = Now();
-    nextPresent = std::max(begin + refreshSeconds, end + (end - begin));
+    presentSeconds = end - begin;
+    nextPresent = std::max(begin + refreshSeconds, end + presentSeconds);
 }
 
+// Draws what changed on the screen since the last frame into the window's pixels and has the
+// window system show that part; after a change of layout, the whole window with its bars.
 bool WindowHost::Impl::DrawFrame() {
-    if (!UpdateScreenTexture()) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+    if (surface == nullptr) {
         return false;
     }
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) != 0) {
+    const std::optional<FrameFormat> format = FrameFormatOf(*surface->format);
+    if (!format) {
+        SDL_SetError("the window's pixels are %s", SDL_GetPixelFormatName(surface->format->format));
         return false;
     }
-    const PixelRect picture = PictureRect({w, h}, ScreenSize(), scaling);
-    SDL_Texture* shown = picture.w > 0 && picture.h > 0 ? Prescale(picture) : nullptr;
-    if (SDL_SetRenderTarget(renderer.get(), nullptr) != 0 ||
-        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer.get()) != 0) {
-        return false;
-    }
-    const SDL_Rect destination{picture.x, picture.y, picture.w, picture.h};
-    return shown == nullptr || SDL_RenderCopy(renderer.get(), shown, nullptr, &destination) == 0;
-}
-
-// Step one of showing the picture: the screen enlarged by whole numbers, pixel for pixel. Step
-// two, the copy onto the picture, smooths the remaining less than double enlargement, so that
-// no row or column comes out wider than its neighbours; when nothing remains, the copy is exact.
-// Where there is no memory for the enlarged screen (a large window, little memory left), the
-// screen itself is shown, unsmoothed.
-SDL_Texture* WindowHost::Impl::Prescale(const PixelRect& picture) {
-    const PixelSize size = PrescaledSize(ScreenSize(), {picture.w, picture.h}, maxTexture);
-    if (size != prescaledSize) {
-        prescaled.reset();  // first, so that the old and the new never need memory at once
-        prescaled.reset(
-            SDL_CreateTexture(renderer.get(), kTextureFormat, SDL_TEXTUREACCESS_TARGET, size.w, size.h));
-        prescaledSize = size;  // a failure is tried again only for another size
-    }
-    if (prescaled) {
-        const bool exact = size.w == picture.w && size.h == picture.h;
-        const SDL_ScaleMode mode = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-        if (SDL_SetTextureScaleMode(prescaled.get(), mode) == 0 &&
-            SDL_SetRenderTarget(renderer.get(), prescaled.get()) == 0 &&
-            SDL_RenderCopy(renderer.get(), screenTexture.get(), nullptr, nullptr) == 0) {
-            return prescaled.get();
-        }
-        prescaled.reset();
-    }
-    return screenTexture.get();
-}
-
-bool WindowHost::Impl::UpdateScreenTexture() {
-    const PixelSize size = ScreenSize();
-    if (!screenTexture || size != screenTextureSize) {
-        screenTexture.reset();
-        screenTexture.reset(
-            SDL_CreateTexture(renderer.get(), kTextureFormat, SDL_TEXTUREACCESS_STREAMING, size.w, size.h));
-        if (!screenTexture || SDL_SetTextureScaleMode(screenTexture.get(), SDL_ScaleModeNearest) != 0) {
-            screenTexture.reset();
+    const PixelSize size{surface->w, surface->h};
+    const FrameLayout layout{surface, size, PictureRect(size, ScreenSize(), scaling), screen.Mode()};
+    const PixelRect& picture = layout.picture;
+    DrawnBox box = screen.TakeDrawnBox();
+    if (layout != shownLayout) {
+        // The black bars around the picture; the picture itself is drawn whole below.
+        const std::array<SDL_Rect, 4> bars{
+            {{0, 0, size.w, picture.y},
+             {0, picture.y + picture.h, size.w, size.h - picture.y - picture.h},
+             {0, picture.y, picture.x, picture.h},
+             {picture.x + picture.w, picture.y, size.w - picture.x - picture.w, picture.h}}};
+        if (SDL_FillRects(surface, bars.data(), static_cast<int>(bars.size()),
+                          SDL_MapRGB(surface->format, 0, 0, 0)) != 0) {
             return false;
         }
-        screenTextureSize = size;
+        scaler.reset();
+        if (picture.w > 0 && picture.h > 0) {
+            scaler.emplace(ScreenSize(), PixelSize{picture.w, picture.h}, screen.Palette(), *format);
+        }
+        box = {0, 0, screen.Width() - 1, screen.Height() - 1};
+        pushWhole = true;
     }
-    if (screen.Mode() != paletteMode) {
-        palette = MakeTexturePalette(screen.Palette());
-        paletteMode = screen.Mode();
+    const PixelRect changed = scaler ? scaler->Covering(box) : PixelRect{};
+    if (changed.w > 0 && changed.h > 0) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+            return false;
+        }
+        auto* corner = static_cast<std::uint8_t*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(picture.y) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(picture.x) * 4;
+        scaler->Draw(screen.Pixels(), changed, corner, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(screenTexture.get(), nullptr, &pixels, &pitch) != 0) {
-        return false;
-    }
-    ConvertToTexture(screen.Pixels(), size.w, size.h, palette, pixels, pitch);
-    SDL_UnlockTexture(screenTexture.get());
+    shownLayout = layout;
     shownRevision = screen.Revision();
-    return true;
+    if (pushWhole) {
+        pushWhole = SDL_UpdateWindowSurface(window.get()) != 0;
+        return !pushWhole;
+    }
+    if (changed.w <= 0 || changed.h <= 0) {
+        return true;
+    }
+    const SDL_Rect shown{picture.x + changed.x, picture.y + changed.y, changed.w, changed.h};
+    return SDL_UpdateWindowSurfaceRects(window.get(), &shown, 1) == 0;
 }
 
 void WindowHost::Impl::ToggleFullscreen() {
@@ -736,7 +729,7 @@ void WindowHost::Impl::ShowTitle() {
 
 // --- The host ----------------------------------------------------------------------------------
 
-WindowHost::WindowHost(const Screen& screen, InputState& input, const WindowOptions& options,
+WindowHost::WindowHost(Screen& screen, InputState& input, const WindowOptions& options,
                        std::optional<ScriptPlayer> demo)
     : impl_(std::make_unique<Impl>(screen, input, options, std::move(demo))) {}
 

@@ -1,5 +1,5 @@
 #pragma once
-// The SDL2 window: shows the in-memory screen scaled, crisp and letterboxed, turns SDL events
+// The SDL2 window: shows the in-memory screen enlarged, crisp and letterboxed, turns SDL events
 // into key and mouse state, and sleeps while nothing happens. Its own keys never reach the game:
 // Alt+Enter and F11 switch between the window and the whole screen, F12 saves the screen as a
 // PNG in the current directory, and in a game with sound M mutes and unmutes it. The title names
@@ -40,7 +40,8 @@ public:
 class WindowHost : public Host {
 public:
     // demo, when given, plays a script into the window in real time.
-    WindowHost(const Screen& screen, InputState& input, const WindowOptions& options,
+    // The window takes the screen's drawn box at each frame (Screen::TakeDrawnBox).
+    WindowHost(Screen& screen, InputState& input, const WindowOptions& options,
                std::optional<ScriptPlayer> demo);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;

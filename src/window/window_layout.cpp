@@ -28,14 +28,6 @@ PixelRect Centred(PixelSize area, PixelSize size) {
     return {(area.w - size.w) / 2, (area.h - size.h) / 2, size.w, size.h};
 }
 
-int Prescale(int screen, int picture, int maxTexture) {
-    int factor = std::max(1, picture / screen);
-    if (maxTexture > 0) {
-        factor = std::max(1, std::min(factor, maxTexture / screen));
-    }
-    return screen * factor;
-}
-
 // The largest rectangle of the given aspect that fits the area, centred in it.
 PixelRect LargestRect(PixelSize area, PixelSize aspect) {
     const std::int64_t w = area.w;
@@ -67,10 +59,6 @@ PixelRect PictureRect(PixelSize area, PixelSize screen, const Scaling& scaling) 
         }
     }
     return LargestRect(area, aspect);
-}
-
-PixelSize PrescaledSize(PixelSize screen, PixelSize picture, int maxTexture) {
-    return {Prescale(screen.w, picture.w, maxTexture), Prescale(screen.h, picture.h, maxTexture)};
 }
 
 PixelPoint WindowToScreenPixel(const PixelRect& picture, PixelSize screen, PixelPoint window) {

@@ -38,13 +38,6 @@ PixelRect PictureRect(PixelSize area);
 // Where a screen of the given size is shown in an area, centred, with the given scaling.
 PixelRect PictureRect(PixelSize area, PixelSize screen, const Scaling& scaling);
 
-// The size the screen is first enlarged to, by a whole number of times on each axis, before it is
-// smoothed onto the picture rectangle: the largest such size that does not exceed the picture
-// (at least the screen itself), and no dimension above maxTexture (0: no limit). Every screen row
-// thus gets the same height and every column the same width; only the last, less than double
-// enlargement is smoothed.
-PixelSize PrescaledSize(PixelSize screen, PixelSize picture, int maxTexture);
-
 // The screen pixel under the centre of the window pixel (x, y); points in the black bars give
 // the nearest pixel at the screen's edge.
 PixelPoint WindowToScreenPixel(const PixelRect& picture, PixelSize screen, PixelPoint window);

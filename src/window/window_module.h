@@ -15,7 +15,7 @@ namespace quadrake {
 
 // What the window is opened with, and the host it gives.
 struct WindowRequest {
-    const Screen& screen;
+    Screen& screen;
     InputState& input;
     WindowOptions options;
     std::optional<ScriptPlayer> demo;

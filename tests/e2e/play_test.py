@@ -8,7 +8,9 @@ the centre of its enlarged rectangle) must show the colour of the headless scree
 replay must end in the same state as the game in the window and record the same actions. Along
 the way: F12 writes numbered screenshots of the screen as it is, F11 and Alt+Enter never reach
 the game, and the title names what the game waits for. Two short sessions show the menu with
---integer-scale and with --square-pixels and end by closing the window.
+--integer-scale and with --square-pixels and end by closing the window; a third shows the menu
+and the battle in windows of other sizes, so that every game pixel is seen at three sizes of
+each screen.
 
     play_test.py PROGRAM
 
@@ -28,7 +30,7 @@ import time
 import zlib
 
 sys.dont_write_bytecode = True  # no cache of window_test.py in the source tree
-from window_test import Failure, Xlib, poll, shell_values, window_geometry, xdotool
+from window_test import Failure, Xlib, poll, resize, shell_values, window_geometry, xdotool
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from xvfb import start_xvfb
 
@@ -41,6 +43,11 @@ DISPLAY_SIZE = (1920, 1200)
 MENU_SCREEN = (320, 200)
 BATTLE_SCREEN = (640, 480)
 STEADY_TIMEOUT = 20.0
+# The other window sizes: the menu in the default window of a 1400x1000 desktop and in a small
+# one, the battle where each of its pixels is shown 2.25 and 2.5 times across (the game's window
+# shows it twice).
+MENU_SIZES = [(1269, 952), (1000, 750)]
+BATTLE_SIZES = [(1440, 1080), (1600, 1200)]
 
 # The shots of this seed: the mouse (driver units), then "+" (positive) or "-" presses.
 # Player 1 hits player 2, player 3 misses, player 1 hits player 3 and wins 2 to 0.
@@ -417,6 +424,35 @@ def run_menu_only(program, env, display_name, work, option, integer, square):
     check_shots(session.shots, work, integer, square)
 
 
+def run_sizes(program, env, display_name, work):
+    """A session that shows the menu and the battle in windows resized to other sizes."""
+    display = Display(display_name)
+    session = Session(program, [], env, display, work)
+    try:
+        session.wait_for_title("main menu")
+        for size in MENU_SIZES:
+            resize(env, session.window, size)
+            session.size = size
+            session.photograph("menu_%dx%d" % size)
+        session.click(13, START_TAB)
+        session.wait_for_title("player 1 aiming")
+        # The whole window must lie on the display to be read: it goes to the corner first.
+        xdotool(env, "windowmove", session.window, "0", "0")
+        poll("the window in the corner",
+             lambda: True if window_geometry(env, session.window)[0] == (0, 0) else None)
+        for size in BATTLE_SIZES:
+            resize(env, session.window, size)
+            session.size = size
+            session.photograph("battle_%dx%d" % size)
+        display.send_close(session.window)
+        session.end()
+    finally:
+        session.stop()
+        display.close()
+    replay(program, work, session.shots, env)
+    check_shots(session.shots, work)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -436,9 +472,10 @@ def main():
     # The sessions run in directories of their own; the program finds its font beside itself.
     try:
         with tempfile.TemporaryDirectory(prefix="quadrake-play-") as work:
-            for name in ("game", "integer", "square"):
+            for name in ("game", "integer", "square", "sizes"):
                 os.mkdir(os.path.join(work, name))
             run_game(program, env, display, os.path.join(work, "game"))
+            run_sizes(program, env, display, os.path.join(work, "sizes"))
             for name, option, integer, square in [("integer", "--integer-scale", True, False),
                                                   ("square", "--square-pixels", False, True)]:
                 run_menu_only(program, env, display, os.path.join(work, name), option, integer, square)

@@ -63,27 +63,6 @@ TEST(PictureRect, ScalesAsThePlayerAsked) {
     }
 }
 
-TEST(PrescaledSize, EnlargesEachAxisByTheWholeTimesThatFit) {
-    struct Case {
-        PixelSize screen;
-        PixelSize picture;
-        int maxTexture;
-        PixelSize prescaled;
-    };
-    const std::vector<Case> cases = {
-        {kBattleScreen, {1280, 960}, 0, {1280, 960}},  // exactly twice: nothing left to smooth
-        {kBattleScreen, {1333, 1000}, 0, {1280, 960}},
-        {kMenuScreen, {1333, 1000}, 0, {1280, 1000}},  // 4 times across, 5 times down
-        {kMenuScreen, {1280, 960}, 0, {1280, 800}},
-        {kBattleScreen, {320, 240}, 0, {640, 480}},  // a small window only shrinks
-        {kMenuScreen, {4000, 3000}, 2048, {1920, 2000}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PrescaledSize(c.screen, c.picture, c.maxTexture), c.prescaled)
-            << c.screen.w << "x" << c.screen.h << " into " << c.picture.w << "x" << c.picture.h;
-    }
-}
-
 TEST(WindowToScreenPixel, FindsThePixelUnderTheWindowPixel) {
     struct Case {
         PixelRect picture;
