@@ -15,7 +15,6 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 import json
 import os
 import shlex
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,9 +22,7 @@ import tempfile
 sys.dont_write_bytecode = True  # no cache of the helpers in the source tree
 from play_test import Display, Session, check_shots, replay_script
 from window_test import Failure, poll, window_geometry
-from xvfb import start_xvfb
-
-SKIPPED = 77
+from under_xvfb import run_under_xvfb
 # A battlefield on which the computer player needs a few shots, so that the turns alternate.
 SEED = "2"
 PACE = "0.5"
@@ -126,48 +123,32 @@ def replay(program, session, env):
     return played
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    try:
-        xvfb, display_name = start_xvfb(DISPLAY_SIZE)
-    except RuntimeError as failure:  # what start_xvfb raises
-        print("FAIL: %s" % failure)
-        return 1
+def check(args, display_name):
+    program = os.path.abspath(args[0])
     env = dict(os.environ, DISPLAY=display_name, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1")
-    try:
-        with tempfile.TemporaryDirectory(prefix="quadrake-extras-") as work:
-            display = Display(display_name)
-            session = ExtrasSession(program, env, display, work)
-            try:
-                turns = play(session)
-            finally:
-                session.stop()
-                display.close()
-            final = replay(program, session, env)
-            check_shots(session.shots, work)
-            players = final["players"]
-            if final["settings"]["playerType"][:2] != [1, 3]:
-                raise Failure("player 2 is not the FAIR computer player: %s" % final["settings"]["playerType"])
-            if [p["state"] for p in players[:2]] != [-2, 1] or players[1]["score"] != 1:
-                raise Failure("the computer player did not win: %s" % players[:2])
-            if final["extras"]["computers"][1]["shotsSeen"] != turns:
-                raise Failure("the computer player learnt from %d shots in %d turns"
-                              % (final["extras"]["computers"][1]["shotsSeen"], turns))
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK: %d turns of the computer player" % turns)
-    return 0
+    with tempfile.TemporaryDirectory(prefix="quadrake-extras-") as work:
+        display = Display(display_name)
+        session = ExtrasSession(program, env, display, work)
+        try:
+            turns = play(session)
+        finally:
+            session.stop()
+            display.close()
+        final = replay(program, session, env)
+        check_shots(session.shots, work)
+        players = final["players"]
+        if final["settings"]["playerType"][:2] != [1, 3]:
+            raise Failure("player 2 is not the FAIR computer player: %s" % final["settings"]["playerType"])
+        if [p["state"] for p in players[:2]] != [-2, 1] or players[1]["score"] != 1:
+            raise Failure("the computer player did not win: %s" % players[:2])
+        if final["extras"]["computers"][1]["shotsSeen"] != turns:
+            raise Failure("the computer player learnt from %d shots in %d turns"
+                          % (final["extras"]["computers"][1]["shotsSeen"], turns))
+    return "OK: %d turns of the computer player" % turns
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check)
 
 
 if __name__ == "__main__":

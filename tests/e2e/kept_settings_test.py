@@ -14,7 +14,6 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 
 import json
 import os
-import shutil
 import stat
 import sys
 import tempfile
@@ -23,9 +22,7 @@ sys.dont_write_bytecode = True  # no cache of the helpers in the source tree
 from extras_play_test import DISPLAY_SIZE, FAIR_SWITCH, QUIT_TAB, SECOND_SLOT, ExtrasSession, replay
 from play_test import Display
 from window_test import Failure
-from xvfb import start_xvfb
-
-SKIPPED = 77
+from under_xvfb import run_under_xvfb
 MORE_PLAYERS = (215, 97)
 
 
@@ -94,38 +91,22 @@ def check(program, env, display, work):
         raise Failure("leaving the menu did not put the settings it showed in the corrupt file's place: %s" % mended)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    try:
-        xvfb, display_name = start_xvfb(DISPLAY_SIZE)
-    except RuntimeError as failure:  # what start_xvfb raises
-        print("FAIL: %s" % failure)
-        return 1
+def check_runs(args, display_name):
+    program = os.path.abspath(args[0])
     # Standard error is read: the sound goes to SDL's silent driver, which says nothing there.
     env = dict(os.environ, DISPLAY=display_name, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1",
                SDL_AUDIODRIVER="dummy")
-    try:
-        with tempfile.TemporaryDirectory(prefix="quadrake-kept-") as work:
-            display = Display(display_name)
-            try:
-                check(program, env, display, work)
-            finally:
-                display.close()
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK: the settings were kept and replayed, and a corrupt file told and replaced")
-    return 0
+    with tempfile.TemporaryDirectory(prefix="quadrake-kept-") as work:
+        display = Display(display_name)
+        try:
+            check(program, env, display, work)
+        finally:
+            display.close()
+    return "OK: the settings were kept and replayed, and a corrupt file told and replaced"
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check_runs)
 
 
 if __name__ == "__main__":

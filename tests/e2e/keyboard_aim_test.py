@@ -12,7 +12,6 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 """
 
 import os
-import shutil
 import sys
 import tempfile
 
@@ -20,9 +19,7 @@ sys.dont_write_bytecode = True  # no cache of the helpers in the source tree
 from extras_play_test import DISPLAY_SIZE, QUIT_TAB, START_TAB, ExtrasSession, replay
 from play_test import Display
 from window_test import Failure
-from xvfb import start_xvfb
-
-SKIPPED = 77
+from under_xvfb import run_under_xvfb
 
 
 def play(session):
@@ -37,49 +34,33 @@ def play(session):
     session.end()
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    try:
-        xvfb, display_name = start_xvfb(DISPLAY_SIZE)
-    except RuntimeError as failure:  # what start_xvfb raises
-        print("FAIL: %s" % failure)
-        return 1
+def check(args, display_name):
+    program = os.path.abspath(args[0])
     env = dict(os.environ, DISPLAY=display_name, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1")
-    try:
-        with tempfile.TemporaryDirectory(prefix="quadrake-keys-") as work:
-            display = Display(display_name)
-            session = ExtrasSession(program, env, display, work)
-            try:
-                play(session)
-            finally:
-                session.stop()
-                display.close()
-            keys = [line for line in open(session.record).read().splitlines() if line.startswith("key ")]
-            for wanted in ["key shift-up", "key up", "key left", "key right", "key pgup", "key space", "key esc", "key n", "key y"]:
-                if wanted not in keys:
-                    raise Failure("the recording has no %r among its keys %s" % (wanted, keys))
-            final = replay(program, session, env)
-            player1 = final["players"][0]
-            aim = (player1["elevation"], player1["rotation"], player1["power"])
-            if aim != (9.9375, 0, 16):
-                raise Failure("player 1 fired with elevation, rotation and power %s" % (aim,))
-            if final["mode"] != 13:
-                raise Failure("the game did not go back to the menu")
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK: the keys aimed, fired and left the battle")
-    return 0
+    with tempfile.TemporaryDirectory(prefix="quadrake-keys-") as work:
+        display = Display(display_name)
+        session = ExtrasSession(program, env, display, work)
+        try:
+            play(session)
+        finally:
+            session.stop()
+            display.close()
+        keys = [line for line in open(session.record).read().splitlines() if line.startswith("key ")]
+        for wanted in ["key shift-up", "key up", "key left", "key right", "key pgup", "key space", "key esc", "key n", "key y"]:
+            if wanted not in keys:
+                raise Failure("the recording has no %r among its keys %s" % (wanted, keys))
+        final = replay(program, session, env)
+        player1 = final["players"][0]
+        aim = (player1["elevation"], player1["rotation"], player1["power"])
+        if aim != (9.9375, 0, 16):
+            raise Failure("player 1 fired with elevation, rotation and power %s" % (aim,))
+        if final["mode"] != 13:
+            raise Failure("the game did not go back to the menu")
+    return "OK: the keys aimed, fired and left the battle"
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check)
 
 
 if __name__ == "__main__":

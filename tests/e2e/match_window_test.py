@@ -21,7 +21,6 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 
 import json
 import os
-import shutil
 import sys
 import tempfile
 
@@ -30,9 +29,8 @@ from extras_play_test import (DISPLAY_SIZE, HARMLESS_SHOT, QUIT_TAB, RESULTS_OK,
                               ExtrasSession, replay)
 from play_test import Display, check_shots
 from window_test import Failure, poll
-from xvfb import start_xvfb
+from under_xvfb import run_under_xvfb
 
-SKIPPED = 77
 SECOND_SLOT = (220, 77)
 SHARP_SWITCH = (259, 116)
 LONGER_MATCH = (215, 150)
@@ -141,36 +139,20 @@ def run(program, env, display_name, name, options, kept, play, clicks, keys):
         return final
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    try:
-        xvfb, display_name = start_xvfb(DISPLAY_SIZE)
-    except RuntimeError as failure:  # what start_xvfb raises
-        print("FAIL: %s" % failure)
-        return 1
+def check(args, display_name):
+    program = os.path.abspath(args[0])
     env = dict(os.environ, DISPLAY=display_name, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1")
-    try:
-        # Not one click.
-        keyboard = run(program, env, display_name, "keyboard", ["--players", "human,sharp"], {"matchLength": 2},
-                       play_by_keyboard, lambda turns: 0, True)
-        # Player 2's slot, SHARP, the match length, START, each turn's shot, two OKs and QUIT.
-        mouse = run(program, env, display_name, "mouse", [], None, play_by_mouse, lambda turns: 7 + turns, False)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK: two matches of two battles, won %s with the keyboard and %s with the mouse"
-          % (keyboard["extras"]["match"]["battlesWon"][:2], mouse["extras"]["match"]["battlesWon"][:2]))
-    return 0
+    # Not one click.
+    keyboard = run(program, env, display_name, "keyboard", ["--players", "human,sharp"], {"matchLength": 2},
+                   play_by_keyboard, lambda turns: 0, True)
+    # Player 2's slot, SHARP, the match length, START, each turn's shot, two OKs and QUIT.
+    mouse = run(program, env, display_name, "mouse", [], None, play_by_mouse, lambda turns: 7 + turns, False)
+    return ("OK: two matches of two battles, won %s with the keyboard and %s with the mouse"
+            % (keyboard["extras"]["match"]["battlesWon"][:2], mouse["extras"]["match"]["battlesWon"][:2]))
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check)
 
 
 if __name__ == "__main__":

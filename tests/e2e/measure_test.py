@@ -13,19 +13,16 @@ is checked, not the figures themselves (a loaded or sanitized build may miss the
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no cache of the imported scripts in the source tree
 from window_test import Failure, poll
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-from xvfb import start_xvfb
+from under_xvfb import run_under_xvfb
 sys.path.insert(0, os.path.join(HERE, "..", "..", "bench", "measure"))
 import xdisplay
 
-SKIPPED = 77
 DISPLAY_SIZE = (1400, 1000)
 LAUNCH = os.path.join(HERE, "..", "..", "bench", "measure", "launch.py")
 LATENCY = os.path.join(HERE, "..", "..", "bench", "measure", "latency.py")
@@ -122,30 +119,17 @@ def check_window_found_after_its_title_changed(program, display):
         game.wait(timeout=10)
 
 
+def check(args, display):
+    program = os.path.abspath(args[0])
+    build_dir = os.path.dirname(os.path.dirname(program))
+    check_relative_build_folder_on_the_given_display(build_dir, display)
+    check_launch_against_its_own_start_and_a_peer(build_dir, program, display)
+    check_latency_against_the_refresh(build_dir, display)
+    check_window_found_after_its_title_changed(program, display)
+
+
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    xvfb, display = start_xvfb(DISPLAY_SIZE)
-    try:
-        build_dir = os.path.dirname(os.path.dirname(program))
-        check_relative_build_folder_on_the_given_display(build_dir, display)
-        check_launch_against_its_own_start_and_a_peer(build_dir, program, display)
-        check_latency_against_the_refresh(build_dir, display)
-        check_window_found_after_its_title_changed(program, display)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("PASS")
-    return 0
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check)
 
 
 if __name__ == "__main__":

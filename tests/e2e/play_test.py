@@ -21,7 +21,6 @@ import ctypes
 import json
 import os
 import shlex
-import shutil
 import struct
 import subprocess
 import sys
@@ -30,11 +29,9 @@ import time
 import zlib
 
 sys.dont_write_bytecode = True  # no cache of window_test.py in the source tree
+from under_xvfb import run_under_xvfb
 from window_test import Failure, Xlib, poll, resize, shell_values, window_geometry, xdotool
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from xvfb import start_xvfb
 
-SKIPPED = 77
 SEED = "2024"
 PACE = "0.25"
 # Room for a window of twice 640x480: the battle is then shown pixel for pixel, the menu four
@@ -453,40 +450,23 @@ def run_sizes(program, env, display_name, work):
     check_shots(session.shots, work)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    try:
-        xvfb, display = start_xvfb(DISPLAY_SIZE)
-    except RuntimeError as failure:
-        print("FAIL: %s" % failure)
-        return 1
+def check(args, display):
+    program = os.path.abspath(args[0])
     # See window_test.py: a click within 10 ms of the focus must count.
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1")
     # The sessions run in directories of their own; the program finds its font beside itself.
-    try:
-        with tempfile.TemporaryDirectory(prefix="quadrake-play-") as work:
-            for name in ("game", "integer", "square", "sizes"):
-                os.mkdir(os.path.join(work, name))
-            run_game(program, env, display, os.path.join(work, "game"))
-            run_sizes(program, env, display, os.path.join(work, "sizes"))
-            for name, option, integer, square in [("integer", "--integer-scale", True, False),
-                                                  ("square", "--square-pixels", False, True)]:
-                run_menu_only(program, env, display, os.path.join(work, name), option, integer, square)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK")
-    return 0
+    with tempfile.TemporaryDirectory(prefix="quadrake-play-") as work:
+        for name in ("game", "integer", "square", "sizes"):
+            os.mkdir(os.path.join(work, name))
+        run_game(program, env, display, os.path.join(work, "game"))
+        run_sizes(program, env, display, os.path.join(work, "sizes"))
+        for name, option, integer, square in [("integer", "--integer-scale", True, False),
+                                              ("square", "--square-pixels", False, True)]:
+            run_menu_only(program, env, display, os.path.join(work, name), option, integer, square)
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check)
 
 
 if __name__ == "__main__":

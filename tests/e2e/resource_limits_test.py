@@ -15,18 +15,15 @@ with its address space limited at all (the sanitizers reserve more than any limi
 
 import os
 import resource
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no cache of the other tests' modules in the source tree
-from window_manager_test import WindowManagerDisplay, start_window_manager
+from under_xvfb import Skip, run_under_xvfb
+from window_manager_test import MANAGED_TOOLS, WindowManagerDisplay, start_window_manager
 from window_test import Failure
-from xvfb import start_xvfb
-
-SKIPPED = 77
 DISPLAY_SIZE = (1920, 1200)
 LIMITS_KIB = range(24000, 64001, 4000)
 ROOMY_KIB = 400000
@@ -84,7 +81,7 @@ def run(program, env, display_name, work):
         status, errors = play(program, env, display, work, limited(resource.RLIMIT_AS, ROOMY_KIB * 1024),
                               layout_changes=False)
         if status != 0:
-            return "SKIP: the program does not start with its address space limited: " + errors.strip()
+            raise Skip("the program does not start with its address space limited: " + errors.strip())
         for kib in LIMITS_KIB:
             status, errors = play(program, env, display, work, limited(resource.RLIMIT_AS, kib * 1024))
             said = errors.splitlines()[-1] if errors else ""
@@ -100,38 +97,21 @@ def run(program, env, display_name, work):
         print("4 open files: status %d %s" % (status, errors.strip()))
         if status != 1 or "on the display " + display_name not in errors:
             raise Failure("with 4 open files the program said %r (status %d)" % (errors, status))
-        return None
     finally:
         manager.terminate()
         manager.wait()
         display.close()
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool", "openbox": "openbox"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    xvfb, display = start_xvfb(DISPLAY_SIZE)
+def check(args, display):
+    program = os.path.abspath(args[0])
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
-    try:
-        with tempfile.TemporaryDirectory(prefix="quadrake-memory-") as work:
-            skipped = run(program, env, display, work)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    if skipped:
-        print(skipped)
-        return SKIPPED
-    print("OK")
-    return 0
+    with tempfile.TemporaryDirectory(prefix="quadrake-memory-") as work:
+        run(program, env, display, work)
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check, tools=MANAGED_TOOLS)
 
 
 if __name__ == "__main__":

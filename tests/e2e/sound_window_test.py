@@ -21,10 +21,8 @@ import time
 import wave
 
 sys.dont_write_bytecode = True  # no cache of the shared modules in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from xvfb import start_xvfb
+from under_xvfb import Failure, run_under_xvfb
 
-SKIPPED = 77
 RATE = 44100
 GAME = ["--extras", "--players", "sharp,fair", "--seed", "1"]
 # START, then long enough for the battle and the results' fanfare.
@@ -36,10 +34,6 @@ DEMO = "wait 300\nclick 130 146\nwait 17000\n"
 SLACK_SECONDS = 0.2
 SLACK_SHARE = 0.3
 HEADROOM = 0.891  # -1 dB of the full scale
-
-
-class Failure(Exception):
-    pass
 
 
 def onsets(samples, quiet=0.1, level=0.01):
@@ -153,37 +147,24 @@ def check_mute_key(program, env, work, options, caught):
         raise Failure("the game got M %d times with options %r" % (typed, options))
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    xvfb, display = start_xvfb((1280, 1024))
+def check(args, display):
+    program = os.path.abspath(args[0])
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
-    try:
-        with tempfile.TemporaryDirectory() as work:
-            # Extras mode in the window keeps its settings: here, never in the player's own folder.
-            env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-            script = os.path.join(work, "demo.txt")
-            with open(script, "w") as demo:
-                demo.write(DEMO)
-            shutil.copy(os.path.join(os.path.dirname(program), "quadrake.fod"), work)
-            check_disk(program, env, work, script)
-            check_no_device(program, env, work, script)
-            check_mute_key(program, env, work, ["--extras"], True)
-            check_mute_key(program, env, work, [], False)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK")
-    return 0
+    with tempfile.TemporaryDirectory() as work:
+        # Extras mode in the window keeps its settings: here, never in the player's own folder.
+        env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+        script = os.path.join(work, "demo.txt")
+        with open(script, "w") as demo:
+            demo.write(DEMO)
+        shutil.copy(os.path.join(os.path.dirname(program), "quadrake.fod"), work)
+        check_disk(program, env, work, script)
+        check_no_device(program, env, work, script)
+        check_mute_key(program, env, work, ["--extras"], True)
+        check_mute_key(program, env, work, [], False)
+
+
+def main():
+    return run_under_xvfb(__doc__, (1280, 1024), check)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,6 @@ import os
 import random
 import resource
 import shlex
-import shutil
 import signal
 import subprocess
 import sys
@@ -25,9 +24,8 @@ import time
 
 sys.dont_write_bytecode = True  # no cache of window_test.py in the source tree
 from window_test import Failure, Xlib, find_window, poll, window_geometry, xdotool
-from xvfb import start_xvfb
+from under_xvfb import run_under_xvfb
 
-SKIPPED = 77
 DISPLAY_SIZE = (1400, 1000)
 TIMEOUT = 30
 
@@ -209,32 +207,19 @@ def check_demo_waits(program, env, work):
         raise Failure("the demo ended after %.2f s, before its last wait was over (2.6 s)" % took)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
+def check(args, display):
+    program = os.path.abspath(args[0])
     rng = random.Random(int(os.environ.get("QUADRAKE_SIGNAL_SEED", "3")))
-    xvfb, display = start_xvfb(DISPLAY_SIZE)
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1")
-    try:
-        with tempfile.TemporaryDirectory(prefix="quadrake-window-end-") as work:
-            check_demo_waits(program, env, work)
-            check_screenshot_not_saved(program, env, work)
-            check_recording_stopped(program, env, work, rng)
-            check_signals(program, env, work, rng)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK")
-    return 0
+    with tempfile.TemporaryDirectory(prefix="quadrake-window-end-") as work:
+        check_demo_waits(program, env, work)
+        check_screenshot_not_saved(program, env, work)
+        check_recording_stopped(program, env, work, rng)
+        check_signals(program, env, work, rng)
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,6 @@ Exits 77 (skipped) when Xvfb, xdotool or openbox is missing.
 import ctypes
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,9 +22,8 @@ import time
 
 sys.dont_write_bytecode = True  # no cache of window_test.py in the source tree
 from window_test import Failure, Xlib, poll, shell_values, window_geometry, window_point, xdotool
-from xvfb import start_xvfb
+from under_xvfb import WINDOW_TOOLS, run_under_xvfb
 
-SKIPPED = 77
 DISPLAY_SIZE = (1400, 1000)
 BATTLE_SCREEN = (640, 480)
 WINDOW_SIZE = (800, 600)
@@ -250,31 +248,22 @@ def run(program, env, display_name, work):
         display.close()
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool", "openbox": "openbox"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    program = os.path.abspath(sys.argv[1])
-    xvfb, display = start_xvfb(DISPLAY_SIZE)
+# The window manager comes on top of the window tests' tools.
+MANAGED_TOOLS = dict(WINDOW_TOOLS, openbox="openbox")
+
+
+def check(args, display):
+    program = os.path.abspath(args[0])
     # No SDL_MOUSE_FOCUS_CLICKTHROUGH here: the click that brings the focus back is the window
     # system's, as for a player.
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
     env.pop("SDL_MOUSE_FOCUS_CLICKTHROUGH", None)
-    try:
-        with tempfile.TemporaryDirectory(prefix="quadrake-wm-") as work:
-            run(program, env, display, work)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK")
-    return 0
+    with tempfile.TemporaryDirectory(prefix="quadrake-wm-") as work:
+        run(program, env, display, work)
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check, tools=MANAGED_TOOLS)
 
 
 if __name__ == "__main__":

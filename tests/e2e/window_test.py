@@ -13,25 +13,18 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 import ctypes
 import os
 import queue
-import shutil
 import subprocess
 import sys
 import threading
 import time
 
 sys.dont_write_bytecode = True  # no cache of the shared modules in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from xvfb import start_xvfb
+from under_xvfb import Failure, run_under_xvfb
 
-SKIPPED = 77
 TIMEOUT = 30.0  # generous: a loaded machine can take seconds to show a window
 DISPLAY_SIZE = (1400, 1000)
 MENU_SCREEN = (320, 200)
 BATTLE_SCREEN = (640, 480)
-
-
-class Failure(Exception):
-    pass
 
 
 # --- The scaling rule of the window -------------------------------------------------------------
@@ -320,29 +313,19 @@ def run_close(program_path, env, display):
         program.stop()
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("probe", "close"):
-        print(__doc__)
-        return 2
-    for tool, package in {"Xvfb": "xvfb", "xdotool": "xdotool"}.items():
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (Debian package %s)" % (tool, package))
-            return SKIPPED
-    xvfb, display = start_xvfb(DISPLAY_SIZE)
+def check(args, display):
+    what, program = args
+    if what not in ("probe", "close"):
+        raise Failure("no such test: %s (probe or close)" % what)
     # SDL drops a click that comes within 10 ms of the window gaining the focus (the click that
     # brings a window to the front); without a window manager the focus comes with the pointer,
     # so the test's first click could be taken for one.
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_MOUSE_FOCUS_CLICKTHROUGH="1")
-    try:
-        (run_probe if sys.argv[1] == "probe" else run_close)(os.path.abspath(sys.argv[2]), env, display)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    print("OK")
-    return 0
+    (run_probe if what == "probe" else run_close)(os.path.abspath(program), env, display)
+
+
+def main():
+    return run_under_xvfb(__doc__, DISPLAY_SIZE, check, arguments=2)
 
 
 if __name__ == "__main__":
