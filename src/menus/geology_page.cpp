@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "state/setting_ranges.h"
 #include "ui/buttons.h"
 
 namespace quadrake {
@@ -71,7 +72,8 @@ PageOutcome GeologyPageClick(Game& game, int id) {
     case kTraceOnId: return SwitchTrace(game, Trace::On);
     case kTraceOffId: return SwitchTrace(game, Trace::Off);
     case kErosionUpId:
-        // More erosion is a smaller factor, down to 0.8 (20%).
+        // More erosion is a smaller factor, down to kLeastErosionFactor (20%); the test stands a
+        // little above it, as the factor's steps are rounded.
         if (game.settings.erosionFactor > 0.80001f) {
             UpdateValueInPlace(game, ErosionReadout, [](GameSettings& settings) {
                 settings.erosionFactor = (settings.erosionFactor * 100 - 1) / 100;
@@ -79,7 +81,7 @@ PageOutcome GeologyPageClick(Game& game, int id) {
         }
         return PageOutcome::Handled;
     case kErosionDownId:
-        if (game.settings.erosionFactor < 1) {
+        if (game.settings.erosionFactor < kMostErosionFactor) {
             UpdateValueInPlace(game, ErosionReadout, [](GameSettings& settings) {
                 settings.erosionFactor = (settings.erosionFactor * 100 + 1) / 100;
             });

@@ -1,5 +1,7 @@
 #include "menus/match_length_control.h"
 
+#include "state/setting_ranges.h"
+
 namespace quadrake {
 
 namespace {
@@ -7,8 +9,6 @@ namespace {
 constexpr int kRowY = 148;
 constexpr int kLongerId = 25;
 constexpr int kShorterId = 26;
-constexpr int kShortestMatch = 1;
-constexpr int kLongestMatch = 9;
 
 Readout MatchLengthReadout(const Game& game) {
     return {NumberText(static_cast<float>(game.extras.matchLength)), 200, kRowY};

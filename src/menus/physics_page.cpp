@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "state/setting_ranges.h"
+
 namespace quadrake {
 
 namespace {
 
 constexpr int kGravityUpId = 7;
 constexpr int kGravityDownId = 8;
-constexpr float kMaxGravity = 100;
-constexpr float kMinGravity = 0.1f;
 
 // The number ends in column 219 whatever its length, and " M/S" follows from column 220.
 Readout GravityReadout(const Game& game) {
@@ -41,13 +41,13 @@ PageOutcome PhysicsPageClick(Game& game, int id) {
     case kGravityUpId:
         UpdateValueInPlace(game, GravityReadout, [](GameSettings& settings) {
             settings.gravity = StepGravity(settings.gravity, 1);
-            if (settings.gravity >= kMaxGravity) settings.gravity = kMaxGravity;
+            if (settings.gravity >= kMostGravity) settings.gravity = kMostGravity;
         });
         return PageOutcome::Handled;
     case kGravityDownId:
         UpdateValueInPlace(game, GravityReadout, [](GameSettings& settings) {
             settings.gravity = StepGravity(settings.gravity, -1);
-            if (settings.gravity <= kMinGravity) settings.gravity = kMinGravity;
+            if (settings.gravity <= kLeastGravity) settings.gravity = kLeastGravity;
         });
         return PageOutcome::Handled;
     default: return PageOutcome::NotHandled;

@@ -4,6 +4,7 @@
 
 #include "menus/match_length_control.h"
 #include "menus/player_type_control.h"
+#include "state/setting_ranges.h"
 #include "ui/buttons.h"
 #include "ui/panels.h"
 
@@ -31,7 +32,6 @@ constexpr int kLastPaletteId = 16;
 constexpr int kMorePlayersId = 19;
 constexpr int kFewerPlayersId = 20;
 
-constexpr float kMinPlayers = 2;
 
 void FillSwatch(Game& game, int player) {
     const PlayerSlot& slot = kSlots[static_cast<std::size_t>(player)];
@@ -134,7 +134,7 @@ PageOutcome PlayersPageClick(Game& game, int id) {
         return PageOutcome::Handled;
     }
     if (id == kFewerPlayersId) {
-        if (settings.numPlayers != kMinPlayers) {
+        if (settings.numPlayers != kFewestPlayers) {
             UpdateValueInPlace(game, PlayerCountReadout, [](GameSettings& s) { s.numPlayers -= 1; });
             if (settings.selectedPlayer > settings.numPlayers) settings.selectedPlayer = settings.numPlayers;
             PlayerLabels(game);

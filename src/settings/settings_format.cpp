@@ -9,22 +9,13 @@
 
 #include "extras/player_kinds.h"
 #include "output/json_real.h"
+#include "state/setting_ranges.h"
 
 namespace quadrake {
 
 namespace {
 
 using nlohmann::json;
-
-// The ranges the menu keeps its settings in.
-constexpr int kFewestPlayers = 2;
-constexpr int kFirstPaletteColour = 8;
-constexpr int kLastPaletteColour = 15;
-constexpr float kLeastGravity = 0.1f;
-constexpr float kMostGravity = 100;
-constexpr float kLeastErosionFactor = 0.8f;
-constexpr float kMostErosionFactor = 1;
-constexpr int kLongestMatch = 9;
 
 std::optional<int> WholeIn(const json& value, int least, int most) {
     if (!value.is_number_integer()) return std::nullopt;
@@ -110,7 +101,7 @@ KeptSettingsRead ReadKeptSettings(std::string_view text) {
     ReadField(read, "missileColour", "four whole numbers from 8 to 15", settings.missileColour,
               [](const json& value) {
                   return PerPlayerOf(value, [](const json& one) {
-                      return WholeRealIn(one, kFirstPaletteColour, kLastPaletteColour);
+                      return WholeRealIn(one, kFirstMissileColour, kLastMissileColour);
                   });
               });
     ReadField(read, "playerType", "four of \"human\", \"easy\", \"fair\" and \"sharp\"", settings.playerType,
@@ -123,7 +114,7 @@ KeptSettingsRead ReadKeptSettings(std::string_view text) {
     ReadField(read, "erosionFactor", "a number from 0.8 to 1", settings.erosionFactor,
               [](const json& value) { return RealIn(value, kLeastErosionFactor, kMostErosionFactor); });
     ReadField(read, "matchLength", "a whole number from 1 to 9", settings.matchLength,
-              [](const json& value) { return WholeIn(value, 1, kLongestMatch); });
+              [](const json& value) { return WholeIn(value, kShortestMatch, kLongestMatch); });
     return read;
 }
 
