@@ -21,7 +21,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # no cache of the helpers in the source tree
 from play_test import Display, Session, check_shots, replay_script
-from window_test import Failure, poll, window_geometry
+from window_test import Failure, poll
 from under_xvfb import run_under_xvfb
 # A battlefield on which the computer player needs a few shots, so that the turns alternate.
 SEED = "2"
@@ -45,14 +45,11 @@ class ExtrasSession(Session):
 
     def __init__(self, program, env, display, work, options=(), record="recording.txt"):
         env = dict(env, XDG_CONFIG_HOME=os.path.join(work, "config"))
-        self.env, self.display, self.work = env, display, work
+        self.display, self.work = display, work
         self.record = os.path.join(work, record)
         self.options = list(options)
-        command = [program, "--extras"] + self.options + ["--seed", SEED, "--pace", PACE, "--record", self.record]
-        self.process = subprocess.Popen(command, env=env, cwd=work, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True)
-        self.window = poll("the QUADRAKE window", self._find_window)
-        self.size = window_geometry(env, self.window)[1]
+        self.launch([program, "--extras"] + self.options + ["--seed", SEED, "--pace", PACE, "--record", self.record],
+                    env, work)
         self.shots = []
 
     def wait_for_any_title(self, *statuses):

@@ -30,7 +30,7 @@ import zlib
 
 sys.dont_write_bytecode = True  # no cache of window_test.py in the source tree
 from under_xvfb import run_under_xvfb
-from window_test import Failure, Xlib, poll, resize, shell_values, window_geometry, xdotool
+from window_test import Failure, GameInWindow, Xlib, poll, resize, shell_values, window_geometry, xdotool
 
 SEED = "2024"
 PACE = "0.25"
@@ -182,23 +182,12 @@ def compare(capture, png_path, integer=False, square=False):
 
 # --- A session in the window --------------------------------------------------------------------
 
-class Session:
+class Session(GameInWindow):
     def __init__(self, program, options, env, display, work):
-        self.env, self.display, self.work = env, display, work
+        self.display, self.work = display, work
         self.record = os.path.join(work, "recording.txt")
-        command = [program, "--seed", SEED, "--pace", PACE, "--record", self.record] + options
-        self.process = subprocess.Popen(command, env=env, cwd=work, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True)
-        self.window = poll("the QUADRAKE window", self._find_window)
-        self.size = window_geometry(env, self.window)[1]
+        self.launch([program, "--seed", SEED, "--pace", PACE, "--record", self.record] + options, env, work)
         self.shots = []  # (name, the window's pixels, lines of the recording by then)
-
-    def _find_window(self):
-        if self.process.poll() is not None:
-            raise Failure("the program ended early: %s" % self.process.stderr.read())
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^QUADRAKE"],
-                               env=self.env, capture_output=True, text=True).stdout.split()
-        return found[0] if found else None
 
     def title(self):
         return xdotool(self.env, "getwindowname", self.window).strip()
@@ -244,19 +233,6 @@ class Session:
         pixels = self.steady()
         time.sleep(0.1)  # a few polls more: the recording holds everything the game has seen
         self.shots.append((name, pixels, len(self.recorded_lines())))
-
-    def end(self):
-        try:
-            status = self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end") from None
-        if status != 0:
-            raise Failure("the program ended with status %d: %s" % (status, self.process.stderr.read()))
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
 
 
 def play_menu(session):

@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no cache of window_test.py in the source tree
-from window_test import Failure, Xlib, poll, shell_values, window_geometry, window_point, xdotool
+from window_test import Failure, GameInWindow, Xlib, poll, shell_values, window_geometry, window_point, xdotool
 from under_xvfb import WINDOW_TOOLS, run_under_xvfb
 
 DISPLAY_SIZE = (1400, 1000)
@@ -83,9 +83,9 @@ def start_window_manager(env, display):
     return manager
 
 
-class Game:
+class Game(GameInWindow):
     def __init__(self, program, env, work):
-        self.env, self.work = env, work
+        self.work = work
         self.before = os.path.join(work, "before.json")
         self.record = os.path.join(work, "recording.txt")
         script = os.path.join(work, "demo.txt")
@@ -94,18 +94,8 @@ class Game:
         with open(script, "w") as file:
             file.write("wait 300\nclick 120 146\nwait 1500\nmouse %d %d\nwait 300\nstate %s\n"
                        "wait 600000\nkey ~\n" % (AIM + (self.before,)))
-        self.process = subprocess.Popen([program, "--script", script, "--record", self.record], env=env,
-                                        cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.window = poll("the QUADRAKE window", self._find_window)
-        self.size = window_geometry(env, self.window)[1]
+        self.launch([program, "--script", script, "--record", self.record], env, work)
         self.shots = 0
-
-    def _find_window(self):
-        if self.process.poll() is not None:
-            raise Failure("the program ended early: %s" % self.process.stderr.read())
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^QUADRAKE"],
-                               env=self.env, capture_output=True, text=True).stdout.split()
-        return found[0] if found else None
 
     def title(self):
         if self.process.poll() is not None:
@@ -137,19 +127,6 @@ class Game:
         poll("the screenshot " + path, lambda: True if "saved as " + path in self.title() else None)
         with open(path, "rb") as file:
             return file.read()
-
-    def end(self):
-        try:
-            status = self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end") from None
-        if status != 0:
-            raise Failure("the program ended with status %d: %s" % (status, self.process.stderr.read()))
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
 
 
 def active_window(env):

@@ -108,6 +108,38 @@ def find_window(env):
     return poll("the QUADRAKE window", attempt)
 
 
+class GameInWindow:
+    """The real program in its window: launched, its window found by the title, then ended by the
+    test (end: it must end by itself with status 0) or stopped (killed if it still runs)."""
+
+    def launch(self, command, env, work):
+        self.env = env
+        self.process = subprocess.Popen(command, env=env, cwd=work, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        self.window = poll("the QUADRAKE window", self._find_window)
+        self.size = window_geometry(env, self.window)[1]
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise Failure("the program ended early: %s" % self.process.stderr.read())
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^QUADRAKE"],
+                               env=self.env, capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def end(self):
+        try:
+            status = self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end") from None
+        if status != 0:
+            raise Failure("the program ended with status %d: %s" % (status, self.process.stderr.read()))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
 def shell_values(text):
     return dict(line.split("=", 1) for line in text.split())
 
