@@ -9,6 +9,7 @@
 
 #include "fuzz_check.h"
 #include "headless/script.h"
+#include "machine/key_names.h"
 
 namespace quadrake::fuzzing {
 namespace {
@@ -49,9 +50,9 @@ void CheckScript(const Script& script, std::size_t lines) {
             Require(action.button == 1 || action.button == 2 || action.button == 4, "a button is a button");
             break;
         case ScriptAction::Kind::Key:
-            Require(action.text.size() == 1 ? action.text[0] != '\0'
-                                            : action.text.size() == 2 && action.text[0] == '\0',
-                    "a key is one character, or character 0 and a scan code");
+            Require((action.text.size() == 1 && action.text[0] > ' ' && action.text[0] < 127) ||
+                        KeyNameOf(action.text).has_value(),
+                    "a key is one printable character, or the text of a named key");
             break;
         case ScriptAction::Kind::Screenshot:
         case ScriptAction::Kind::State:
