@@ -17,6 +17,7 @@
 
 #include "machine/geometry.h"
 #include "machine/palette.h"
+#include "machine/short_lines.h"
 
 namespace quadrake {
 
@@ -38,6 +39,16 @@ struct DrawnBox {
     int right = -1;
     int bottom = -1;
     bool Empty() const { return right < left || bottom < top; }
+    void Include(int x, int y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    void Include(const DrawnBox& box) {
+        Include(box.left, box.top);
+        Include(box.right, box.bottom);
+    }
     bool operator==(const DrawnBox&) const = default;
 };
 
@@ -60,10 +71,7 @@ public:
     // points. A point that is not a number or lies far off the screen has no pixel. Maps as many
     // points as both spans hold.
     void NearPixels(std::span<const ScreenPoint> points, std::span<std::optional<PixelPoint>> pixels) const;
-    void DrawLine(PixelPoint a, PixelPoint b, int colour) {
-        ++revision_;
-        PixelLine(a, b, ModeColour(colour));
-    }
+    class PixelLines;
     void DrawBox(float x1, float y1, float x2, float y2, int colour);
     void FillBox(float x1, float y1, float x2, float y2, int colour);
     void PlotPoint(float x, float y, int colour);
@@ -135,8 +143,7 @@ private:
         const auto top = static_cast<int>(std::max<std::int64_t>(std::min(y1, y2), 0));
         const auto bottom = static_cast<int>(std::min<std::int64_t>(std::max(y1, y2), height_ - 1));
         if (left > right || top > bottom) return;
-        drawn_ = {std::min(drawn_.left, left), std::min(drawn_.top, top), std::max(drawn_.right, right),
-                  std::max(drawn_.bottom, bottom)};
+        drawn_.Include({left, top, right, bottom});
     }
     void MarkWholeScreen();
     // A colour number reduced to the colours of the current mode: its low four bits in the
@@ -145,8 +152,7 @@ private:
         return static_cast<std::uint8_t>(colour & (mode_ == kMenuMode ? 0xFF : 0x0F));
     }
     bool OnScreen(PixelPoint p) const { return p.x >= 0 && p.x < width_ && p.y >= 0 && p.y < height_; }
-    // The line between two pixels, both included, as RasterLine sets it. Here, in the header, so
-    // that a drawing of many short lines (the terrain's) steps each one in its own loop.
+    // The line between two pixels, both included, as RasterLine sets it.
     void PixelLine(PixelPoint a, PixelPoint b, std::uint8_t colour) {
         if (OnScreen(a) && OnScreen(b)) {
             MarkDrawn(a.x, a.y, b.x, b.y);
@@ -158,10 +164,20 @@ private:
     // RasterLine's pixels for a line with both ends on the screen, which needs no test at any
     // step: the offset across runs from one end to the other. Each step's offset is its numerator
     // times the reciprocal of the denominator, shifted down (kLineStepReciprocals); that product
-    // grows by the same amount at every step, so no step divides.
+    // grows by the same amount at every step, so no step divides. A short line is the fixed run
+    // of stores of its shape (short_lines.h). Here, in the header, so that PixelLines draws each
+    // line in its own loop.
     void StepOnScreenLine(PixelPoint a, PixelPoint b, std::uint8_t colour) {
         const int dx = b.x - a.x;
         const int dy = b.y - a.y;
+        if (IsShortLine(dx, dy)) {
+            const ShortLineShapes& shapes = mode_ == kMenuMode ? kMenuLineShapes : kBattleLineShapes;
+            const ShortLineShape& shape = shapes[static_cast<std::size_t>(dy + kShortLineSteps)]
+                                                [static_cast<std::size_t>(dx + kShortLineSteps)];
+            std::uint8_t* const first = pixels_.data() + static_cast<std::ptrdiff_t>(a.y) * width_ + a.x;
+            for (const std::int16_t offset : shape) first[offset] = colour;
+            return;
+        }
         const bool steep = std::abs(dy) > std::abs(dx);
         // Stepped from the left end (top end for a steep line), from a when both are level.
         const bool fromB = steep ? dy < 0 : dx < 0;
@@ -212,6 +228,38 @@ private:
     static constexpr DrawnBox kNothingDrawn{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
                                             std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
     DrawnBox drawn_ = kNothingDrawn;
+};
+
+// Lines between pixels (as NearPixels maps them), drawn one after another while the screen's mode
+// stays: each sets the pixels DrawLine between the world points sets. The screen's revision and
+// drawn box take them in once, when the lines end, and not at every line: a drawing of thousands
+// of short lines (the terrain's) keeps that bookkeeping in registers.
+class Screen::PixelLines {
+public:
+    explicit PixelLines(Screen& screen) : screen_(screen) {}
+    PixelLines(const PixelLines&) = delete;
+    PixelLines& operator=(const PixelLines&) = delete;
+    ~PixelLines() {
+        screen_.revision_ += lines_;
+        screen_.drawn_.Include(box_);
+    }
+
+    void Draw(PixelPoint a, PixelPoint b, int colour) {
+        ++lines_;
+        const std::uint8_t modeColour = screen_.ModeColour(colour);
+        if (screen_.OnScreen(a) && screen_.OnScreen(b)) {
+            box_.Include(a.x, a.y);
+            box_.Include(b.x, b.y);
+            screen_.StepOnScreenLine(a, b, modeColour);
+        } else {
+            screen_.RasterLine(a.x, a.y, b.x, b.y, modeColour);
+        }
+    }
+
+private:
+    Screen& screen_;
+    std::uint64_t lines_ = 0;
+    DrawnBox box_ = kNothingDrawn;
 };
 
 }  // namespace quadrake

@@ -78,11 +78,12 @@ private:
 };
 
 // The line between corners (xa, ya) and (xb, yb), from their pixels when both have one.
-inline void DrawEdge(Screen& screen, const CornerTable& corners, int xa, int ya, int xb, int yb, int colour) {
+inline void DrawEdge(Screen& screen, Screen::PixelLines& lines, const CornerTable& corners, int xa, int ya, int xb,
+                     int yb, int colour) {
     const auto& a = corners.Pixel(xa, ya);
     const auto& b = corners.Pixel(xb, yb);
     if (a && b) {
-        screen.DrawLine(*a, *b, colour);
+        lines.Draw(*a, *b, colour);
     } else {
         const ScreenPoint& pa = corners.Point(xa, ya);
         const ScreenPoint& pb = corners.Point(xb, yb);
@@ -95,11 +96,11 @@ inline void DrawEdge(Screen& screen, const CornerTable& corners, int xa, int ya,
 // Each grid edge belongs to one cell: a cell draws its back and left edges, its neighbours its
 // front and right edges. The first row draws only its back edge, the last column no back edge;
 // the row behind the first carries the front skirt, the last column the right skirt.
-void DrawCell(Game& game, const CornerTable& corners, int x, int y, int colour) {
+void DrawCell(Game& game, Screen::PixelLines& lines, const CornerTable& corners, int x, int y, int colour) {
     const HeightMap& h = game.heightMap;
     Screen& screen = game.screen;
-    if (x < kLastX) DrawEdge(screen, corners, x, y + 1, x + 1, y + 1, colour);
-    if (y > kFirstY) DrawEdge(screen, corners, x, y, x, y + 1, colour);
+    if (x < kLastX) DrawEdge(screen, lines, corners, x, y + 1, x + 1, y + 1, colour);
+    if (y > kFirstY) DrawEdge(screen, lines, corners, x, y, x, y + 1, colour);
     if (y != kFirstY + 1 && x != kLastX) return;
     // Corners A and C brought down to height 0 (B at 0 lies level with A at 0).
     const ScreenPoint& a = corners.Point(x, y);
@@ -159,8 +160,9 @@ private:
 void DrawTerrain(Game& game) {
     const CornerTable corners(game);
     const CellColours colours(game);
+    Screen::PixelLines lines(game.screen);
     for (int x = kFirstX; x <= kLastX; ++x)
-        for (int y = kFirstY; y <= kLastY; ++y) DrawCell(game, corners, x, y, colours(x, y));
+        for (int y = kFirstY; y <= kLastY; ++y) DrawCell(game, lines, corners, x, y, colours(x, y));
 }
 
 }  // namespace quadrake

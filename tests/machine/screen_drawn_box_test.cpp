@@ -48,11 +48,20 @@ TEST(ScreenDrawnBox, HoldsEveryPixelEachDrawingChanges) {
     const std::vector<Case> cases = {
         {"line", [](Screen& s) { s.DrawLine(10.0f, 20.0f, 300.0f, 100.0f, 15); }, true},
         {"steep line upwards", [](Screen& s) { s.DrawLine(400.0f, 470.0f, 380.0f, 5.0f, 15); }, true},
-        {"line between pixels",
+        {"lines between pixels, short and long",
          [](Screen& s) {
-             s.DrawLine(PixelPoint{600, 3}, PixelPoint{20, 9}, 15);
+             Screen::PixelLines lines(s);
+             lines.Draw(PixelPoint{600, 3}, PixelPoint{20, 9}, 15);
+             lines.Draw(PixelPoint{300, 400}, PixelPoint{290, 412}, 15);
          },
          true},
+        {"lines between pixels, one off the screen",
+         [](Screen& s) {
+             Screen::PixelLines lines(s);
+             lines.Draw(PixelPoint{100, 50}, PixelPoint{105, 41}, 15);
+             lines.Draw(PixelPoint{-30, 300}, PixelPoint{20, 310}, 15);
+         },
+         false},
         {"line off the left edge", [](Screen& s) { s.DrawLine(-200.0f, 50.0f, 100.0f, 60.0f, 15); }, false},
         {"line far beyond the screen", [](Screen& s) { s.DrawLine(-1e9f, 240.0f, 1e9f, 250.0f, 15); }, false},
         {"box", [](Screen& s) { s.DrawBox(500.0f, 400.0f, 450.0f, 300.0f, 15); }, true},

@@ -62,8 +62,10 @@ TEST_P(LineStepsTest, RandomLinesSetThePixelsOfTheirDefinition) {
     for (const EndRange& ends : kEndRanges) {
         std::uniform_int_distribution<int> along(ends.from, ends.to);
         std::uniform_int_distribution<int> shortRun(-20, 20);
-        // Batches of lines over each other, in changing colours, compared once a batch.
+        // Batches of lines over each other, in changing colours, compared once a batch; the lines
+        // between pixels among the world's lines, in one run of PixelLines a batch.
         for (int batch = 0; batch < 100; ++batch) {
+            Screen::PixelLines pixelLines(screen);
             for (int line = 0; line < 40; ++line) {
                 const int x0 = along(random);
                 const int y0 = along(random) * height / width;
@@ -74,7 +76,7 @@ TEST_P(LineStepsTest, RandomLinesSetThePixelsOfTheirDefinition) {
                 const auto colour = static_cast<std::uint8_t>(1 + line % 15);
                 ReferenceLine(expected, width, height, x0, y0, x1, y1, colour);
                 if (line % 4 < 2) {
-                    screen.DrawLine(PixelPoint{x0, y0}, PixelPoint{x1, y1}, colour);
+                    pixelLines.Draw(PixelPoint{x0, y0}, PixelPoint{x1, y1}, colour);
                 } else {
                     screen.DrawLine(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
                                     static_cast<float>(y1), colour);
@@ -86,6 +88,32 @@ TEST_P(LineStepsTest, RandomLinesSetThePixelsOfTheirDefinition) {
                 << ends.name << ", batch " << batch << ": pixel " << (differs.first - drawn.begin()) % width
                 << ", " << (differs.first - drawn.begin()) / width << " is " << int{*differs.first}
                 << " instead of " << int{*differs.second};
+        }
+    }
+}
+
+// Every short line, and the first lines past them, from pixels near each corner of the screen
+// and its middle: a line's own pixels, nothing else.
+TEST_P(LineStepsTest, EveryShortLineSetsThePixelsOfItsDefinition) {
+    Screen screen;
+    screen.SetScreenMode(GetParam());
+    const int width = screen.Width();
+    const int height = screen.Height();
+    const int reach = kShortLineSteps + 1;
+    const PixelPoint starts[] = {{reach, reach}, {width - 1 - reach, reach}, {reach, height - 1 - reach},
+                                 {width - 1 - reach, height - 1 - reach}, {width / 2, height / 2}};
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(width * height), 0);
+    for (const PixelPoint start : starts) {
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                screen.ClearScreen();
+                std::fill(expected.begin(), expected.end(), 0);
+                ReferenceLine(expected, width, height, start.x, start.y, start.x + dx, start.y + dy, 9);
+                Screen::PixelLines(screen).Draw(start, PixelPoint{start.x + dx, start.y + dy}, 9);
+                const auto drawn = screen.Pixels();
+                ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), expected.begin()))
+                    << "from " << start.x << ", " << start.y << " by " << dx << ", " << dy;
+            }
         }
     }
 }

@@ -70,7 +70,7 @@ TEST_P(NearPixelsTest, EachPointHasThePixelALineOfThatPointSets) {
         screen.DrawLine(p.x, p.y, p.x, p.y, 1);
         ASSERT_EQ(screen.Pixel(pixel.x, pixel.y), 1) << c.what << ": point " << i << " (" << p.x << ", "
                                                      << p.y << ") mapped to " << pixel.x << ", " << pixel.y;
-        screen.DrawLine(pixel, pixel, 0);
+        Screen::PixelLines(screen).Draw(pixel, pixel, 0);
         if (c.halves && i % 2 == 1) ++ties;
     }
     // The screen is clear again: each line of one point set that one pixel only.

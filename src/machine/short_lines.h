@@ -1,0 +1,31 @@
+#pragma once
+// The shapes of the short lines: for a line from a pixel to one at most kShortLineSteps columns
+// and rows away, the screen offsets of its pixels from the first, as the line stepper sets them
+// (RasterLine's pixels). Each shape holds kShortLineSteps + 1 offsets; a line of fewer steps
+// repeats its end pixel in the places it has left over, so that every short line is drawn by
+// the same fixed run of stores, with no loop whose end depends on its length.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace quadrake {
+
+inline constexpr int kShortLineSteps = 12;
+inline constexpr int kShortLineSpan = 2 * kShortLineSteps + 1;  // -12 to 12 columns (rows)
+
+using ShortLineShape = std::array<std::int16_t, kShortLineSteps + 1>;
+// By row difference, then column difference, each plus kShortLineSteps.
+using ShortLineShapes = std::array<std::array<ShortLineShape, kShortLineSpan>, kShortLineSpan>;
+
+// The shapes on screens 320 and 640 pixels wide (the menu's and the battle's modes).
+extern const ShortLineShapes kMenuLineShapes;
+extern const ShortLineShapes kBattleLineShapes;
+
+// Whether a line of dx columns and dy rows is short.
+constexpr bool IsShortLine(int dx, int dy) {
+    return static_cast<unsigned>(dx + kShortLineSteps) < static_cast<unsigned>(kShortLineSpan) &&
+           static_cast<unsigned>(dy + kShortLineSteps) < static_cast<unsigned>(kShortLineSpan);
+}
+
+}  // namespace quadrake
