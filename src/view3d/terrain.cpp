@@ -47,70 +47,77 @@ constexpr int kFirstX = gridXLo + 3;
 constexpr int kLastX = gridXHi - 3;
 constexpr int kFirstY = gridYLo + 3;
 constexpr int kLastY = gridYHi - 3;
+constexpr int kCornerColumns = kLastX - kFirstX + 2;
 constexpr int kCornerRows = kLastY - kFirstY + 2;
-constexpr std::size_t kCorners = static_cast<std::size_t>((kLastX - kFirstX + 2) * kCornerRows);
 
-// The grid's corners on the screen, each projected once per drawing of the terrain: its screen
-// point in view-window units and, unless it lies far off the screen, its pixel.
-class CornerTable {
+// The points the terrain joins by lines, each projected and mapped to its pixel once per drawing:
+// the grid's corners, then the feet of the skirts (corners brought down to height 0): the row
+// behind the first, each foot with the point level with it under the next corner (B at 0 lies
+// level with A at 0), and the last column. A point far off the screen has no pixel.
+class TerrainPoints {
 public:
-    explicit CornerTable(const Game& game) {
+    explicit TerrainPoints(const Game& game) {
+        const HeightMap& h = game.heightMap;
         for (int x = kFirstX; x <= kLastX + 1; ++x) {
             for (int y = kFirstY; y <= kLastY + 1; ++y) {
                 const float fx = static_cast<float>(x);
                 const float fy = static_cast<float>(y);
-                const float z = game.heightMap(x, y);
-                points_[Index(x, y)] = {ProjectCoord(fx, fy, z, ScreenAxis::X),
-                                        ProjectCoord(fx, fy, z, ScreenAxis::Y)};
+                const float z = h(x, y);
+                points_[Corner(x, y)] = {ProjectCoord(fx, fy, z, ScreenAxis::X), ProjectCoord(fx, fy, z, ScreenAxis::Y)};
             }
+        }
+        for (int x = kFirstX; x <= kLastX; ++x) {
+            const ScreenPoint& a = points_[Corner(x, kFirstY + 1)];
+            const float footY = a.y - h(x, kFirstY + 1);
+            points_[FrontFoot(x)] = {a.x, footY};
+            points_[FrontFootAhead(x)] = {points_[Corner(x + 1, kFirstY + 1)].x, footY};
+        }
+        for (int y = kFirstY; y <= kLastY + 1; ++y) {
+            const ScreenPoint& c = points_[Corner(kLastX, y)];
+            points_[RightFoot(y)] = {c.x, c.y - h(kLastX, y)};
         }
         game.screen.NearPixels(points_, pixels_);
     }
-    const ScreenPoint& Point(int x, int y) const { return points_[Index(x, y)]; }
-    const std::optional<PixelPoint>& Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
 
-private:
-    static std::size_t Index(int x, int y) {
+    static std::size_t Corner(int x, int y) {
         return static_cast<std::size_t>((x - kFirstX) * kCornerRows + (y - kFirstY));
     }
-    std::array<ScreenPoint, kCorners> points_{};
-    std::array<std::optional<PixelPoint>, kCorners> pixels_{};
-};
+    static std::size_t FrontFoot(int x) { return kFrontFeet + static_cast<std::size_t>(x - kFirstX); }
+    static std::size_t FrontFootAhead(int x) { return kFrontFeetAhead + static_cast<std::size_t>(x - kFirstX); }
+    static std::size_t RightFoot(int y) { return kRightFeet + static_cast<std::size_t>(y - kFirstY); }
 
-// The line between corners (xa, ya) and (xb, yb), from their pixels when both have one.
-inline void DrawEdge(Screen& screen, Screen::PixelLines& lines, const CornerTable& corners, int xa, int ya, int xb,
-                     int yb, int colour) {
-    const auto& a = corners.Pixel(xa, ya);
-    const auto& b = corners.Pixel(xb, yb);
-    if (a && b) {
-        lines.Draw(*a, *b, colour);
-    } else {
-        const ScreenPoint& pa = corners.Point(xa, ya);
-        const ScreenPoint& pb = corners.Point(xb, yb);
-        screen.DrawLine(pa.x, pa.y, pb.x, pb.y, colour);
+    // The line between points a and b, from their pixels when both have one.
+    void Join(Screen& screen, Screen::PixelLines& lines, std::size_t a, std::size_t b, int colour) const {
+        if (pixels_[a] && pixels_[b]) {
+            lines.Draw(*pixels_[a], *pixels_[b], colour);
+        } else {
+            screen.DrawLine(points_[a].x, points_[a].y, points_[b].x, points_[b].y, colour);
+        }
     }
-}
+
+private:
+    static constexpr std::size_t kCells = static_cast<std::size_t>(kLastX - kFirstX + 1);
+    static constexpr std::size_t kFrontFeet = static_cast<std::size_t>(kCornerColumns * kCornerRows);
+    static constexpr std::size_t kFrontFeetAhead = kFrontFeet + kCells;
+    static constexpr std::size_t kRightFeet = kFrontFeetAhead + kCells;
+    static constexpr std::size_t kPoints = kRightFeet + static_cast<std::size_t>(kCornerRows);
+    std::array<ScreenPoint, kPoints> points_{};
+    std::array<std::optional<PixelPoint>, kPoints> pixels_{};
+};
 
 // Cell (x, y) with the corners A (x, y), B (x + 1, y), C (x, y + 1) and D (x + 1, y + 1): its
 // back and left edges, and the skirt down to height 0 at the front and the right of the field.
 // Each grid edge belongs to one cell: a cell draws its back and left edges, its neighbours its
 // front and right edges. The first row draws only its back edge, the last column no back edge;
 // the row behind the first carries the front skirt, the last column the right skirt.
-void DrawCell(Game& game, Screen::PixelLines& lines, const CornerTable& corners, int x, int y, int colour) {
-    const HeightMap& h = game.heightMap;
-    Screen& screen = game.screen;
-    if (x < kLastX) DrawEdge(screen, lines, corners, x, y + 1, x + 1, y + 1, colour);
-    if (y > kFirstY) DrawEdge(screen, lines, corners, x, y, x, y + 1, colour);
-    if (y != kFirstY + 1 && x != kLastX) return;
-    // Corners A and C brought down to height 0 (B at 0 lies level with A at 0).
-    const ScreenPoint& a = corners.Point(x, y);
-    const ScreenPoint& c = corners.Point(x, y + 1);
-    const float a0y = a.y - h(x, y);
-    const float c0y = c.y - h(x, y + 1);
-    if (y == kFirstY + 1) screen.DrawLine(a.x, a.y, a.x, a0y, colour);
-    if (y == kFirstY + 1 && x < kLastX) screen.DrawLine(a.x, a0y, corners.Point(x + 1, y).x, a0y, colour);
-    if (x == kLastX) screen.DrawLine(c.x, c.y, c.x, c0y, colour);
-    if (x == kLastX && y > kFirstY) screen.DrawLine(c.x, c0y, a.x, a0y, colour);
+void DrawCell(Screen& screen, Screen::PixelLines& lines, const TerrainPoints& points, int x, int y, int colour) {
+    using P = TerrainPoints;
+    if (x < kLastX) points.Join(screen, lines, P::Corner(x, y + 1), P::Corner(x + 1, y + 1), colour);
+    if (y > kFirstY) points.Join(screen, lines, P::Corner(x, y), P::Corner(x, y + 1), colour);
+    if (y == kFirstY + 1) points.Join(screen, lines, P::Corner(x, y), P::FrontFoot(x), colour);
+    if (y == kFirstY + 1 && x < kLastX) points.Join(screen, lines, P::FrontFoot(x), P::FrontFootAhead(x), colour);
+    if (x == kLastX) points.Join(screen, lines, P::Corner(x, y + 1), P::RightFoot(y + 1), colour);
+    if (x == kLastX && y > kFirstY) points.Join(screen, lines, P::RightFoot(y + 1), P::RightFoot(y), colour);
 }
 
 // The colour of every cell, in the last of the colours the game draws it in: a cell on an axis
@@ -158,11 +165,11 @@ private:
 }  // namespace
 
 void DrawTerrain(Game& game) {
-    const CornerTable corners(game);
+    const TerrainPoints points(game);
     const CellColours colours(game);
     Screen::PixelLines lines(game.screen);
     for (int x = kFirstX; x <= kLastX; ++x)
-        for (int y = kFirstY; y <= kLastY; ++y) DrawCell(game, lines, corners, x, y, colours(x, y));
+        for (int y = kFirstY; y <= kLastY; ++y) DrawCell(game.screen, lines, points, x, y, colours(x, y));
 }
 
 }  // namespace quadrake
