@@ -164,20 +164,11 @@ private:
     // RasterLine's pixels for a line with both ends on the screen, which needs no test at any
     // step: the offset across runs from one end to the other. Each step's offset is its numerator
     // times the reciprocal of the denominator, shifted down (kLineStepReciprocals); that product
-    // grows by the same amount at every step, so no step divides. A short line is the fixed run
-    // of stores of its shape (short_lines.h). Here, in the header, so that PixelLines draws each
-    // line in its own loop.
+    // grows by the same amount at every step, so no step divides. Here, in the header, so that
+    // PixelLines steps each long line in its own loop.
     void StepOnScreenLine(PixelPoint a, PixelPoint b, std::uint8_t colour) {
         const int dx = b.x - a.x;
         const int dy = b.y - a.y;
-        if (IsShortLine(dx, dy)) {
-            const ShortLineShapes& shapes = mode_ == kMenuMode ? kMenuLineShapes : kBattleLineShapes;
-            const ShortLineShape& shape = shapes[static_cast<std::size_t>(dy + kShortLineSteps)]
-                                                [static_cast<std::size_t>(dx + kShortLineSteps)];
-            std::uint8_t* const first = pixels_.data() + static_cast<std::ptrdiff_t>(a.y) * width_ + a.x;
-            for (const std::int16_t offset : shape) first[offset] = colour;
-            return;
-        }
         const bool steep = std::abs(dy) > std::abs(dx);
         // Stepped from the left end (top end for a steep line), from a when both are level.
         const bool fromB = steep ? dy < 0 : dx < 0;
@@ -232,11 +223,18 @@ private:
 
 // Lines between pixels (as NearPixels maps them), drawn one after another while the screen's mode
 // stays: each sets the pixels DrawLine between the world points sets. The screen's revision and
-// drawn box take them in once, when the lines end, and not at every line: a drawing of thousands
-// of short lines (the terrain's) keeps that bookkeeping in registers.
+// drawn box take them in once, when the lines end, and not at every line, and the screen's
+// pixels, size and colours are read once, when they begin: a drawing of thousands of short lines
+// (the terrain's) keeps all of that in registers, where the stores of its pixels cannot reach.
 class Screen::PixelLines {
 public:
-    explicit PixelLines(Screen& screen) : screen_(screen) {}
+    explicit PixelLines(Screen& screen)
+        : screen_(screen),
+          pixels_(screen.pixels_.data()),
+          width_(screen.width_),
+          height_(screen.height_),
+          colourMask_(screen.ModeColour(0xFF)),
+          shapes_(screen.mode_ == kMenuMode ? kMenuLineShapes : kBattleLineShapes) {}
     PixelLines(const PixelLines&) = delete;
     PixelLines& operator=(const PixelLines&) = delete;
     ~PixelLines() {
@@ -244,20 +242,40 @@ public:
         screen_.drawn_.Include(box_);
     }
 
+    // A short line is the fixed run of stores of its shape (short_lines.h).
     void Draw(PixelPoint a, PixelPoint b, int colour) {
         ++lines_;
-        const std::uint8_t modeColour = screen_.ModeColour(colour);
-        if (screen_.OnScreen(a) && screen_.OnScreen(b)) {
-            box_.Include(a.x, a.y);
-            box_.Include(b.x, b.y);
-            screen_.StepOnScreenLine(a, b, modeColour);
-        } else {
+        const auto modeColour = static_cast<std::uint8_t>(colour & colourMask_);
+        if (!(OnScreen(a) && OnScreen(b))) {
             screen_.RasterLine(a.x, a.y, b.x, b.y, modeColour);
+            return;
         }
+        box_.Include(a.x, a.y);
+        box_.Include(b.x, b.y);
+        const int dx = b.x - a.x;
+        const int dy = b.y - a.y;
+        if (!IsShortLine(dx, dy)) {
+            screen_.StepOnScreenLine(a, b, modeColour);
+            return;
+        }
+        const ShortLineShape& shape = shapes_[static_cast<std::size_t>(dy + kShortLineSteps)]
+                                             [static_cast<std::size_t>(dx + kShortLineSteps)];
+        std::uint8_t* const first = pixels_ + static_cast<std::ptrdiff_t>(a.y) * width_ + a.x;
+        for (const std::int16_t offset : shape) first[offset] = modeColour;
     }
 
 private:
+    bool OnScreen(PixelPoint p) const {
+        return static_cast<unsigned>(p.x) < static_cast<unsigned>(width_) &&
+               static_cast<unsigned>(p.y) < static_cast<unsigned>(height_);
+    }
+
     Screen& screen_;
+    std::uint8_t* const pixels_;
+    const int width_;
+    const int height_;
+    const std::uint8_t colourMask_;
+    const ShortLineShapes& shapes_;
     std::uint64_t lines_ = 0;
     DrawnBox box_ = kNothingDrawn;
 };
