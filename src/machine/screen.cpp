@@ -50,18 +50,21 @@ int RoundPixel(double position) {
     return static_cast<int>((clamped + kRoundingShift) - kRoundingShift);
 }
 
-// The pixel of a position p = s / d given as the product t = s x (1 / d), when that is sure to
-// be the pixel RoundPixel gives the quotient q = s / d (rounded to the nearest double): the
-// reciprocal and the product are each rounded once, so t lies within 1.5 x 2^-52 x |s / d| of the
-// exact quotient, as does q, and for |t| below 2^23 t and q lie within 2^-28 of each other. A t
-// nearer to a whole number than 0.5 - 2^-20 then has q round to the same whole number. None for
-// a t near a half, far off the screen or not a number.
-std::optional<int> QuickPixel(double position) {
+// The nearest whole number to a position below 2^51 in size, ties to even, as RoundPixel rounds.
+double NearestWhole(double position) {
     constexpr double kRoundingShift = 0x1.8p52;
+    return (position + kRoundingShift) - kRoundingShift;
+}
+
+// Whether the whole number nearest to a position p = s / d given as the product t = s x (1 / d)
+// is sure to be the pixel RoundPixel gives the quotient q = s / d (rounded to the nearest
+// double): the reciprocal and the product are each rounded once, so t lies within
+// 1.5 x 2^-52 x |s / d| of the exact quotient, as does q, and for |t| below 2^23 t and q lie
+// within 2^-28 of each other. A t nearer to a whole number than 0.5 - 2^-20 then has q round to
+// the same whole number. Not sure of a t near a half, far off the screen or not a number.
+bool SureOfPixel(double position, double whole) {
     constexpr double kNearest = 0.5 - 0x1p-20;
-    const double whole = (position + kRoundingShift) - kRoundingShift;
-    if (!(std::fabs(position) < 0x1p23 && std::fabs(position - whole) < kNearest)) return std::nullopt;
-    return static_cast<int>(whole);
+    return std::fabs(position) < 0x1p23 && std::fabs(position - whole) < kNearest;
 }
 
 std::size_t BlockPixelWords(std::size_t width, std::size_t height) { return (width * height + 1) / 2; }
@@ -78,6 +81,12 @@ std::int32_t LoadInt32(std::span<const std::uint16_t> buffer, std::size_t at) {
 }
 
 bool BeyondFar(double position) { return position > kFarPixel || position < -kFarPixel; }
+
+// The pixel of a position already mapped to the screen; none far off it or not a number.
+std::optional<PixelPoint> PixelOf(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y) || BeyondFar(x) || BeyondFar(y)) return std::nullopt;
+    return PixelPoint{RoundPixel(x), RoundPixel(y)};
+}
 
 // Moves the end p of a line along it, towards the other end q, until p lies within the square
 // of side 2 x kFarPixel around the screen: each coordinate beyond the square is set to its edge
@@ -258,38 +267,36 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
     }
 }
 
-// One loop over all the points, with the mapping read once from copies that the stores of the
-// pixels cannot reach. With a world window, a point's position is its scaled distance from the
-// edge times the reciprocal of the window's span rather than over the span: QuickPixel shows
-// when that gives the pixel of the quotient, the other points are divided.
+// With a world window, a point's position is its scaled distance from the edge times the
+// reciprocal of the window's span rather than over the span: SureOfPixel shows when that gives
+// the pixel of the quotient, the other points are divided. The mapping is read once, into copies
+// that the stores of the pixels cannot reach, and each point takes one branch.
 void Screen::NearPixels(std::span<const ScreenPoint> points,
                         std::span<std::optional<PixelPoint>> pixels) const {
+    const std::size_t count = std::min(points.size(), pixels.size());
     const WorldWindow window = window_;
+    if (!window.set) {
+        for (std::size_t i = 0; i < count; ++i) pixels[i] = PixelOf(points[i].x, points[i].y);
+        return;
+    }
     const int width = width_;
     const int height = height_;
     const double xSpan = SpanX(window);
     const double ySpan = SpanY(window);
     const double xReciprocal = 1 / xSpan;
     const double yReciprocal = 1 / ySpan;
-    for (std::size_t i = 0; i < points.size() && i < pixels.size(); ++i) {
-        double px = points[i].x;
-        double py = points[i].y;
-        if (window.set) {
-            const double scaledX = ScaledX(window, width, points[i].x);
-            const double scaledY = ScaledY(window, height, points[i].y);
-            const auto x = QuickPixel(scaledX * xReciprocal);
-            const auto y = QuickPixel(scaledY * yReciprocal);
-            if (x && y) {
-                pixels[i] = PixelPoint{*x, *y};
-                continue;
-            }
-            px = scaledX / xSpan;
-            py = scaledY / ySpan;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double scaledX = ScaledX(window, width, points[i].x);
+        const double scaledY = ScaledY(window, height, points[i].y);
+        const double x = scaledX * xReciprocal;
+        const double y = scaledY * yReciprocal;
+        const double wholeX = NearestWhole(x);
+        const double wholeY = NearestWhole(y);
+        if (SureOfPixel(x, wholeX) & SureOfPixel(y, wholeY)) {
+            pixels[i] = PixelPoint{static_cast<int>(wholeX), static_cast<int>(wholeY)};
+        } else {
+            pixels[i] = PixelOf(scaledX / xSpan, scaledY / ySpan);
         }
-        if (!std::isfinite(px) || !std::isfinite(py) || BeyondFar(px) || BeyondFar(py))
-            pixels[i] = std::nullopt;
-        else
-            pixels[i] = PixelPoint{RoundPixel(px), RoundPixel(py)};
     }
 }
 
