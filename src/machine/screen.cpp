@@ -82,12 +82,6 @@ std::int32_t LoadInt32(std::span<const std::uint16_t> buffer, std::size_t at) {
 
 bool BeyondFar(double position) { return position > kFarPixel || position < -kFarPixel; }
 
-// The pixel of a position already mapped to the screen; none far off it or not a number.
-std::optional<PixelPoint> PixelOf(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y) || BeyondFar(x) || BeyondFar(y)) return std::nullopt;
-    return PixelPoint{RoundPixel(x), RoundPixel(y)};
-}
-
 // Moves the end p of a line along it, towards the other end q, until p lies within the square
 // of side 2 x kFarPixel around the screen: each coordinate beyond the square is set to its edge
 // and the other one follows the line, worked out from q so that the far end's size costs no
@@ -271,16 +265,34 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
 // reciprocal of the window's span rather than over the span: SureOfPixel shows when that gives
 // the pixel of the quotient, the other points are divided. The mapping is read once, into copies
 // that the stores of the pixels cannot reach, and each point takes one branch.
-void Screen::NearPixels(std::span<const ScreenPoint> points,
-                        std::span<std::optional<PixelPoint>> pixels) const {
+DrawnBox Screen::NearPixels(std::span<const ScreenPoint> points,
+                            std::span<std::optional<PixelPoint>> pixels) const {
     const std::size_t count = std::min(points.size(), pixels.size());
     const WorldWindow window = window_;
-    if (!window.set) {
-        for (std::size_t i = 0; i < count; ++i) pixels[i] = PixelOf(points[i].x, points[i].y);
-        return;
-    }
     const int width = width_;
     const int height = height_;
+    DrawnBox box = kNothingDrawn;
+    const auto give = [&](std::size_t i, int x, int y) {
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+            static_cast<unsigned>(y) < static_cast<unsigned>(height)) {
+            pixels[i] = PixelPoint{x, y};
+            box.Include(x, y);
+        } else {
+            pixels[i] = std::nullopt;
+        }
+    };
+    // A position mapped by division: none far off the screen or not a number.
+    const auto divided = [&](std::size_t i, double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y) || BeyondFar(x) || BeyondFar(y)) {
+            pixels[i] = std::nullopt;
+        } else {
+            give(i, RoundPixel(x), RoundPixel(y));
+        }
+    };
+    if (!window.set) {
+        for (std::size_t i = 0; i < count; ++i) divided(i, points[i].x, points[i].y);
+        return box;
+    }
     const double xSpan = SpanX(window);
     const double ySpan = SpanY(window);
     const double xReciprocal = 1 / xSpan;
@@ -293,11 +305,12 @@ void Screen::NearPixels(std::span<const ScreenPoint> points,
         const double wholeX = NearestWhole(x);
         const double wholeY = NearestWhole(y);
         if (SureOfPixel(x, wholeX) & SureOfPixel(y, wholeY)) {
-            pixels[i] = PixelPoint{static_cast<int>(wholeX), static_cast<int>(wholeY)};
+            give(i, static_cast<int>(wholeX), static_cast<int>(wholeY));
         } else {
-            pixels[i] = PixelOf(scaledX / xSpan, scaledY / ySpan);
+            divided(i, scaledX / xSpan, scaledY / ySpan);
         }
     }
+    return box;
 }
 
 void Screen::DrawLine(float x1, float y1, float x2, float y2, int colour) {

@@ -68,10 +68,10 @@ public:
 
     // World points mapped to their pixels once, for drawings that join the same points by many
     // lines: DrawLine between two such pixels sets the same pixels as DrawLine between the world
-    // points. A point that is not a number or lies far off the screen has no pixel. Maps as many
-    // points as both spans hold.
-    void NearPixels(std::span<const ScreenPoint> points, std::span<std::optional<PixelPoint>> pixels) const;
-    class PixelLines;
+    // points. A point off the screen or not a number has no pixel. Maps as many points as both
+    // spans hold, and gives the box of the pixels it gave.
+    DrawnBox NearPixels(std::span<const ScreenPoint> points, std::span<std::optional<PixelPoint>> pixels) const;
+    class PointLines;
     void DrawBox(float x1, float y1, float x2, float y2, int colour);
     void FillBox(float x1, float y1, float x2, float y2, int colour);
     void PlotPoint(float x, float y, int colour);
@@ -221,63 +221,65 @@ private:
     DrawnBox drawn_ = kNothingDrawn;
 };
 
-// Lines between pixels (as NearPixels maps them), drawn one after another while the screen's mode
-// stays: each sets the pixels DrawLine between the world points sets. The screen's revision and
-// drawn box take them in once, when the lines end, and not at every line, and the screen's
-// pixels, size and colours are read once, when they begin: a drawing of thousands of short lines
-// (the terrain's) keeps all of that in registers, where the stores of its pixels cannot reach.
-class Screen::PixelLines {
+// Lines between world points that many lines share (the terrain's corners), drawn one after
+// another while the screen's mode stays: the points are mapped to their pixels once (NearPixels),
+// and each line sets the pixels DrawLine between its world points sets. A line with both ends on
+// the screen is stepped from their pixels, a short one by the fixed run of stores of its shape
+// (short_lines.h). The screen's pixels, size and colours are read once, when the lines begin, its
+// revision and drawn box brought up to date once, when they end: a drawing of thousands of short
+// lines keeps all of that in registers, where the stores of its pixels cannot reach.
+class Screen::PointLines {
 public:
-    explicit PixelLines(Screen& screen)
+    // The points stay as they are while the lines are drawn; pixels is room for one a point.
+    PointLines(Screen& screen, std::span<const ScreenPoint> points, std::span<std::optional<PixelPoint>> pixels)
         : screen_(screen),
-          pixels_(screen.pixels_.data()),
+          points_(points.first(std::min(points.size(), pixels.size()))),
+          pixels_(pixels.first(points_.size())),
+          box_(screen.NearPixels(points_, pixels_)),
+          screenPixels_(screen.pixels_.data()),
           width_(screen.width_),
-          height_(screen.height_),
           colourMask_(screen.ModeColour(0xFF)),
           shapes_(screen.mode_ == kMenuMode ? kMenuLineShapes : kBattleLineShapes) {}
-    PixelLines(const PixelLines&) = delete;
-    PixelLines& operator=(const PixelLines&) = delete;
-    ~PixelLines() {
+    PointLines(const PointLines&) = delete;
+    PointLines& operator=(const PointLines&) = delete;
+    ~PointLines() {
         screen_.revision_ += lines_;
         screen_.drawn_.Include(box_);
     }
 
-    // A short line is the fixed run of stores of its shape (short_lines.h).
-    void Draw(PixelPoint a, PixelPoint b, int colour) {
-        ++lines_;
-        const auto modeColour = static_cast<std::uint8_t>(colour & colourMask_);
-        if (!(OnScreen(a) && OnScreen(b))) {
-            screen_.RasterLine(a.x, a.y, b.x, b.y, modeColour);
+    // The line between points a and b; nothing for a point the lines do not hold.
+    void Draw(std::size_t a, std::size_t b, int colour) {
+        if (a >= points_.size() || b >= points_.size()) return;
+        const std::optional<PixelPoint>& pixelA = pixels_[a];
+        const std::optional<PixelPoint>& pixelB = pixels_[b];
+        if (!(pixelA && pixelB)) {
+            screen_.DrawLine(points_[a].x, points_[a].y, points_[b].x, points_[b].y, colour);
             return;
         }
-        box_.Include(a.x, a.y);
-        box_.Include(b.x, b.y);
-        const int dx = b.x - a.x;
-        const int dy = b.y - a.y;
+        ++lines_;
+        const auto modeColour = static_cast<std::uint8_t>(colour & colourMask_);
+        const int dx = pixelB->x - pixelA->x;
+        const int dy = pixelB->y - pixelA->y;
         if (!IsShortLine(dx, dy)) {
-            screen_.StepOnScreenLine(a, b, modeColour);
+            screen_.StepOnScreenLine(*pixelA, *pixelB, modeColour);
             return;
         }
         const ShortLineShape& shape = shapes_[static_cast<std::size_t>(dy + kShortLineSteps)]
                                              [static_cast<std::size_t>(dx + kShortLineSteps)];
-        std::uint8_t* const first = pixels_ + static_cast<std::ptrdiff_t>(a.y) * width_ + a.x;
+        std::uint8_t* const first = screenPixels_ + static_cast<std::ptrdiff_t>(pixelA->y) * width_ + pixelA->x;
         for (const std::int16_t offset : shape) first[offset] = modeColour;
     }
 
 private:
-    bool OnScreen(PixelPoint p) const {
-        return static_cast<unsigned>(p.x) < static_cast<unsigned>(width_) &&
-               static_cast<unsigned>(p.y) < static_cast<unsigned>(height_);
-    }
-
     Screen& screen_;
-    std::uint8_t* const pixels_;
+    const std::span<const ScreenPoint> points_;
+    const std::span<std::optional<PixelPoint>> pixels_;
+    const DrawnBox box_;  // of every pixel, as every line between them lies in it
+    std::uint8_t* const screenPixels_;
     const int width_;
-    const int height_;
     const std::uint8_t colourMask_;
     const ShortLineShapes& shapes_;
     std::uint64_t lines_ = 0;
-    DrawnBox box_ = kNothingDrawn;
 };
 
 }  // namespace quadrake

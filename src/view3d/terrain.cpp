@@ -50,10 +50,10 @@ constexpr int kLastY = gridYHi - 3;
 constexpr int kCornerColumns = kLastX - kFirstX + 2;
 constexpr int kCornerRows = kLastY - kFirstY + 2;
 
-// The points the terrain joins by lines, each projected and mapped to its pixel once per drawing:
-// the grid's corners, then the feet of the skirts (corners brought down to height 0): the row
-// behind the first, each foot with the point level with it under the next corner (B at 0 lies
-// level with A at 0), and the last column. A point far off the screen has no pixel.
+// The points the terrain joins by lines, each projected once per drawing: the grid's corners,
+// then the feet of the skirts (corners brought down to height 0): the row behind the first, each
+// foot with the point level with it under the next corner (B at 0 lies level with A at 0), and
+// the last column. With room for their pixels.
 class TerrainPoints {
 public:
     explicit TerrainPoints(const Game& game) {
@@ -76,7 +76,6 @@ public:
             const ScreenPoint& c = points_[Corner(kLastX, y)];
             points_[RightFoot(y)] = {c.x, c.y - h(kLastX, y)};
         }
-        game.screen.NearPixels(points_, pixels_);
     }
 
     static std::size_t Corner(int x, int y) {
@@ -86,14 +85,7 @@ public:
     static std::size_t FrontFootAhead(int x) { return kFrontFeetAhead + static_cast<std::size_t>(x - kFirstX); }
     static std::size_t RightFoot(int y) { return kRightFeet + static_cast<std::size_t>(y - kFirstY); }
 
-    // The line between points a and b, from their pixels when both have one.
-    void Join(Screen& screen, Screen::PixelLines& lines, std::size_t a, std::size_t b, int colour) const {
-        if (pixels_[a] && pixels_[b]) {
-            lines.Draw(*pixels_[a], *pixels_[b], colour);
-        } else {
-            screen.DrawLine(points_[a].x, points_[a].y, points_[b].x, points_[b].y, colour);
-        }
-    }
+    Screen::PointLines Lines(Screen& screen) { return {screen, points_, pixels_}; }
 
 private:
     static constexpr std::size_t kCells = static_cast<std::size_t>(kLastX - kFirstX + 1);
@@ -110,14 +102,14 @@ private:
 // Each grid edge belongs to one cell: a cell draws its back and left edges, its neighbours its
 // front and right edges. The first row draws only its back edge, the last column no back edge;
 // the row behind the first carries the front skirt, the last column the right skirt.
-void DrawCell(Screen& screen, Screen::PixelLines& lines, const TerrainPoints& points, int x, int y, int colour) {
+void DrawCell(Screen::PointLines& lines, int x, int y, int colour) {
     using P = TerrainPoints;
-    if (x < kLastX) points.Join(screen, lines, P::Corner(x, y + 1), P::Corner(x + 1, y + 1), colour);
-    if (y > kFirstY) points.Join(screen, lines, P::Corner(x, y), P::Corner(x, y + 1), colour);
-    if (y == kFirstY + 1) points.Join(screen, lines, P::Corner(x, y), P::FrontFoot(x), colour);
-    if (y == kFirstY + 1 && x < kLastX) points.Join(screen, lines, P::FrontFoot(x), P::FrontFootAhead(x), colour);
-    if (x == kLastX) points.Join(screen, lines, P::Corner(x, y + 1), P::RightFoot(y + 1), colour);
-    if (x == kLastX && y > kFirstY) points.Join(screen, lines, P::RightFoot(y + 1), P::RightFoot(y), colour);
+    if (x < kLastX) lines.Draw(P::Corner(x, y + 1), P::Corner(x + 1, y + 1), colour);
+    if (y > kFirstY) lines.Draw(P::Corner(x, y), P::Corner(x, y + 1), colour);
+    if (y == kFirstY + 1) lines.Draw(P::Corner(x, y), P::FrontFoot(x), colour);
+    if (y == kFirstY + 1 && x < kLastX) lines.Draw(P::FrontFoot(x), P::FrontFootAhead(x), colour);
+    if (x == kLastX) lines.Draw(P::Corner(x, y + 1), P::RightFoot(y + 1), colour);
+    if (x == kLastX && y > kFirstY) lines.Draw(P::RightFoot(y + 1), P::RightFoot(y), colour);
 }
 
 // The colour of every cell, in the last of the colours the game draws it in: a cell on an axis
@@ -165,11 +157,11 @@ private:
 }  // namespace
 
 void DrawTerrain(Game& game) {
-    const TerrainPoints points(game);
+    TerrainPoints points(game);
     const CellColours colours(game);
-    Screen::PixelLines lines(game.screen);
+    Screen::PointLines lines = points.Lines(game.screen);
     for (int x = kFirstX; x <= kLastX; ++x)
-        for (int y = kFirstY; y <= kLastY; ++y) DrawCell(game.screen, lines, points, x, y, colours(x, y));
+        for (int y = kFirstY; y <= kLastY; ++y) DrawCell(lines, x, y, colours(x, y));
 }
 
 }  // namespace quadrake

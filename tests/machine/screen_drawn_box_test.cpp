@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,18 +49,22 @@ TEST(ScreenDrawnBox, HoldsEveryPixelEachDrawingChanges) {
     const std::vector<Case> cases = {
         {"line", [](Screen& s) { s.DrawLine(10.0f, 20.0f, 300.0f, 100.0f, 15); }, true},
         {"steep line upwards", [](Screen& s) { s.DrawLine(400.0f, 470.0f, 380.0f, 5.0f, 15); }, true},
-        {"lines between pixels, short and long",
+        {"lines between points, short and long",
          [](Screen& s) {
-             Screen::PixelLines lines(s);
-             lines.Draw(PixelPoint{600, 3}, PixelPoint{20, 9}, 15);
-             lines.Draw(PixelPoint{300, 400}, PixelPoint{290, 412}, 15);
+             const ScreenPoint ends[] = {{600, 3}, {20, 9}, {300, 400}, {290, 412}};
+             std::optional<PixelPoint> room[4];
+             Screen::PointLines lines(s, ends, room);
+             lines.Draw(0, 1, 15);
+             lines.Draw(2, 3, 15);
          },
          true},
-        {"lines between pixels, one off the screen",
+        {"lines between points, one off the screen",
          [](Screen& s) {
-             Screen::PixelLines lines(s);
-             lines.Draw(PixelPoint{100, 50}, PixelPoint{105, 41}, 15);
-             lines.Draw(PixelPoint{-30, 300}, PixelPoint{20, 310}, 15);
+             const ScreenPoint ends[] = {{100, 50}, {105, 41}, {-30, 300}, {20, 310}};
+             std::optional<PixelPoint> room[4];
+             Screen::PointLines lines(s, ends, room);
+             lines.Draw(0, 1, 15);
+             lines.Draw(2, 3, 15);
          },
          false},
         {"line off the left edge", [](Screen& s) { s.DrawLine(-200.0f, 50.0f, 100.0f, 60.0f, 15); }, false},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,10 +63,10 @@ TEST_P(LineStepsTest, RandomLinesSetThePixelsOfTheirDefinition) {
     for (const EndRange& ends : kEndRanges) {
         std::uniform_int_distribution<int> along(ends.from, ends.to);
         std::uniform_int_distribution<int> shortRun(-20, 20);
-        // Batches of lines over each other, in changing colours, compared once a batch; the lines
-        // between pixels among the world's lines, in one run of PixelLines a batch.
+        // Batches of lines over each other, in changing colours, compared once a batch; half of
+        // them between points of one run of PointLines a batch, among the others.
         for (int batch = 0; batch < 100; ++batch) {
-            Screen::PixelLines pixelLines(screen);
+            std::vector<ScreenPoint> points;
             for (int line = 0; line < 40; ++line) {
                 const int x0 = along(random);
                 const int y0 = along(random) * height / width;
@@ -73,13 +74,21 @@ TEST_P(LineStepsTest, RandomLinesSetThePixelsOfTheirDefinition) {
                 const bool isShort = line % 2 == 0;
                 const int x1 = isShort ? x0 + shortRun(random) : along(random);
                 const int y1 = isShort ? y0 + shortRun(random) : along(random) * height / width;
+                points.push_back({static_cast<float>(x0), static_cast<float>(y0)});
+                points.push_back({static_cast<float>(x1), static_cast<float>(y1)});
+            }
+            std::vector<std::optional<PixelPoint>> room(points.size());
+            Screen::PointLines pointLines(screen, points, room);
+            for (std::size_t line = 0; line < points.size() / 2; ++line) {
+                const ScreenPoint a = points[2 * line];
+                const ScreenPoint b = points[2 * line + 1];
                 const auto colour = static_cast<std::uint8_t>(1 + line % 15);
-                ReferenceLine(expected, width, height, x0, y0, x1, y1, colour);
+                ReferenceLine(expected, width, height, static_cast<std::int64_t>(a.x), static_cast<std::int64_t>(a.y),
+                              static_cast<std::int64_t>(b.x), static_cast<std::int64_t>(b.y), colour);
                 if (line % 4 < 2) {
-                    pixelLines.Draw(PixelPoint{x0, y0}, PixelPoint{x1, y1}, colour);
+                    pointLines.Draw(2 * line, 2 * line + 1, colour);
                 } else {
-                    screen.DrawLine(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
-                                    static_cast<float>(y1), colour);
+                    screen.DrawLine(a.x, a.y, b.x, b.y, colour);
                 }
             }
             const auto drawn = screen.Pixels();
@@ -109,7 +118,10 @@ TEST_P(LineStepsTest, EveryShortLineSetsThePixelsOfItsDefinition) {
                 screen.ClearScreen();
                 std::fill(expected.begin(), expected.end(), 0);
                 ReferenceLine(expected, width, height, start.x, start.y, start.x + dx, start.y + dy, 9);
-                Screen::PixelLines(screen).Draw(start, PixelPoint{start.x + dx, start.y + dy}, 9);
+                const ScreenPoint ends[] = {{static_cast<float>(start.x), static_cast<float>(start.y)},
+                                            {static_cast<float>(start.x + dx), static_cast<float>(start.y + dy)}};
+                std::optional<PixelPoint> room[2];
+                Screen::PointLines(screen, ends, room).Draw(0, 1, 9);
                 const auto drawn = screen.Pixels();
                 ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), expected.begin()))
                     << "from " << start.x << ", " << start.y << " by " << dx << ", " << dy;

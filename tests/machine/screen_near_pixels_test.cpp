@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ TEST_P(NearPixelsTest, EachPointHasThePixelALineOfThatPointSets) {
         screen.DrawLine(p.x, p.y, p.x, p.y, 1);
         ASSERT_EQ(screen.Pixel(pixel.x, pixel.y), 1) << c.what << ": point " << i << " (" << p.x << ", "
                                                      << p.y << ") mapped to " << pixel.x << ", " << pixel.y;
-        Screen::PixelLines(screen).Draw(pixel, pixel, 0);
+        std::optional<PixelPoint> room[1];
+        Screen::PointLines(screen, std::span(&p, 1), room).Draw(0, 0, 0);
         if (c.halves && i % 2 == 1) ++ties;
     }
     // The screen is clear again: each line of one point set that one pixel only.
@@ -88,23 +90,22 @@ INSTANTIATE_TEST_SUITE_P(Windows, NearPixelsTest, ::testing::ValuesIn(kWindows),
                              return name;
                          });
 
-TEST(NearPixels, PointsFarOffOrNotNumbersHaveNoPixel) {
+TEST(NearPixels, PointsOffTheScreenOrNotNumbersHaveNoPixel) {
     Screen screen;
     screen.SetScreenMode(kBattleMode);
     screen.SetWorldWindow(0, 0, 639, 479, true);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<ScreenPoint> points = {{10, 20},   {nan, 5},    {5, inf},       {3e7f, 1},
-                                             {1, -3e7f}, {1.6e7f, 0}, {-0.5f, 479.5f}};
+    const std::vector<ScreenPoint> points = {{10, 20}, {nan, 5},        {5, inf},      {3e7f, 1},   {1, -3e7f},
+                                             {640, 0}, {-0.5f, 479.5f}, {0.5f, 3.5f}, {638.5f, 2}, {7, 300}};
     std::vector<std::optional<PixelPoint>> pixels(points.size());
-    screen.NearPixels(points, pixels);
+    const DrawnBox box = screen.NearPixels(points, pixels);
     EXPECT_EQ(pixels[0], (PixelPoint{10, 20}));
-    EXPECT_FALSE(pixels[1].has_value());
-    EXPECT_FALSE(pixels[2].has_value());
-    EXPECT_FALSE(pixels[3].has_value());
-    EXPECT_FALSE(pixels[4].has_value());
-    EXPECT_EQ(pixels[5], (PixelPoint{16000000, 0}));
-    EXPECT_EQ(pixels[6], (PixelPoint{0, 480}));  // halves to even
+    for (std::size_t i = 1; i <= 6; ++i) EXPECT_FALSE(pixels[i].has_value()) << "point " << i;
+    EXPECT_EQ(pixels[7], (PixelPoint{0, 4}));  // halves to even
+    EXPECT_EQ(pixels[8], (PixelPoint{638, 2}));
+    EXPECT_EQ(pixels[9], (PixelPoint{7, 300}));
+    EXPECT_EQ(box, (DrawnBox{0, 2, 638, 300}));
 }
 
 }  // namespace
