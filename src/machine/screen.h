@@ -165,7 +165,7 @@ private:
     // step: the offset across runs from one end to the other. Each step's offset is its numerator
     // times the reciprocal of the denominator, shifted down (kLineStepReciprocals); that product
     // grows by the same amount at every step, so no step divides. Here, in the header, so that
-    // PixelLines steps each long line in its own loop.
+    // PointLines steps each long line in its own loop.
     void StepOnScreenLine(PixelPoint a, PixelPoint b, std::uint8_t colour) {
         const int dx = b.x - a.x;
         const int dy = b.y - a.y;
