@@ -264,7 +264,7 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
 // With a world window, a point's position is its scaled distance from the edge times the
 // reciprocal of the window's span rather than over the span: SureOfPixel shows when that gives
 // the pixel of the quotient, the other points are divided. The mapping is read once, into copies
-// that the stores of the pixels cannot reach, and each point takes one branch.
+// that the stores of the pixels cannot reach, and the points are mapped in one loop.
 DrawnBox Screen::NearPixels(std::span<const ScreenPoint> points,
                             std::span<std::optional<PixelPoint>> pixels) const {
     const std::size_t count = std::min(points.size(), pixels.size());
@@ -304,7 +304,9 @@ DrawnBox Screen::NearPixels(std::span<const ScreenPoint> points,
         const double y = scaledY * yReciprocal;
         const double wholeX = NearestWhole(x);
         const double wholeY = NearestWhole(y);
-        if (SureOfPixel(x, wholeX) & SureOfPixel(y, wholeY)) {
+        // Both coordinates tested, then one branch on the two (measured faster than a branch
+        // after the first).
+        if (static_cast<int>(SureOfPixel(x, wholeX)) & static_cast<int>(SureOfPixel(y, wholeY))) {
             give(i, static_cast<int>(wholeX), static_cast<int>(wholeY));
         } else {
             divided(i, scaledX / xSpan, scaledY / ySpan);
