@@ -70,7 +70,8 @@ public:
     // lines: DrawLine between two such pixels sets the same pixels as DrawLine between the world
     // points. A point off the screen or not a number has no pixel. Maps as many points as both
     // spans hold, and gives the box of the pixels it gave.
-    DrawnBox NearPixels(std::span<const ScreenPoint> points, std::span<std::optional<PixelPoint>> pixels) const;
+    DrawnBox NearPixels(std::span<const ScreenPoint> points,
+                        std::span<std::optional<PixelPoint>> pixels) const;
     class PointLines;
     void DrawBox(float x1, float y1, float x2, float y2, int colour);
     void FillBox(float x1, float y1, float x2, float y2, int colour);
@@ -231,14 +232,11 @@ private:
 class Screen::PointLines {
 public:
     // The points stay as they are while the lines are drawn; pixels is room for one a point.
-    PointLines(Screen& screen, std::span<const ScreenPoint> points, std::span<std::optional<PixelPoint>> pixels)
-        : screen_(screen),
-          points_(points.first(std::min(points.size(), pixels.size()))),
-          pixels_(pixels.first(points_.size())),
-          box_(screen.NearPixels(points_, pixels_)),
-          screenPixels_(screen.pixels_.data()),
-          width_(screen.width_),
-          colourMask_(screen.ModeColour(0xFF)),
+    PointLines(Screen& screen, std::span<const ScreenPoint> points,
+               std::span<std::optional<PixelPoint>> pixels)
+        : screen_(screen), points_(points.first(std::min(points.size(), pixels.size()))),
+          pixels_(pixels.first(points_.size())), box_(screen.NearPixels(points_, pixels_)),
+          screenPixels_(screen.pixels_.data()), width_(screen.width_), colourMask_(screen.ModeColour(0xFF)),
           shapes_(screen.mode_ == kMenuMode ? kMenuLineShapes : kBattleLineShapes) {}
     PointLines(const PointLines&) = delete;
     PointLines& operator=(const PointLines&) = delete;
@@ -266,7 +264,8 @@ public:
         }
         const ShortLineShape& shape = shapes_[static_cast<std::size_t>(dy + kShortLineSteps)]
                                              [static_cast<std::size_t>(dx + kShortLineSteps)];
-        std::uint8_t* const first = screenPixels_ + static_cast<std::ptrdiff_t>(pixelA->y) * width_ + pixelA->x;
+        std::uint8_t* const first =
+            screenPixels_ + static_cast<std::ptrdiff_t>(pixelA->y) * width_ + pixelA->x;
         for (const std::int16_t offset : shape) first[offset] = modeColour;
     }
 

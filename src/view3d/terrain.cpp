@@ -63,7 +63,8 @@ public:
                 const float fx = static_cast<float>(x);
                 const float fy = static_cast<float>(y);
                 const float z = h(x, y);
-                points_[Corner(x, y)] = {ProjectCoord(fx, fy, z, ScreenAxis::X), ProjectCoord(fx, fy, z, ScreenAxis::Y)};
+                points_[Corner(x, y)] = {ProjectCoord(fx, fy, z, ScreenAxis::X),
+                                         ProjectCoord(fx, fy, z, ScreenAxis::Y)};
             }
         }
         for (int x = kFirstX; x <= kLastX; ++x) {
@@ -82,7 +83,9 @@ public:
         return static_cast<std::size_t>((x - kFirstX) * kCornerRows + (y - kFirstY));
     }
     static std::size_t FrontFoot(int x) { return kFrontFeet + static_cast<std::size_t>(x - kFirstX); }
-    static std::size_t FrontFootAhead(int x) { return kFrontFeetAhead + static_cast<std::size_t>(x - kFirstX); }
+    static std::size_t FrontFootAhead(int x) {
+        return kFrontFeetAhead + static_cast<std::size_t>(x - kFirstX);
+    }
     static std::size_t RightFoot(int y) { return kRightFeet + static_cast<std::size_t>(y - kFirstY); }
 
     Screen::PointLines Lines(Screen& screen) { return {screen, points_, pixels_}; }

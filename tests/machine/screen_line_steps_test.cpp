@@ -83,8 +83,9 @@ TEST_P(LineStepsTest, RandomLinesSetThePixelsOfTheirDefinition) {
                 const ScreenPoint a = points[2 * line];
                 const ScreenPoint b = points[2 * line + 1];
                 const auto colour = static_cast<std::uint8_t>(1 + line % 15);
-                ReferenceLine(expected, width, height, static_cast<std::int64_t>(a.x), static_cast<std::int64_t>(a.y),
-                              static_cast<std::int64_t>(b.x), static_cast<std::int64_t>(b.y), colour);
+                ReferenceLine(expected, width, height, static_cast<std::int64_t>(a.x),
+                              static_cast<std::int64_t>(a.y), static_cast<std::int64_t>(b.x),
+                              static_cast<std::int64_t>(b.y), colour);
                 if (line % 4 < 2) {
                     pointLines.Draw(2 * line, 2 * line + 1, colour);
                 } else {
@@ -109,8 +110,11 @@ TEST_P(LineStepsTest, EveryShortLineSetsThePixelsOfItsDefinition) {
     const int width = screen.Width();
     const int height = screen.Height();
     const int reach = kShortLineSteps + 1;
-    const PixelPoint starts[] = {{reach, reach}, {width - 1 - reach, reach}, {reach, height - 1 - reach},
-                                 {width - 1 - reach, height - 1 - reach}, {width / 2, height / 2}};
+    const PixelPoint starts[] = {{reach, reach},
+                                 {width - 1 - reach, reach},
+                                 {reach, height - 1 - reach},
+                                 {width - 1 - reach, height - 1 - reach},
+                                 {width / 2, height / 2}};
     std::vector<std::uint8_t> expected(static_cast<std::size_t>(width * height), 0);
     for (const PixelPoint start : starts) {
         for (int dy = -reach; dy <= reach; ++dy) {
@@ -118,8 +122,9 @@ TEST_P(LineStepsTest, EveryShortLineSetsThePixelsOfItsDefinition) {
                 screen.ClearScreen();
                 std::fill(expected.begin(), expected.end(), 0);
                 ReferenceLine(expected, width, height, start.x, start.y, start.x + dx, start.y + dy, 9);
-                const ScreenPoint ends[] = {{static_cast<float>(start.x), static_cast<float>(start.y)},
-                                            {static_cast<float>(start.x + dx), static_cast<float>(start.y + dy)}};
+                const ScreenPoint ends[] = {
+                    {static_cast<float>(start.x), static_cast<float>(start.y)},
+                    {static_cast<float>(start.x + dx), static_cast<float>(start.y + dy)}};
                 std::optional<PixelPoint> room[2];
                 Screen::PointLines(screen, ends, room).Draw(0, 1, 9);
                 const auto drawn = screen.Pixels();

@@ -96,7 +96,7 @@ TEST(NearPixels, PointsOffTheScreenOrNotNumbersHaveNoPixel) {
     screen.SetWorldWindow(0, 0, 639, 479, true);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<ScreenPoint> points = {{10, 20}, {nan, 5},        {5, inf},      {3e7f, 1},   {1, -3e7f},
+    const std::vector<ScreenPoint> points = {{10, 20}, {nan, 5},        {5, inf},     {3e7f, 1},   {1, -3e7f},
                                              {640, 0}, {-0.5f, 479.5f}, {0.5f, 3.5f}, {638.5f, 2}, {7, 300}};
     std::vector<std::optional<PixelPoint>> pixels(points.size());
     const DrawnBox box = screen.NearPixels(points, pixels);
