@@ -1,8 +1,7 @@
 #include "command_line.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -31,14 +30,10 @@ std::vector<float> PlayerTypesOf(const std::string& list) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = list.find(',', start);
-        std::string word = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        float type = 0;
-        for (const PlayerKind& kind : kPlayerKinds) {
-            if (kind.name == word) type = kind.type;
-        }
-        if (type == 0) throw UsageError(kExpected);
-        types.push_back(type);
+        const std::optional<float> type = KindNamed(std::string_view(list).substr(
+            start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!type) throw UsageError(kExpected);
+        types.push_back(*type);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -109,10 +104,7 @@ std::string ExtrasReplayOptions(const Options& options) {
     if (!options.extras) return {};
     std::string text = "--extras";
     for (std::size_t i = 0; i < options.playerTypes.size(); ++i) {
-        std::string name(KindName(options.playerTypes[i]));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        text += (i == 0 ? " --players " : ",") + name;
+        text += (i == 0 ? " --players " : ",") + LowerKindName(options.playerTypes[i]);
     }
     return text;
 }

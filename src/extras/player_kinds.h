@@ -2,7 +2,11 @@
 // The kinds of player extras mode offers, by the names the players page and the command line
 // give them, in the order the players page steps through them.
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "state/extras.h"
@@ -27,6 +31,24 @@ inline std::string_view KindName(float type) {
         if (kind.type == type) return kind.name;
     }
     return {};
+}
+
+// The type of the kind a name gives, in any case ("sharp", "Sharp"); none for a name of no kind.
+inline std::optional<float> KindNamed(std::string_view name) {
+    for (const PlayerKind& kind : kPlayerKinds) {
+        if (std::equal(name.begin(), name.end(), kind.name.begin(), kind.name.end(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+            }))
+            return kind.type;
+    }
+    return std::nullopt;
+}
+
+// The name of a player type as the command line and the kept settings write it, in lower case.
+inline std::string LowerKindName(float type) {
+    std::string name(KindName(type));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
 }  // namespace quadrake

@@ -1,7 +1,5 @@
 #include "settings/settings_format.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -46,13 +44,7 @@ std::optional<float> RealIn(const json& value, float least, float most) {
 
 std::optional<float> KindOf(const json& value) {
     if (!value.is_string()) return std::nullopt;
-    std::string name = value.get<std::string>();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    for (const PlayerKind& kind : kPlayerKinds) {
-        if (kind.name == name) return kind.type;
-    }
-    return std::nullopt;
+    return KindNamed(value.get<std::string>());
 }
 
 // Four values, for players 1 to 4, each read by one.
@@ -124,12 +116,8 @@ json KeptSettingsJson(const KeptSettings& settings) {
     if (settings.missileColour) out["missileColour"] = PerPlayerJson(*settings.missileColour);
     if (settings.playerType) {
         json names = json::array();
-        for (std::size_t p = 1; p <= MaxPlayers; ++p) {
-            std::string name(KindName((*settings.playerType)[p]));
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            names.push_back(name);
-        }
+        for (std::size_t p = 1; p <= MaxPlayers; ++p)
+            names.push_back(LowerKindName((*settings.playerType)[p]));
         out["playerType"] = std::move(names);
     }
     if (settings.gravity) out["gravity"] = JsonReal(*settings.gravity);
