@@ -42,30 +42,19 @@ constexpr std::array<CellRow, 256> kCellRows = CellRows();
 // first of each pair in the low byte.
 constexpr std::size_t kBlockHeaderWords = 6;
 
-// Nearest pixel, ties to even. The position must be a number. Adding and taking away 1.5 x 2^52
-// rounds it as std::nearbyint does (the sum's last place is 1), without a call to the library.
+// Adding and taking away 1.5 x 2^52 rounds a position below 2^51 in size to the nearest whole
+// number, ties to even, as std::nearbyint does (the sum's last place is 1), without a call to
+// the library.
+constexpr double kRoundingShift = 0x1.8p52;
+
+// Nearest pixel, ties to even. The position must be a number.
 int RoundPixel(double position) {
-    constexpr double kRoundingShift = 0x1.8p52;
     const double clamped = std::clamp(position, -kFarPixel, kFarPixel);
     return static_cast<int>((clamped + kRoundingShift) - kRoundingShift);
 }
 
-// The nearest whole number to a position below 2^51 in size, ties to even, as RoundPixel rounds.
-double NearestWhole(double position) {
-    constexpr double kRoundingShift = 0x1.8p52;
-    return (position + kRoundingShift) - kRoundingShift;
-}
-
-// Whether the whole number nearest to a position p = s / d given as the product t = s x (1 / d)
-// is sure to be the pixel RoundPixel gives the quotient q = s / d (rounded to the nearest
-// double): the reciprocal and the product are each rounded once, so t lies within
-// 1.5 x 2^-52 x |s / d| of the exact quotient, as does q, and for |t| below 2^23 t and q lie
-// within 2^-28 of each other. A t nearer to a whole number than 0.5 - 2^-20 then has q round to
-// the same whole number. Not sure of a t near a half, far off the screen or not a number.
-bool SureOfPixel(double position, double whole) {
-    constexpr double kNearest = 0.5 - 0x1p-20;
-    return std::fabs(position) < 0x1p23 && std::fabs(position - whole) < kNearest;
-}
+// A point's x and y side by side, worked on by one instruction for both where the processor can.
+using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
 
 std::size_t BlockPixelWords(std::size_t width, std::size_t height) { return (width * height + 1) / 2; }
 
@@ -261,58 +250,43 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
     }
 }
 
-// With a world window, a point's position is its scaled distance from the edge times the
-// reciprocal of the window's span rather than over the span: SureOfPixel shows when that gives
-// the pixel of the quotient, the other points are divided. The mapping is read once, into copies
-// that the stores of the pixels cannot reach, and the points are mapped in one loop.
-DrawnBox Screen::NearPixels(std::span<const ScreenPoint> points,
-                            std::span<std::optional<PixelPoint>> pixels) const {
+// Each point is mapped as MapX and MapY map it, its x and y side by side: its distance from the
+// window's edge times the pixels across, over the window's span (with y up, the distance down
+// from the top edge is the distance up to it times the pixels with their sign turned: the same
+// product), then rounded as RoundPixel rounds. Without a world window a position is measured from
+// 0, scaled by 1, over 1: itself. A position that is not a number, or far off, rounds to no whole
+// number on the screen, so no point needs a test of its own before it is rounded.
+DrawnBox Screen::NearPixels(std::span<const ScreenPoint> points, std::span<PointPixel> pixels) const {
     const std::size_t count = std::min(points.size(), pixels.size());
-    const WorldWindow window = window_;
+    const WorldWindow& w = window_;
+    const DoublePair from = w.set ? DoublePair{w.xMin, w.yDown ? w.yMin : w.yMax} : DoublePair{0, 0};
+    const DoublePair scale =
+        w.set ? DoublePair{width_ - 1.0, (w.yDown ? 1.0 : -1.0) * (height_ - 1)} : DoublePair{1, 1};
+    const DoublePair span = w.set ? DoublePair{SpanX(w), SpanY(w)} : DoublePair{1, 1};
+    const DoublePair shift = {kRoundingShift, kRoundingShift};
+    const DoublePair first = {0, 0};
+    const DoublePair last = {width_ - 1.0, height_ - 1.0};
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    DoublePair low = {kInfinity, kInfinity};
+    DoublePair high = {-kInfinity, -kInfinity};
     const int width = width_;
-    const int height = height_;
-    DrawnBox box = kNothingDrawn;
-    const auto give = [&](std::size_t i, int x, int y) {
-        if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
-            static_cast<unsigned>(y) < static_cast<unsigned>(height)) {
-            pixels[i] = PixelPoint{x, y};
-            box.Include(x, y);
-        } else {
-            pixels[i] = std::nullopt;
-        }
-    };
-    // A position mapped by division: none far off the screen or not a number.
-    const auto divided = [&](std::size_t i, double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y) || BeyondFar(x) || BeyondFar(y)) {
-            pixels[i] = std::nullopt;
-        } else {
-            give(i, RoundPixel(x), RoundPixel(y));
-        }
-    };
-    if (!window.set) {
-        for (std::size_t i = 0; i < count; ++i) divided(i, points[i].x, points[i].y);
-        return box;
-    }
-    const double xSpan = SpanX(window);
-    const double ySpan = SpanY(window);
-    const double xReciprocal = 1 / xSpan;
-    const double yReciprocal = 1 / ySpan;
     for (std::size_t i = 0; i < count; ++i) {
-        const double scaledX = ScaledX(window, width, points[i].x);
-        const double scaledY = ScaledY(window, height, points[i].y);
-        const double x = scaledX * xReciprocal;
-        const double y = scaledY * yReciprocal;
-        const double wholeX = NearestWhole(x);
-        const double wholeY = NearestWhole(y);
-        // Both coordinates tested, then one branch on the two (measured faster than a branch
-        // after the first).
-        if (static_cast<int>(SureOfPixel(x, wholeX)) & static_cast<int>(SureOfPixel(y, wholeY))) {
-            give(i, static_cast<int>(wholeX), static_cast<int>(wholeY));
+        const DoublePair position = (DoublePair{points[i].x, points[i].y} - from) * scale / span;
+        const DoublePair whole = (position + shift) - shift;
+        const auto onScreen = (whole >= first) & (whole <= last);
+        if (onScreen[0] != 0 && onScreen[1] != 0) {
+            const auto x = static_cast<std::int16_t>(whole[0]);
+            const auto y = static_cast<std::int16_t>(whole[1]);
+            pixels[i] = {y * width + x, x, y};
+            low = whole < low ? whole : low;
+            high = whole > high ? whole : high;
         } else {
-            divided(i, scaledX / xSpan, scaledY / ySpan);
+            pixels[i] = {};
         }
     }
-    return box;
+    if (!(low[0] <= high[0])) return kNothingDrawn;
+    return {static_cast<int>(low[0]), static_cast<int>(low[1]), static_cast<int>(high[0]),
+            static_cast<int>(high[1])};
 }
 
 void Screen::DrawLine(float x1, float y1, float x2, float y2, int colour) {

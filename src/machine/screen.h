@@ -66,12 +66,20 @@ public:
     // Drawing in world coordinates; everything is clipped at the screen's edge.
     void DrawLine(float x1, float y1, float x2, float y2, int colour);
 
+    // A world point's pixel as NearPixels gives it: its column and row and its place among the
+    // screen's pixels (row times width plus column); place -1 for a point without a pixel.
+    struct PointPixel {
+        std::int32_t place = -1;
+        std::int16_t x = 0;
+        std::int16_t y = 0;
+        bool OnScreen() const { return place >= 0; }
+        bool operator==(const PointPixel&) const = default;
+    };
     // World points mapped to their pixels once, for drawings that join the same points by many
     // lines: DrawLine between two such pixels sets the same pixels as DrawLine between the world
     // points. A point off the screen or not a number has no pixel. Maps as many points as both
     // spans hold, and gives the box of the pixels it gave.
-    DrawnBox NearPixels(std::span<const ScreenPoint> points,
-                        std::span<std::optional<PixelPoint>> pixels) const;
+    DrawnBox NearPixels(std::span<const ScreenPoint> points, std::span<PointPixel> pixels) const;
     class PointLines;
     void DrawBox(float x1, float y1, float x2, float y2, int colour);
     void FillBox(float x1, float y1, float x2, float y2, int colour);
@@ -226,17 +234,17 @@ private:
 // another while the screen's mode stays: the points are mapped to their pixels once (NearPixels),
 // and each line sets the pixels DrawLine between its world points sets. A line with both ends on
 // the screen is stepped from their pixels, a short one by the fixed run of stores of its shape
-// (short_lines.h). The screen's pixels, size and colours are read once, when the lines begin, its
-// revision and drawn box brought up to date once, when they end: a drawing of thousands of short
-// lines keeps all of that in registers, where the stores of its pixels cannot reach.
+// (short_lines.h) from its first pixel's place. The screen's pixels and colours are read once,
+// when the lines begin, its revision and drawn box brought up to date once, when they end: a
+// drawing of thousands of short lines keeps all of that in registers, where the stores of its
+// pixels cannot reach.
 class Screen::PointLines {
 public:
     // The points stay as they are while the lines are drawn; pixels is room for one a point.
-    PointLines(Screen& screen, std::span<const ScreenPoint> points,
-               std::span<std::optional<PixelPoint>> pixels)
+    PointLines(Screen& screen, std::span<const ScreenPoint> points, std::span<PointPixel> pixels)
         : screen_(screen), points_(points.first(std::min(points.size(), pixels.size()))),
           pixels_(pixels.first(points_.size())), box_(screen.NearPixels(points_, pixels_)),
-          screenPixels_(screen.pixels_.data()), width_(screen.width_), colourMask_(screen.ModeColour(0xFF)),
+          screenPixels_(screen.pixels_.data()), colourMask_(screen.ModeColour(0xFF)),
           shapes_(screen.mode_ == kMenuMode ? kMenuLineShapes : kBattleLineShapes) {}
     PointLines(const PointLines&) = delete;
     PointLines& operator=(const PointLines&) = delete;
@@ -248,34 +256,32 @@ public:
     // The line between points a and b; nothing for a point the lines do not hold.
     void Draw(std::size_t a, std::size_t b, int colour) {
         if (a >= points_.size() || b >= points_.size()) return;
-        const std::optional<PixelPoint>& pixelA = pixels_[a];
-        const std::optional<PixelPoint>& pixelB = pixels_[b];
-        if (!(pixelA && pixelB)) {
+        const PointPixel pixelA = pixels_[a];
+        const PointPixel pixelB = pixels_[b];
+        if (!(pixelA.OnScreen() && pixelB.OnScreen())) {
             screen_.DrawLine(points_[a].x, points_[a].y, points_[b].x, points_[b].y, colour);
             return;
         }
         ++lines_;
         const auto modeColour = static_cast<std::uint8_t>(colour & colourMask_);
-        const int dx = pixelB->x - pixelA->x;
-        const int dy = pixelB->y - pixelA->y;
+        const int dx = pixelB.x - pixelA.x;
+        const int dy = pixelB.y - pixelA.y;
         if (!IsShortLine(dx, dy)) {
-            screen_.StepOnScreenLine(*pixelA, *pixelB, modeColour);
+            screen_.StepOnScreenLine({pixelA.x, pixelA.y}, {pixelB.x, pixelB.y}, modeColour);
             return;
         }
         const ShortLineShape& shape = shapes_[static_cast<std::size_t>(dy + kShortLineSteps)]
                                              [static_cast<std::size_t>(dx + kShortLineSteps)];
-        std::uint8_t* const first =
-            screenPixels_ + static_cast<std::ptrdiff_t>(pixelA->y) * width_ + pixelA->x;
+        std::uint8_t* const first = screenPixels_ + pixelA.place;
         for (const std::int16_t offset : shape) first[offset] = modeColour;
     }
 
 private:
     Screen& screen_;
     const std::span<const ScreenPoint> points_;
-    const std::span<std::optional<PixelPoint>> pixels_;
+    const std::span<PointPixel> pixels_;
     const DrawnBox box_;  // of every pixel, as every line between them lies in it
     std::uint8_t* const screenPixels_;
-    const int width_;
     const std::uint8_t colourMask_;
     const ShortLineShapes& shapes_;
     std::uint64_t lines_ = 0;

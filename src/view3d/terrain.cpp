@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <optional>
 
 #include "view3d/projection.h"
 
@@ -97,7 +96,7 @@ private:
     static constexpr std::size_t kRightFeet = kFrontFeetAhead + kCells;
     static constexpr std::size_t kPoints = kRightFeet + static_cast<std::size_t>(kCornerRows);
     std::array<ScreenPoint, kPoints> points_{};
-    std::array<std::optional<PixelPoint>, kPoints> pixels_{};
+    std::array<Screen::PointPixel, kPoints> pixels_{};
 };
 
 // Cell (x, y) with the corners A (x, y), B (x + 1, y), C (x, y + 1) and D (x + 1, y + 1): its
@@ -113,6 +112,14 @@ void DrawCell(Screen::PointLines& lines, int x, int y, int colour) {
     if (y == kFirstY + 1 && x < kLastX) lines.Draw(P::FrontFoot(x), P::FrontFootAhead(x), colour);
     if (x == kLastX) lines.Draw(P::Corner(x, y + 1), P::RightFoot(y + 1), colour);
     if (x == kLastX && y > kFirstY) lines.Draw(P::RightFoot(y + 1), P::RightFoot(y), colour);
+}
+
+// A cell behind the first two rows and left of the last column: its back and left edges alone,
+// as DrawCell draws them there.
+void DrawInnerCell(Screen::PointLines& lines, int x, int y, int colour) {
+    using P = TerrainPoints;
+    lines.Draw(P::Corner(x, y + 1), P::Corner(x + 1, y + 1), colour);
+    lines.Draw(P::Corner(x, y), P::Corner(x, y + 1), colour);
 }
 
 // The colour of every cell, in the last of the colours the game draws it in: a cell on an axis
@@ -163,8 +170,13 @@ void DrawTerrain(Game& game) {
     TerrainPoints points(game);
     const CellColours colours(game);
     Screen::PointLines lines = points.Lines(game.screen);
-    for (int x = kFirstX; x <= kLastX; ++x)
-        for (int y = kFirstY; y <= kLastY; ++y) DrawCell(lines, x, y, colours(x, y));
+    // Column by column, front to back; the inner cells of a column in a loop of their own, which
+    // asks nothing of a cell's place.
+    for (int x = kFirstX; x <= kLastX; ++x) {
+        const int firstInner = x < kLastX ? kFirstY + 2 : kLastY + 1;
+        for (int y = kFirstY; y < firstInner; ++y) DrawCell(lines, x, y, colours(x, y));
+        for (int y = firstInner; y <= kLastY; ++y) DrawInnerCell(lines, x, y, colours(x, y));
+    }
 }
 
 }  // namespace quadrake

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,7 @@ TEST(ScreenDrawnBox, HoldsEveryPixelEachDrawingChanges) {
         {"lines between points, short and long",
          [](Screen& s) {
              const ScreenPoint ends[] = {{600, 3}, {20, 9}, {300, 400}, {290, 412}};
-             std::optional<PixelPoint> room[4];
+             Screen::PointPixel room[4];
              Screen::PointLines lines(s, ends, room);
              lines.Draw(0, 1, 15);
              lines.Draw(2, 3, 15);
@@ -61,7 +60,7 @@ TEST(ScreenDrawnBox, HoldsEveryPixelEachDrawingChanges) {
         {"lines between points, one off the screen",
          [](Screen& s) {
              const ScreenPoint ends[] = {{100, 50}, {105, 41}, {-30, 300}, {20, 310}};
-             std::optional<PixelPoint> room[4];
+             Screen::PointPixel room[4];
              Screen::PointLines lines(s, ends, room);
              lines.Draw(0, 1, 15);
              lines.Draw(2, 3, 15);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,7 +76,7 @@ TEST_P(LineStepsTest, RandomLinesSetThePixelsOfTheirDefinition) {
                 points.push_back({static_cast<float>(x0), static_cast<float>(y0)});
                 points.push_back({static_cast<float>(x1), static_cast<float>(y1)});
             }
-            std::vector<std::optional<PixelPoint>> room(points.size());
+            std::vector<Screen::PointPixel> room(points.size());
             Screen::PointLines pointLines(screen, points, room);
             for (std::size_t line = 0; line < points.size() / 2; ++line) {
                 const ScreenPoint a = points[2 * line];
@@ -125,7 +124,7 @@ TEST_P(LineStepsTest, EveryShortLineSetsThePixelsOfItsDefinition) {
                 const ScreenPoint ends[] = {
                     {static_cast<float>(start.x), static_cast<float>(start.y)},
                     {static_cast<float>(start.x + dx), static_cast<float>(start.y + dy)}};
-                std::optional<PixelPoint> room[2];
+                Screen::PointPixel room[2];
                 Screen::PointLines(screen, ends, room).Draw(0, 1, 9);
                 const auto drawn = screen.Pixels();
                 ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), expected.begin()))

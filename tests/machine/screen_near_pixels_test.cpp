@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <span>
@@ -59,19 +58,20 @@ TEST_P(NearPixelsTest, EachPointHasThePixelALineOfThatPointSets) {
         std::uniform_real_distribution<float> up(c.y1, c.y2);
         for (int i = 0; i < 20000; ++i) points.push_back({across(random), up(random)});
     }
-    std::vector<std::optional<PixelPoint>> pixels(points.size());
+    std::vector<Screen::PointPixel> pixels(points.size());
     screen.NearPixels(points, pixels);
     int ties = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const ScreenPoint p = points[i];
-        ASSERT_TRUE(pixels[i].has_value()) << c.what << ": point " << i;
-        const PixelPoint pixel = *pixels[i];
+        const Screen::PointPixel pixel = pixels[i];
+        ASSERT_TRUE(pixel.OnScreen()) << c.what << ": point " << i;
         ASSERT_TRUE(pixel.x >= 0 && pixel.x < 640 && pixel.y >= 0 && pixel.y < 480)
             << c.what << ": point " << i;
+        ASSERT_EQ(pixel.place, pixel.y * 640 + pixel.x) << c.what << ": point " << i;
         screen.DrawLine(p.x, p.y, p.x, p.y, 1);
         ASSERT_EQ(screen.Pixel(pixel.x, pixel.y), 1) << c.what << ": point " << i << " (" << p.x << ", "
                                                      << p.y << ") mapped to " << pixel.x << ", " << pixel.y;
-        std::optional<PixelPoint> room[1];
+        Screen::PointPixel room[1];
         Screen::PointLines(screen, std::span(&p, 1), room).Draw(0, 0, 0);
         if (c.halves && i % 2 == 1) ++ties;
     }
@@ -98,13 +98,16 @@ TEST(NearPixels, PointsOffTheScreenOrNotNumbersHaveNoPixel) {
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<ScreenPoint> points = {{10, 20}, {nan, 5},        {5, inf},     {3e7f, 1},   {1, -3e7f},
                                              {640, 0}, {-0.5f, 479.5f}, {0.5f, 3.5f}, {638.5f, 2}, {7, 300}};
-    std::vector<std::optional<PixelPoint>> pixels(points.size());
+    std::vector<Screen::PointPixel> pixels(points.size());
     const DrawnBox box = screen.NearPixels(points, pixels);
-    EXPECT_EQ(pixels[0], (PixelPoint{10, 20}));
-    for (std::size_t i = 1; i <= 6; ++i) EXPECT_FALSE(pixels[i].has_value()) << "point " << i;
-    EXPECT_EQ(pixels[7], (PixelPoint{0, 4}));  // halves to even
-    EXPECT_EQ(pixels[8], (PixelPoint{638, 2}));
-    EXPECT_EQ(pixels[9], (PixelPoint{7, 300}));
+    const auto pixel = [](int x, int y) {
+        return Screen::PointPixel{y * 640 + x, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    };
+    EXPECT_EQ(pixels[0], pixel(10, 20));
+    for (std::size_t i = 1; i <= 6; ++i) EXPECT_FALSE(pixels[i].OnScreen()) << "point " << i;
+    EXPECT_EQ(pixels[7], pixel(0, 4));  // halves to even
+    EXPECT_EQ(pixels[8], pixel(638, 2));
+    EXPECT_EQ(pixels[9], pixel(7, 300));
     EXPECT_EQ(box, (DrawnBox{0, 2, 638, 300}));
 }
 
