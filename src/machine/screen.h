@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -245,7 +246,8 @@ public:
         : screen_(screen), points_(points.first(std::min(points.size(), pixels.size()))),
           pixels_(pixels.first(points_.size())), box_(screen.NearPixels(points_, pixels_)),
           screenPixels_(screen.pixels_.data()), colourMask_(screen.ModeColour(0xFF)),
-          shapes_(screen.mode_ == kMenuMode ? kMenuLineShapes : kBattleLineShapes) {}
+          shapes_(screen.mode_ == kMenuMode ? kMenuLineShapes : kBattleLineShapes),
+          pairs_(screen.mode_ == kMenuMode ? kMenuLinePairs : kBattleLinePairs) {}
     PointLines(const PointLines&) = delete;
     PointLines& operator=(const PointLines&) = delete;
     ~PointLines() {
@@ -270,10 +272,16 @@ public:
             screen_.StepOnScreenLine({pixelA.x, pixelA.y}, {pixelB.x, pixelB.y}, modeColour);
             return;
         }
-        const ShortLineShape& shape = shapes_[static_cast<std::size_t>(dy + kShortLineSteps)]
-                                             [static_cast<std::size_t>(dx + kShortLineSteps)];
+        const auto row = static_cast<std::size_t>(dy + kShortLineSteps);
+        const auto column = static_cast<std::size_t>(dx + kShortLineSteps);
         std::uint8_t* const first = screenPixels_ + pixelA.place;
-        for (const std::int16_t offset : shape) first[offset] = modeColour;
+        const ShortLinePairs& pairs = pairs_[row][column];
+        if (pairs.paired) {
+            const std::array<std::uint8_t, 2> pair = {modeColour, modeColour};
+            for (const std::int16_t left : pairs.lefts) std::memcpy(first + left, pair.data(), pair.size());
+            return;
+        }
+        for (const std::int16_t offset : shapes_[row][column]) first[offset] = modeColour;
     }
 
 private:
@@ -284,6 +292,7 @@ private:
     std::uint8_t* const screenPixels_;
     const std::uint8_t colourMask_;
     const ShortLineShapes& shapes_;
+    const ShortLinePairShapes& pairs_;
     std::uint64_t lines_ = 0;
 };
 

@@ -22,6 +22,20 @@ using ShortLineShapes = std::array<std::array<ShortLineShape, kShortLineSpan>, k
 extern const ShortLineShapes kMenuLineShapes;
 extern const ShortLineShapes kBattleLineShapes;
 
+// A flat short line, whose pixels lie along every row it crosses in runs of two or more (the
+// terrain's back edges), is also drawn by a fixed run of two-pixel stores, about half as many:
+// the offsets from its first pixel of the left pixels of pairs of neighbours that together cover
+// its pixels, the last pair repeated in the places left over. Not paired: the other lines, and
+// those that need more pairs than there are places.
+inline constexpr int kShortLinePairs = 7;
+struct ShortLinePairs {
+    bool paired = false;
+    std::array<std::int16_t, kShortLinePairs> lefts{};
+};
+using ShortLinePairShapes = std::array<std::array<ShortLinePairs, kShortLineSpan>, kShortLineSpan>;
+extern const ShortLinePairShapes kMenuLinePairs;
+extern const ShortLinePairShapes kBattleLinePairs;
+
 // Whether a line of dx columns and dy rows is short.
 constexpr bool IsShortLine(int dx, int dy) {
     return static_cast<unsigned>(dx + kShortLineSteps) < static_cast<unsigned>(kShortLineSpan) &&
