@@ -281,7 +281,12 @@ public:
             for (const std::int16_t left : pairs.lefts) std::memcpy(first + left, pair.data(), pair.size());
             return;
         }
-        for (const std::int16_t offset : shapes_[row][column]) first[offset] = modeColour;
+        const ShortLineShape& shape = shapes_[row][column];
+        if (std::max(std::abs(dx), std::abs(dy)) <= kShorterLineSteps) {
+            for (std::size_t place = 0; place <= kShorterLineSteps; ++place) first[shape[place]] = modeColour;
+            return;
+        }
+        for (const std::int16_t offset : shape) first[offset] = modeColour;
     }
 
 private:

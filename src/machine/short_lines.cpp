@@ -28,8 +28,9 @@ constexpr std::array<LinePixel, kShortLineSteps + 1> PixelsOf(int dx, int dy) {
     for (int place = 0; place <= kShortLineSteps; ++place) {
         const int step = place < major ? place : major;
         const int offAcross = acrossSign * (major == 0 ? 0 : (2 * step * minor + major) / (2 * major));
-        pixels[static_cast<std::size_t>(place)] = steep ? LinePixel{start.column + offAcross, start.row + step}
-                                                        : LinePixel{start.column + step, start.row + offAcross};
+        pixels[static_cast<std::size_t>(place)] = steep
+                                                      ? LinePixel{start.column + offAcross, start.row + step}
+                                                      : LinePixel{start.column + step, start.row + offAcross};
     }
     return pixels;
 }
@@ -57,7 +58,8 @@ constexpr ShortLineShapes ShapesOnScreenOfWidth(int width) {
 // column on, two columns apart, and one more from its last but one column when n is odd.
 constexpr ShortLinePairs PairsOf(int dx, int dy, int width) {
     const auto pixels = PixelsOf(dx, dy);
-    const auto major = static_cast<std::size_t>(Magnitude(dy) > Magnitude(dx) ? Magnitude(dy) : Magnitude(dx));
+    const auto major =
+        static_cast<std::size_t>(Magnitude(dy) > Magnitude(dx) ? Magnitude(dy) : Magnitude(dx));
     ShortLinePairs pairs{};
     std::size_t count = 0;
     for (std::size_t first = 0; first <= major;) {
@@ -72,7 +74,8 @@ constexpr ShortLinePairs PairsOf(int dx, int dy, int width) {
         }
         first = last + 1;
     }
-    for (std::size_t place = count; place < pairs.lefts.size(); ++place) pairs.lefts[place] = pairs.lefts[count - 1];
+    for (std::size_t place = count; place < pairs.lefts.size(); ++place)
+        pairs.lefts[place] = pairs.lefts[count - 1];
     pairs.paired = true;
     return pairs;
 }
@@ -81,8 +84,8 @@ constexpr ShortLinePairShapes PairsOnScreenOfWidth(int width) {
     ShortLinePairShapes shapes{};
     for (int dy = -kShortLineSteps; dy <= kShortLineSteps; ++dy)
         for (int dx = -kShortLineSteps; dx <= kShortLineSteps; ++dx)
-            shapes[static_cast<std::size_t>(dy + kShortLineSteps)][static_cast<std::size_t>(dx + kShortLineSteps)] =
-                PairsOf(dx, dy, width);
+            shapes[static_cast<std::size_t>(dy + kShortLineSteps)]
+                  [static_cast<std::size_t>(dx + kShortLineSteps)] = PairsOf(dx, dy, width);
     return shapes;
 }
 

@@ -2,8 +2,8 @@
 // The shapes of the short lines: for a line from a pixel to one at most kShortLineSteps columns
 // and rows away, the screen offsets of its pixels from the first, as the line stepper sets them
 // (RasterLine's pixels). Each shape holds kShortLineSteps + 1 offsets; a line of fewer steps
-// repeats its end pixel in the places it has left over, so that every short line is drawn by
-// the same fixed run of stores, with no loop whose end depends on its length.
+// repeats its end pixel in the places it has left over, so that a short line is drawn by one of
+// a few fixed runs of stores, with no loop whose end depends on its length.
 
 #include <array>
 #include <cstddef>
@@ -17,6 +17,10 @@ inline constexpr int kShortLineSpan = 2 * kShortLineSteps + 1;  // -12 to 12 col
 using ShortLineShape = std::array<std::int16_t, kShortLineSteps + 1>;
 // By row difference, then column difference, each plus kShortLineSteps.
 using ShortLineShapes = std::array<std::array<ShortLineShape, kShortLineSpan>, kShortLineSpan>;
+
+// A line of at most kShorterLineSteps steps (most of the terrain's left edges) has all its pixels
+// in the first kShorterLineSteps + 1 places of its shape, and is drawn by that shorter run alone.
+inline constexpr int kShorterLineSteps = 8;
 
 // The shapes on screens 320 and 640 pixels wide (the menu's and the battle's modes).
 extern const ShortLineShapes kMenuLineShapes;
