@@ -251,11 +251,11 @@ void Screen::RasterLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::
 }
 
 // Each point is mapped as MapX and MapY map it, its x and y side by side: its distance from the
-// window's edge times the pixels across, over the window's span (with y up, the distance down
-// from the top edge is the distance up to it times the pixels with their sign turned: the same
-// product), then rounded as RoundPixel rounds. Without a world window a position is measured from
-// 0, scaled by 1, over 1: itself. A position that is not a number, or far off, rounds to no whole
-// number on the screen, so no point needs a test of its own before it is rounded.
+// window's edge times the pixels across, over the window's span, then rounded as RoundPixel
+// rounds. With y up, y is measured down from the top edge: (y - top) times minus the pixels is
+// the same product as (top - y) times the pixels. Without a world window a position is measured
+// from 0, scaled by 1, over 1: itself. A position that is not a number, or far off, rounds to no
+// whole number on the screen, so no point needs a test of its own before it is rounded.
 DrawnBox Screen::NearPixels(std::span<const ScreenPoint> points, std::span<PointPixel> pixels) const {
     const std::size_t count = std::min(points.size(), pixels.size());
     const WorldWindow& w = window_;
