@@ -1,5 +1,7 @@
 #include "machine/short_lines.h"
 
+#include <algorithm>
+
 namespace quadrake {
 
 namespace {
@@ -58,8 +60,7 @@ constexpr ShortLineShapes ShapesOnScreenOfWidth(int width) {
 // column on, two columns apart, and one more from its last but one column when n is odd.
 constexpr ShortLinePairs PairsOf(int dx, int dy, int width) {
     const auto pixels = PixelsOf(dx, dy);
-    const auto major =
-        static_cast<std::size_t>(Magnitude(dy) > Magnitude(dx) ? Magnitude(dy) : Magnitude(dx));
+    const auto major = static_cast<std::size_t>(std::max(Magnitude(dx), Magnitude(dy)));
     ShortLinePairs pairs{};
     std::size_t count = 0;
     for (std::size_t first = 0; first <= major;) {
