@@ -12,10 +12,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "command_line.h"
+#include "app/command_line.h"
 #include "game/game_cycle.h"
-#include "headless/recorder.h"
-#include "headless/recording_file.h"
+#include "replay/recorder.h"
+#include "replay/recording_file.h"
 #include "machine/machine.h"
 #include "state/game.h"
 #include "web/web_host.h"
