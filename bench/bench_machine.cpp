@@ -6,7 +6,7 @@
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
-#include "output/state_dump.h"
+#include "json/state_dump.h"
 
 namespace quadrake::bench {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "state/game.h"
 
 namespace quadrake::bench {

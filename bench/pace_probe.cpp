@@ -20,8 +20,8 @@
 
 #include "bench_machine.h"
 #include "game/game_cycle.h"
-#include "headless/script.h"
-#include "output/state_dump.h"
+#include "replay/script.h"
+#include "json/state_dump.h"
 #include "state/game.h"
 #include "window/window_host.h"
 

@@ -13,7 +13,7 @@
 #include "bench_machine.h"
 #include "game/game_cycle.h"
 #include "window/picture_scaler.h"
-#include "window/window_layout.h"
+#include "layout/window_layout.h"
 
 namespace quadrake::bench {
 namespace {

@@ -1,4 +1,4 @@
-#include "output/file_write.h"
+#include "files/file_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <iostream>
 #include <utility>
 
-#include "output/shown_text.h"
+#include "files/shown_text.h"
 
 namespace quadrake {
 

@@ -1,4 +1,4 @@
-#include "output/shown_text.h"
+#include "files/shown_text.h"
 
 #include <cstdio>
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "machine/services.h"
-#include "output/file_write.h"
+#include "files/file_write.h"
 #include "output/png_writer.h"
-#include "output/state_dump.h"
+#include "json/state_dump.h"
 
 namespace quadrake {
 

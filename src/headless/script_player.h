@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "headless/script.h"
+#include "replay/script.h"
 #include "machine/input.h"
 #include "machine/screen.h"
 

@@ -1,6 +1,6 @@
-#include "output/extras_dump.h"
+#include "json/extras_dump.h"
 
-#include "output/json_real.h"
+#include "json/json_real.h"
 
 namespace quadrake {
 

@@ -1,9 +1,9 @@
-#include "output/state_dump.h"
+#include "json/state_dump.h"
 
 #include <algorithm>
 
-#include "output/extras_dump.h"
-#include "output/json_real.h"
+#include "json/extras_dump.h"
+#include "json/json_real.h"
 
 namespace quadrake {
 

@@ -1,4 +1,4 @@
-#include "headless/recorder.h"
+#include "replay/recorder.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "machine/key_names.h"
 #include "machine/services.h"
-#include "output/shown_text.h"
+#include "files/shown_text.h"
 
 namespace quadrake {
 

@@ -18,7 +18,7 @@
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"
-#include "output/file_write.h"
+#include "files/file_write.h"
 
 namespace quadrake {
 

@@ -1,4 +1,4 @@
-#include "headless/recording_file.h"
+#include "replay/recording_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "headless/script.h"
-#include "output/shown_text.h"
+#include "replay/script.h"
+#include "files/shown_text.h"
 
 namespace quadrake {
 

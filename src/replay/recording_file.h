@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "headless/recorder.h"
-#include "output/file_write.h"
+#include "replay/recorder.h"
+#include "files/file_write.h"
 
 namespace quadrake {
 

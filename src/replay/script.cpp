@@ -1,4 +1,4 @@
-#include "headless/script.h"
+#include "replay/script.h"
 
 #include <cerrno>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "machine/key_names.h"
-#include "output/shown_text.h"
+#include "files/shown_text.h"
 
 namespace quadrake {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "output/file_write.h"
-#include "output/shown_text.h"
+#include "files/file_write.h"
+#include "files/shown_text.h"
 #include "settings/settings_format.h"
 
 namespace quadrake {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "machine/palette.h"
-#include "window/window_layout.h"
+#include "layout/window_layout.h"
 
 namespace quadrake {
 

@@ -15,7 +15,7 @@
 
 #include "machine/palette.h"
 #include "machine/screen.h"
-#include "window/window_layout.h"
+#include "layout/window_layout.h"
 
 namespace quadrake {
 

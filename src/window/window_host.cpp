@@ -24,7 +24,7 @@
 #include "window/picture_scaler.h"
 #include "window/screenshot_file.h"
 #include "window/window_keys.h"
-#include "window/window_layout.h"
+#include "layout/window_layout.h"
 
 namespace quadrake {
 

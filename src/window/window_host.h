@@ -14,7 +14,7 @@
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"
-#include "window/window_layout.h"
+#include "layout/window_layout.h"
 
 namespace quadrake {
 

@@ -9,7 +9,7 @@
 
 #include "extras/extras_machine.h"
 #include "game/game_cycle.h"
-#include "output/state_dump.h"
+#include "json/state_dump.h"
 #include "support/test_machine.h"
 
 namespace quadrake::testing {

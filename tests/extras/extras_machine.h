@@ -14,7 +14,7 @@
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "state/game.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "headless/recorder.h"
+#include "app/command_line.h"
+#include "replay/recorder.h"
 #include "state/extras.h"
 #include "support/parse_options.h"
 

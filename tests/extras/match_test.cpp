@@ -12,7 +12,7 @@
 #include "extras/match_results.h"
 #include "game/game_cycle.h"
 #include "game/results.h"
-#include "output/state_dump.h"
+#include "json/state_dump.h"
 #include "support/golden.h"
 #include "support/menu_session.h"
 

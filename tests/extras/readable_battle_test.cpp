@@ -12,7 +12,7 @@
 #include "extras/shot_readout.h"
 #include "extras/wind_display.h"
 #include "game/game_cycle.h"
-#include "output/state_dump.h"
+#include "json/state_dump.h"
 #include "support/cell_text.h"
 #include "support/golden.h"
 #include "support/menu_session.h"

@@ -15,7 +15,7 @@
 
 #include "game/game_cycle.h"
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "headless/sound_track_host.h"
 #include "sound/effects.h"
 #include "state/game.h"

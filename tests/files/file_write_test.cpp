@@ -2,7 +2,7 @@
 // folder in the way) leaves the old file as it was and nothing of the new one, and is told in one
 // line naming the file; a device or a FIFO is written into, never replaced.
 
-#include "output/file_write.h"
+#include "files/file_write.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // Text from outside in messages: one printable line whatever it holds, ordinary file names as
 // they are.
 
-#include "output/shown_text.h"
+#include "files/shown_text.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "machine/host.h"
 #include "support/golden.h"
 #include "support/test_host.h"

@@ -1,4 +1,4 @@
-#include "output/json_real.h"
+#include "json/json_real.h"
 
 #include <gtest/gtest.h>
 

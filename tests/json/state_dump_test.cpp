@@ -1,4 +1,4 @@
-#include "output/state_dump.h"
+#include "json/state_dump.h"
 
 #include <gtest/gtest.h>
 

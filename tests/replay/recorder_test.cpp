@@ -1,4 +1,4 @@
-#include "headless/recorder.h"
+#include "replay/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "headless/script_player.h"
 #include "machine/services.h"
 

@@ -1,7 +1,7 @@
 // The recording's file: never one that is there already, never the script being played, and,
 // when the disk or the file-size limit stops it, whole batches of lines up to there.
 
-#include "headless/recording_file.h"
+#include "replay/recording_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless/script.h"
+#include "replay/script.h"
 #include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
 

@@ -1,4 +1,4 @@
-#include "headless/script.h"
+#include "replay/script.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "machine/services.h"
 #include "support/scratch_dir.h"
 

@@ -1,7 +1,7 @@
 #include "support/test_machine.h"
 
-#include "headless/script.h"
-#include "output/state_dump.h"
+#include "replay/script.h"
+#include "json/state_dump.h"
 
 namespace quadrake::testing {
 
