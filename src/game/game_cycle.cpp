@@ -14,7 +14,7 @@ void RunProgram(Game& game) {
     // The screen is still the text screen the program was started from.
     game.screen.ClearScreen();
     StartUp(game);
-    ReadFontFile(game, "quadrake.fod");
+    ReadFontFile(game, kMenuFontFile);
     for (;;) NewGame(game);
 }
 

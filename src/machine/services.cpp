@@ -60,10 +60,6 @@ void Services::SetStatus(const std::string& status) { host_.SetStatus(status); }
 
 void Services::PlaySound(const SoundCue& cue) { host_.PlaySound(cue); }
 
-void Services::MenuLeft() {
-    if (menuLeft_) menuLeft_();
-}
-
 void Services::Pause(int divisor) {
     if (pace_ <= 0) return;
     host_.Delay(kPacePeriodSeconds * pace_ / divisor);

@@ -3,11 +3,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "machine/random.h"
 #include "machine/sound_cue.h"
@@ -54,14 +52,8 @@ public:
 
     // Tells the host what the game is waiting for (the window's title shows it).
     void SetStatus(const std::string& status);
-    // Asks the host for a sound now (extras/sound_cues.h decides whether the game makes any).
+    // Asks the host for a sound now (state/sound_cues.h decides whether the game makes any).
     void PlaySound(const SoundCue& cue);
-
-    // The main menu has been left, by START, QUIT or Esc or by the end of the program over it:
-    // the program keeps the settings it shows for the next run (extras mode, in the window).
-    void MenuLeft();
-    // What MenuLeft does; nothing until the program says.
-    void OnMenuLeft(std::function<void()> hook) { menuLeft_ = std::move(hook); }
 
     // Waits one pace period divided by divisor: 50 for a missile step, 40 for a spark of a
     // miss, 250 for a spark of a hit. A click made during the pause does not count at the next
@@ -73,7 +65,6 @@ private:
     InputState& input_;
     double pace_;
     Random random_;
-    std::function<void()> menuLeft_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
 };
 

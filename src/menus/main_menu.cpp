@@ -124,8 +124,9 @@ void RunMainMenu(Game& game) {
     for (;;) {
         game.input.MouseShow();
         // extras: held step arrows repeat, and Enter is START
-        const float choice = game.extras.on ? RunDialog(game, DialogMode::MenuTabs, RepeatHeldArrow, ToInt(kStartTab))
-                                            : RunDialog(game, DialogMode::MenuTabs);
+        const float choice = game.extras.on
+                                 ? RunDialog(game, DialogMode::MenuTabs, RepeatHeldArrow, ToInt(kStartTab))
+                                 : RunDialog(game, DialogMode::MenuTabs);
         game.input.MouseHide();
         if (choice != EscapeResult && choice != TKeyResult) {
             CueSound(game, SoundEffect::Click);  // extras: sound
@@ -153,10 +154,10 @@ void MainMenu(Game& game) {
     try {
         RunMainMenu(game);
     } catch (const ProgramEnd&) {
-        if (game.extras.on) game.services.MenuLeft();
+        if (game.extras.on && game.menuLeft) game.menuLeft();
         throw;
     }
-    if (game.extras.on) game.services.MenuLeft();
+    if (game.extras.on && game.menuLeft) game.menuLeft();
 }
 
 }  // namespace quadrake

@@ -7,7 +7,7 @@ namespace quadrake {
 
 // The menu before every game: six tabs on the left and the page they choose on the right.
 // Returns when " START " is chosen; "QUIT" and Esc end the program. In extras mode, however the
-// menu is left, the services hear of it (Services::MenuLeft) with the settings as it left them.
+// menu is left, the program hears of it (Game::menuLeft) with the settings as it left them.
 // Reads glyphs, settings.hillHeight, .landscape; writes settings.numPlayers, .selectedPlayer,
 // .missileColour, .gravity, .trace, .erosionFactor (kept within 0.8 to 1), menu, buttons,
 // ButtonCount. Uses screen, input, services.

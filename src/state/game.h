@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "machine/machine.h"
@@ -146,6 +147,9 @@ struct Game {
     std::filesystem::path programDir;
     // The seed given on the command line (--seed); start-up seeds from the clock without it.
     std::optional<double> seed{};
+    // What the program does when the main menu is left in extras mode (by START, QUIT or Esc, or
+    // the program's end over it): it keeps the settings the menu shows. Nothing unless it says.
+    std::function<void()> menuLeft;
 
     GameSettings settings{};
     PlayerTable players{};

@@ -59,7 +59,7 @@ TEST(SettingsKeeper, AFirstRunReadsNothingQuietlyAndMakesTheFoldersForItsUserAlo
     ScratchDir dir("keeper-first");
     const std::filesystem::path path = dir.Path() / "config" / "quadrake" / "settings.json";
     std::optional<SettingsKeeper> keeper;
-    EXPECT_TRUE(ErrorLines([&] { keeper.emplace(path); }).empty());
+    EXPECT_TRUE(ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); }).empty());
     EXPECT_TRUE(keeper->Kept() == KeptSettings{});
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "config"));
 
@@ -72,7 +72,7 @@ TEST(SettingsKeeper, AFirstRunReadsNothingQuietlyAndMakesTheFoldersForItsUserAlo
     const nlohmann::json written = nlohmann::json::parse(ReadFile(path));
     EXPECT_EQ(written["version"], 1);
     EXPECT_EQ(written["numPlayers"], 3);
-    EXPECT_TRUE(SettingsKeeper(path).Kept() == ThreePlayers());
+    EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == ThreePlayers());
 }
 
 TEST(SettingsKeeper, WritesOnlyWhenTheSettingsDifferFromTheFilesAndKeepsWhatItDoesNotKnow) {
@@ -83,7 +83,7 @@ TEST(SettingsKeeper, WritesOnlyWhenTheSettingsDifferFromTheFilesAndKeepsWhatItDo
     const std::filesystem::path path = dir.Write("settings.json", object.dump());
     const std::string asWritten = ReadFile(path);
 
-    SettingsKeeper keeper(path);
+    SettingsKeeper keeper(std::make_unique<SettingsFile>(path));
     EXPECT_TRUE(keeper.Kept() == ThreePlayers());
     keeper.Keep(ThreePlayers());
     EXPECT_EQ(ReadFile(path), asWritten) << "the same settings written again";
@@ -94,7 +94,7 @@ TEST(SettingsKeeper, WritesOnlyWhenTheSettingsDifferFromTheFilesAndKeepsWhatItDo
     const nlohmann::json rewritten = nlohmann::json::parse(ReadFile(path));
     EXPECT_EQ(rewritten["wind"]["shown"], true);
     EXPECT_EQ(rewritten["version"], 2);
-    EXPECT_TRUE(SettingsKeeper(path).Kept() == changed);
+    EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == changed);
 
     // What it wrote last is what it compares with: the same settings again write nothing.
     dir.Write("settings.json", "changed by hand");
@@ -127,14 +127,15 @@ TEST(SettingsKeeper, AFileThatMakesNoSenseIsToldInOneLineAndReplacedByTheNextSet
         ScratchDir dir("keeper-bad");
         const std::filesystem::path path = dir.Write("settings.json", c.text);
         std::optional<SettingsKeeper> keeper;
-        const std::vector<std::string> lines = ErrorLines([&] { keeper.emplace(path); });
+        const std::vector<std::string> lines =
+            ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); });
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_EQ(lines[0].rfind("quadrake: " + path.string() + ": ", 0), 0U) << lines[0];
         EXPECT_NE(lines[0].find(c.told), std::string::npos) << lines[0];
         EXPECT_EQ(keeper->Kept().gravity.has_value(), c.gravityKept);
 
         EXPECT_TRUE(ErrorLines([&] { keeper->Keep(ThreePlayers()); }).empty());
-        EXPECT_TRUE(SettingsKeeper(path).Kept() == ThreePlayers());
+        EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == ThreePlayers());
     }
 }
 
@@ -146,7 +147,8 @@ TEST(SettingsKeeper, SomethingOtherThanAFileIsPassedOverAtOnce) {
     for (const auto& path : {fifo, dir.Path() / "folder.json"}) {
         SCOPED_TRACE(path);
         std::optional<SettingsKeeper> keeper;
-        const std::vector<std::string> lines = ErrorLines([&] { keeper.emplace(path); });
+        const std::vector<std::string> lines =
+            ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); });
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_NE(lines[0].find(path.string() + ": kept settings ignored: not a regular file"),
                   std::string::npos)
@@ -171,7 +173,7 @@ TEST(SettingsKeeper, AFileThatCannotBeWrittenIsToldOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::optional<SettingsKeeper> keeper;
-        ErrorLines([&] { keeper.emplace(c.path); });
+        ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(c.path)); });
         const std::vector<std::string> lines = ErrorLines([&] { keeper->Keep(ThreePlayers()); });
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_EQ(lines[0], "quadrake: " + c.path.string() + ": cannot write the kept settings: " + c.reason);
