@@ -44,8 +44,9 @@ KeptSettings ScriptSettings(const Script& script, const Options& options) {
 
 // A recording replays only in the game it was made in: the computer players of extras mode play
 // their part of its recordings, and its menu pages differ.
-void CheckRecordedGame(const std::string& path, const Options& options) {
-    const RecordedIn recorded = RecordedGame(path);
+void CheckRecordedGame(const Script& script, const Options& options) {
+    const std::string& path = script.fileName;
+    const RecordedIn recorded = RecordedGame(script);
     if (!options.extras && recorded == RecordedIn::ExtrasMode) {
         throw ProgramRefused(
             ShownName(path) + " was recorded in extras mode: replay it with --extras, as its first line says",
@@ -122,7 +123,7 @@ int LoadAndRun(const Options& options, ProgramHost& host) {
     KeptSettings startingSettings;
     if (options.script) {
         script = LoadScript(*options.script);
-        CheckRecordedGame(*options.script, options);
+        CheckRecordedGame(*script, options);
         startingSettings = ScriptSettings(*script, options);
     }
     // Opened before anything runs, so that a refused name ends the program before it starts.

@@ -2,8 +2,7 @@
 // The clock, the random numbers, the data file, the program's end and the game's timed pauses.
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -65,7 +64,8 @@ private:
     InputState& input_;
     double pace_;
     Random random_;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+    std::optional<std::string> data_;  // the open file's bytes
+    std::size_t next_ = 0;             // the next byte ReadInputByte gives
 };
 
 }  // namespace quadrake

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
+#include "files/shown_text.h"
 #include "machine/key_names.h"
 #include "machine/services.h"
-#include "files/shown_text.h"
 
 namespace quadrake {
 
@@ -103,10 +102,8 @@ std::string RecordingHeader(std::string_view version, double seed, double pace, 
     return header + Real(seed) + ": replay with " + replay;
 }
 
-RecordedIn RecordedGame(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string first;
-    std::getline(file, first);
+RecordedIn RecordedGame(const Script& script) {
+    const std::string& first = script.firstLine;
     if (first.rfind("# quadrake ", 0) != 0) return RecordedIn::NoRecording;
     if (first.find(kExtrasRecording) != std::string::npos) return RecordedIn::ExtrasMode;
     if (first.find(kClassicRecording) != std::string::npos) return RecordedIn::ClassicGame;

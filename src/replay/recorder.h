@@ -15,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_write.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"
-#include "files/file_write.h"
+#include "replay/script.h"
 
 namespace quadrake {
 
@@ -30,10 +31,10 @@ namespace quadrake {
 std::string RecordingHeader(std::string_view version, double seed, double pace, std::string_view fileName,
                             std::string_view extrasOptions = {});
 
-// Which game a script file was recorded in, by its first line: a recording replays only in the
-// game it was made in, extras mode or the classic game. Any other script is no recording.
+// Which game a script was recorded in, by its first line: a recording replays only in the game it
+// was made in, extras mode or the classic game. Any other script is no recording.
 enum class RecordedIn { NoRecording, ClassicGame, ExtrasMode };
-RecordedIn RecordedGame(const std::string& path);
+RecordedIn RecordedGame(const Script& script);
 
 // The line that gives a script the settings its game starts from, as JSON on one line.
 std::string SettingsLine(std::string_view settingsJson);

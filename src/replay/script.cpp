@@ -1,16 +1,13 @@
 #include "replay/script.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <utility>
 
-#include "machine/key_names.h"
+#include "files/file_read.h"
 #include "files/shown_text.h"
+#include "machine/key_names.h"
 
 namespace quadrake {
 
@@ -196,6 +193,7 @@ private:
 Script ParseScript(std::string_view text, const std::string& fileName) {
     Script script;
     script.fileName = fileName;
+    script.firstLine = std::string(text.substr(0, text.find('\n')));
     double timeMs = 0;
     std::int64_t lineNumber = 0;
     for (;;) {
@@ -216,20 +214,13 @@ Script ParseScript(std::string_view text, const std::string& fileName) {
 }
 
 Script LoadScript(const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) throw ScriptError(ShownName(path) + ": " + std::strerror(errno));
-    std::string text;
-    char chunk[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        if (count > kLongestScriptBytes - text.size()) {
-            throw ScriptError(ShownName(path) + ": longer than " + std::to_string(kLongestScriptBytes) +
-                              " bytes, the longest script read");
-        }
-        text.append(chunk, count);
+    // A script may come from a pipe or a device too (--script <(...)), read as it comes.
+    const FileRead file = ReadFile(path, kLongestScriptBytes, FileKinds::Any);
+    if (file.longer) {
+        throw ScriptError(ShownName(path) + ": " + file.reason + ", the longest script read");
     }
-    if (std::ferror(file.get())) throw ScriptError(ShownName(path) + ": " + std::strerror(errno));
-    return ParseScript(text, path);
+    if (!file.reason.empty()) throw ScriptError(ShownName(path) + ": " + file.reason);
+    return ParseScript(file.bytes, path);
 }
 
 }  // namespace quadrake

@@ -24,6 +24,7 @@ struct ScriptAction {
 
 struct Script {
     std::string fileName;
+    std::string firstLine;              // as written, which says whether it is a recording
     std::vector<ScriptAction> actions;  // in time order; "click" is already expanded
     double endMs = 0;                   // the sum of all waits, the last ones included
     // The settings the game starts from, as the JSON text of the line "settings JSON" (a recording

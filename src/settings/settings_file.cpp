@@ -1,10 +1,10 @@
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
+#include "files/file_read.h"
 #include "files/file_write.h"
 #include "settings/settings_store.h"
 
@@ -28,32 +28,8 @@ std::string MakeFolder(const std::filesystem::path& folder) {
 std::string SettingsFile::Name() const { return path_.string(); }
 
 StoredSettings SettingsFile::Read() {
-    StoredSettings file;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        file.missing = errno == ENOENT;
-        file.reason = std::strerror(errno);
-        return file;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        file.reason = std::strerror(errno);
-    } else if (!S_ISREG(status.st_mode)) {
-        file.reason = "not a regular file";
-    }
-    char chunk[4096];
-    while (file.reason.empty()) {
-        const ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) file.reason = std::strerror(errno);
-        if (count <= 0) break;
-        file.text.append(chunk, static_cast<std::size_t>(count));
-        if (file.text.size() > kLongestSettingsBytes) {
-            file.reason = "longer than " + std::to_string(kLongestSettingsBytes) + " bytes";
-        }
-    }
-    ::close(fd);
-    return file;
+    FileRead file = ReadFile(path_.string(), kLongestSettingsBytes, FileKinds::RegularOnly);
+    return {file.missing, std::move(file.bytes), std::move(file.reason)};
 }
 
 std::string SettingsFile::Write(const std::string& text) {

@@ -27,8 +27,8 @@ public:
 // The longest settings text read; the text the game writes is a few hundred bytes.
 inline constexpr std::size_t kLongestSettingsBytes = 1 << 16;
 
-// The desktop's store: a file. Only a regular file is read, opened without waiting, so that a
-// FIFO or a device is passed over at once; it is written beside and renamed into place, its
+// The desktop's store: a file. Only a regular file is read (ReadFile), so that a FIFO or a device
+// is passed over at once; it is written beside and renamed into place, its
 // folder made, readable by the user alone, when missing.
 class SettingsFile : public SettingsStore {
 public:

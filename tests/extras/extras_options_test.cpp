@@ -4,8 +4,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,8 +76,6 @@ TEST(ExtrasOptionsTest, ARecordingOfExtrasModeSaysSoAndReplaysWithItsOptions) {
 }
 
 TEST(ExtrasOptionsTest, OnlyTheFirstLineOfARecordingSaysWhichGameItWasMadeIn) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quadrake-extras-recordings";
-    std::filesystem::create_directories(dir);
     struct Case {
         std::string text;
         RecordedIn game;
@@ -94,13 +90,7 @@ TEST(ExtrasOptionsTest, OnlyTheFirstLineOfARecordingSaysWhichGameItWasMadeIn) {
         {"# quadrake notes\n", RecordedIn::NoRecording},
         {"", RecordedIn::NoRecording},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const std::filesystem::path file = dir / ("case" + std::to_string(i) + ".txt");
-        std::ofstream(file) << cases[i].text;
-        EXPECT_EQ(RecordedGame(file.string()), cases[i].game) << cases[i].text;
-    }
-    EXPECT_EQ(RecordedGame((dir / "no such file").string()), RecordedIn::NoRecording);
-    std::filesystem::remove_all(dir);
+    for (const Case& c : cases) EXPECT_EQ(RecordedGame(ParseScript(c.text, "a.txt")), c.game) << c.text;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ import sys
 # stand above everything.
 MAY_INCLUDE = {
     "files": set(),
-    "machine": set(),
+    "machine": {"files"},
     "state": {"machine"},
     "view3d": {"state", "machine"},
     "ballistics": {"view3d", "state", "machine"},
