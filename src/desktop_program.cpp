@@ -8,9 +8,10 @@
 #include "files/file_write.h"
 #include "headless/headless_host.h"
 #include "headless/program_signals.h"
-#include "headless/script_player.h"
+#include "headless/script_files.h"
 #include "json/state_dump.h"
 #include "output/wav_writer.h"
+#include "replay/script_player.h"
 #include "settings/settings_place.h"
 #include "sound/effects.h"
 #include "ui/font.h"
@@ -38,11 +39,14 @@ std::vector<std::filesystem::path> WindowModuleDirs() {
 std::unique_ptr<Host> ScreenHost(const Options& options, std::optional<Script> script, Machine& machine,
                                  const StateWriter& writeState) {
     if (options.headless) {
-        return std::make_unique<HeadlessHost>(
-            ScriptPlayer(std::move(*script), machine.screen, machine.inputState, writeState));
+        return std::make_unique<HeadlessHost>(ScriptPlayer(std::move(*script), machine.screen,
+                                                           machine.inputState,
+                                                           PngAndJsonFiles(machine.screen, writeState)));
     }
     std::optional<ScriptPlayer> demo;
-    if (script) demo.emplace(std::move(*script), machine.screen, machine.inputState, writeState);
+    if (script)
+        demo.emplace(std::move(*script), machine.screen, machine.inputState,
+                     PngAndJsonFiles(machine.screen, writeState));
     std::optional<float> soundVolume;
     if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
     const WindowOptions windowOptions{

@@ -1,11 +1,8 @@
-#include "headless/script_player.h"
+#include "replay/script_player.h"
 
 #include <utility>
 
 #include "machine/services.h"
-#include "files/file_write.h"
-#include "output/png_writer.h"
-#include "json/state_dump.h"
 
 namespace quadrake {
 
@@ -18,8 +15,8 @@ void EndIfFailed(const FileWrite& write) {
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Script script, const Screen& screen, InputState& input, StateWriter state)
-    : script_(std::move(script)), screen_(screen), input_(input), state_(std::move(state)) {}
+ScriptPlayer::ScriptPlayer(Script script, const Screen& screen, InputState& input, ScriptFiles files)
+    : script_(std::move(script)), screen_(screen), input_(input), files_(std::move(files)) {}
 
 void ScriptPlayer::RunUntil(double nowMs) {
     while (next_ < script_.actions.size() && script_.actions[next_].timeMs <= nowMs) {
@@ -29,10 +26,8 @@ void ScriptPlayer::RunUntil(double nowMs) {
         case ScriptAction::Kind::Press: input_.PressButton(action.button); break;
         case ScriptAction::Kind::Release: input_.ReleaseButton(action.button); break;
         case ScriptAction::Kind::Key: input_.keys.push_back(action.text); break;
-        case ScriptAction::Kind::Screenshot: EndIfFailed(WriteScreenPng(screen_, action.text)); break;
-        case ScriptAction::Kind::State:
-            EndIfFailed(WriteWholeFile(action.text, StateText(state_()), "state dump"));
-            break;
+        case ScriptAction::Kind::Screenshot: EndIfFailed(files_.screenshot(action.text)); break;
+        case ScriptAction::Kind::State: EndIfFailed(files_.state(action.text)); break;
         case ScriptAction::Kind::Quit: throw ProgramEnd{0};
         }
     }

@@ -1,23 +1,29 @@
 #pragma once
-// Plays a script's actions into the input state at their times, and writes its screenshots and
-// state dumps. Shared by the headless host (virtual time) and the window (real time, a demo).
+// Plays a script's actions into the input state at their times, and has its screenshots and state
+// dumps written. Shared by the headless host (virtual time) and the window (real time, a demo).
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
-#include "replay/script.h"
+#include "files/file_write.h"
 #include "machine/input.h"
 #include "machine/screen.h"
+#include "replay/script.h"
 
 namespace quadrake {
 
-// Produces the state dump; the program supplies it, since the script player knows nothing of the game.
-using StateWriter = std::function<nlohmann::json()>;
+// What writes the files of a script's "screenshot FILE" and "state FILE" lines, each given the
+// file's name; the host supplies them (headless/script_files.h), since the script player knows
+// nothing of pictures or of the game.
+struct ScriptFiles {
+    std::function<FileWrite(const std::string& path)> screenshot;
+    std::function<FileWrite(const std::string& path)> state;
+};
 
 class ScriptPlayer {
 public:
-    ScriptPlayer(Script script, const Screen& screen, InputState& input, StateWriter state);
+    ScriptPlayer(Script script, const Screen& screen, InputState& input, ScriptFiles files);
 
     // Makes every action whose time is at most nowMs take effect, in order. A screenshot or
     // state file that cannot be written prints the reason and throws ProgramEnd{1}; "quit"
@@ -35,7 +41,7 @@ private:
     std::size_t next_ = 0;
     const Screen& screen_;
     InputState& input_;
-    StateWriter state_;
+    ScriptFiles files_;
 };
 
 }  // namespace quadrake

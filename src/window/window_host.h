@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "headless/script_player.h"
+#include "replay/script_player.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"

@@ -14,6 +14,7 @@
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "headless/headless_host.h"
+#include "headless/script_files.h"
 #include "replay/script.h"
 #include "state/game.h"
 #include "view3d/markers.h"
@@ -54,9 +55,9 @@ private:
 struct ExtrasMachine {
     explicit ExtrasMachine(const std::string& script, double pace = 0, std::vector<float> types = {})
         : machine(pace) {
-        auto noting =
-            std::make_unique<NotingHost>(ScriptPlayer(ParseScript(script, "extras-test"), machine.screen,
-                                                      machine.inputState, [] { return nlohmann::json{}; }));
+        auto noting = std::make_unique<NotingHost>(
+            ScriptPlayer(ParseScript(script, "extras-test"), machine.screen, machine.inputState,
+                         PngAndJsonFiles(machine.screen, [] { return nlohmann::json{}; })));
         host = noting.get();
         machine.Attach(std::move(noting));
         game.extras.on = true;

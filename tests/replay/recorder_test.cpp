@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "headless/headless_host.h"
-#include "replay/script.h"
-#include "headless/script_player.h"
+#include "headless/script_files.h"
 #include "machine/services.h"
+#include "replay/script.h"
+#include "replay/script_player.h"
 
 namespace quadrake {
 namespace {
@@ -184,9 +185,9 @@ Recorded Record(const std::vector<Step>& steps, const std::map<int, std::vector<
 // Plays the steps headless with the script as input, recording again.
 Recorded Replay(const std::vector<Step>& steps, const std::string& script) {
     Bench machine;
-    auto headless =
-        std::make_unique<HeadlessHost>(ScriptPlayer(ParseScript(script, "recording"), machine.screen,
-                                                    machine.input, [] { return nlohmann::json::object(); }));
+    auto headless = std::make_unique<HeadlessHost>(
+        ScriptPlayer(ParseScript(script, "recording"), machine.screen, machine.input,
+                     PngAndJsonFiles(machine.screen, [] { return nlohmann::json::object(); })));
     StringOutput again;
     RecordingHost recorder(std::move(headless), machine.input, machine.screen, again);
     Input input(machine.input, machine.screen, recorder);

@@ -1,4 +1,5 @@
-#include "headless/script_player.h"
+#include "replay/script_player.h"
+#include "headless/script_files.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,10 @@ std::string ReadFile(const std::string& path) {
 class ScriptPlayerTest : public ::testing::Test {
 protected:
     ScriptPlayer Player(const std::string& text) {
-        return ScriptPlayer(ParseScript(text, "p.txt"), screen, input, [this] {
-            ++dumps;
-            return nlohmann::json{{"gravity", 9.8}, {"keys", input.keys.size()}};
-        });
+        return ScriptPlayer(ParseScript(text, "p.txt"), screen, input, PngAndJsonFiles(screen, [this] {
+                                ++dumps;
+                                return nlohmann::json{{"gravity", 9.8}, {"keys", input.keys.size()}};
+                            }));
     }
 
     // The status ProgramEnd carries out of RunUntil, or -1 when it returns.
