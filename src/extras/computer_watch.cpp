@@ -4,6 +4,7 @@
 
 #include "extras/leave_battle.h"
 #include "machine/key_names.h"
+#include "state/sound_cues.h"
 
 namespace quadrake {
 
@@ -28,7 +29,11 @@ void ComputerWatch::PauseEnded(double seconds) {
     if (pausedSeconds_ < kLookEverySeconds) return;
     pausedSeconds_ = 0;
     for (std::string key = game_.input.PollKey(); !key.empty(); key = game_.input.PollKey()) {
-        if (key == KeyTextOf("esc") && AskLeaveBattle(game_)) throw BattleLeft{};
+        if (key == KeyTextOf("esc") && AskLeaveBattle(game_)) {
+            // A missile left in flight would whistle on over the menu.
+            CueSound(game_, SoundEffect::FlightOver);
+            throw BattleLeft{};
+        }
     }
 }
 

@@ -13,10 +13,10 @@ struct BattleLeft {};
 
 // Looks at the keyboard during the pauses of one computer player's turn and shot, from its
 // construction to its end: after every 20 ms of pauses (on the game's clock, at any pace above 0)
-// it polls once and takes every key waiting. Esc asks AskLeaveBattle's question: Y throws
-// BattleLeft, N or Esc goes on. Other keys, typed while no human aims, are dropped. At pace 0 a
-// computer's turn has no pauses and passes between two polls, as it always has. Constructed for a
-// human's turn, it does nothing. Uses input, services, and screen for the question.
+// it polls once and takes every key waiting. Esc asks AskLeaveBattle's question: Y stops the
+// missile's whistle and throws BattleLeft, N or Esc goes on. Other keys, typed while no human aims, are
+// dropped. At pace 0 a computer's turn has no pauses and passes between two polls, as it always has.
+// Constructed for a human's turn, it does nothing. Uses input, services, and screen for the question.
 class ComputerWatch {
 public:
     ComputerWatch(Game& game, bool computerPlays);

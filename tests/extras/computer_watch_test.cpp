@@ -93,6 +93,7 @@ TEST(ComputerWatchTest, EscAsksTheQuestionAndOtherKeysAreDropped) {
             SCOPED_TRACE(std::string(c.name) + ", at pause " + std::to_string(atPause));
             ComputerBattle battle(kSharpType, 21, 1, kLongWait);
             Game& game = battle.game();
+            game.extras.sound = true;
             int pause = 0;
             battle.host().atDelay = [&] {
                 if (++pause != atPause) return;
@@ -113,6 +114,8 @@ TEST(ComputerWatchTest, EscAsksTheQuestionAndOtherKeysAreDropped) {
             if (c.leaves) {
                 EXPECT_LT(battle.host().delays.size(), quiet.host().delays.size())
                     << "the shot was cut short";
+                ASSERT_FALSE(battle.host().sounds.empty());
+                EXPECT_EQ(battle.host().sounds.back(), SoundEffect::FlightOver) << "no whistle over the menu";
                 continue;
             }
             EXPECT_EQ(game.players.elevation[1], reference.players.elevation[1]);

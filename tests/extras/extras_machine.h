@@ -39,11 +39,13 @@ public:
         statuses.push_back(status);
         pollsAtStatus.push_back(polls);
     }
+    void PlaySound(const SoundCue& cue) override { sounds.push_back(cue.effect); }
 
     int polls = 0;
     std::vector<double> delays;
     std::vector<std::string> statuses;
     std::vector<int> pollsAtStatus;  // the polls made before each status
+    std::vector<SoundEffect> sounds;
     std::function<void()> atDelay;
 
 private:
