@@ -62,6 +62,29 @@ TEST(ReadableBattleTest, TheWindReadsAsStrengthAndTheRotationItBlowsTowards) {
     }
 }
 
+// The vane's arrow, in its own white, is as long as the wind is strong; in still air there is
+// none, head included.
+TEST(ReadableBattleTest, TheVanesArrowGrowsWithTheWindAndStillAirHasNone) {
+    const auto arrowPixels = [](float magX, float magY) {
+        ComputerBattle battle(kHumanType, 5);
+        Game& game = battle.game();
+        game.screen.FillBox(-17, -8, 39, 19, kBackground);
+        game.round.windMagX = magX;
+        game.round.windSignX = 1;
+        game.round.windMagY = magY;
+        game.round.windSignY = -1;
+        DrawWindVane(game);
+        int white = 0;
+        for (int y = 0; y < game.screen.Height(); ++y)
+            for (int x = 0; x < game.screen.Width(); ++x) white += game.screen.Pixel(x, y) == 15;
+        return white;
+    };
+    EXPECT_EQ(arrowPixels(0, 0), 0);
+    const int light = arrowPixels(0.2f, 0.1f);
+    EXPECT_GT(light, 0);
+    EXPECT_GT(arrowPixels(1, 0.5f), light);
+}
+
 TEST(ReadableBattleTest, TheReadOutsNameTheNearestPlayerTheKnockOutAndALostShot) {
     struct Case {
         float lost, nearest, distance;
