@@ -1,6 +1,7 @@
-// The mixer and its effects: every effect starts at once and dies away within its length, never
-// near the full scale; the whistle sounds at the pitch of its height and fades when the flight
-// ends; the master volume scales the mix and mute silences it.
+// The mixer and its effects: every effect starts at once and dies away within its length, each of
+// its notes fading out without a click, never near the full scale; the whistle sounds at the
+// pitch of its height and fades when the flight ends; the master volume scales the mix and mute
+// silences it.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,13 @@ TEST(MixerTest, EachEffectStartsAtOnceAndEndsWithinItsLength) {
         EXPECT_GT(Peak(out), 0.15f);
         EXPECT_LT(Peak(out), 0.708f);
         EXPECT_NEAR(Peak(out), RecipeOf(effect).peak * kDefaultVolume, 1e-5);
+        // The last millisecond of each note (the fanfare's four, the others' one) is at least
+        // 30 dB below the peak: no note ends with a click.
+        const int notes = RecipeOf(effect).notes;
+        for (int note = 1; note <= notes; ++note) {
+            const std::size_t end = length * static_cast<std::size_t>(note) / static_cast<std::size_t>(notes);
+            EXPECT_LT(Peak(out, end - 44, end), 0.0316f * Peak(out)) << "note " << note;
+        }
     }
 }
 
