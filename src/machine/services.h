@@ -2,9 +2,11 @@
 // The clock, the random numbers, the data file, the program's end and the game's timed pauses.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "machine/random.h"
 #include "machine/sound_cue.h"
@@ -58,12 +60,16 @@ public:
     // miss, 250 for a spark of a hit. A click made during the pause does not count at the next
     // poll: a click during a missile's flight is no shot in the next turn.
     void Pause(int divisor);
+    // What the game does at the end of each pause, given the pause's length in seconds; nothing
+    // until it says, and nothing again once it says so with an empty hook.
+    void OnPauseEnded(std::function<void(double)> hook) { pauseEnded_ = std::move(hook); }
 
 private:
     Host& host_;
     InputState& input_;
     double pace_;
     Random random_;
+    std::function<void(double)> pauseEnded_;
     std::optional<std::string> data_;  // the open file's bytes
     std::size_t next_ = 0;             // the next byte ReadInputByte gives
 };
