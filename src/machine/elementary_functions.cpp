@@ -79,7 +79,7 @@ constexpr Double2 kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Below these sin x, tan x and atan x round to x, and cos x to 1.
+// Below these sin x and tan x round to x, and cos x to 1; atan x is x - x^3/3 to 106 bits.
 constexpr double kSinIsX = 0x1p-27;
 constexpr double kCosIsOne = 0x1p-27;
 // Past this the reduction by multiples of pi/2 loses bits: such angles are first brought near
@@ -201,7 +201,8 @@ double Atan2(double y, double x) {
     int exponent = 0;
     std::frexp(along, &exponent);
     const Double2 t = Divide({std::ldexp(across, -exponent), 0}, {std::ldexp(along, -exponent), 0});
-    Double2 a = t;
+    // Near zero atan t = t - t^3/3 to 106 bits.
+    Double2 a = Add(t, {-t.hi * t.hi * t.hi / 3, 0});
     if (t.hi >= kSinIsX) {
         // A first guess within 0.004, then Newton's steps on t cos a - sin a = 0.
         a = {t.hi * (kPi.hi / 4 + 0.273 * (1 - t.hi)), 0};
