@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct AccuracyCase {
     double hi;
     bool logScale;
 };
+
+void PrintTo(const AccuracyCase& c, std::ostream* out) { *out << c.name; }
 
 class ElementaryAccuracyTest : public ::testing::TestWithParam<AccuracyCase> {};
 
