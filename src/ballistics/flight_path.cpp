@@ -16,7 +16,8 @@ bool OffTheGrid(float x, float y) { return x < gridXLo || x > gridXHi || y < gri
 LaunchVelocity LaunchVelocityOf(float elevation, float rotation, float power) {
     const double e = Radians(elevation);
     const double r = Radians(rotation);
-    return {static_cast<float>(Cos(e) * power * Cos(r)), static_cast<float>(Cos(e) * power * Sin(r)),
+    const double cosE = Cos(e);
+    return {static_cast<float>(cosE * power * Cos(r)), static_cast<float>(cosE * power * Sin(r)),
             static_cast<float>(Sin(e) * power)};
 }
 

@@ -90,6 +90,8 @@ constexpr double kReducedExactly = 0x1p30;
 // arguments up to a little past pi/4 (sine and cosine) and for logarithms' |s| <= 0.172.
 constexpr int kSineTerms = 15;
 constexpr int kAtanhTerms = 22;
+// The outer levels of each series, worked out to 106 bits; the rest need only double precision.
+constexpr std::size_t kExactLevels = 4;
 // Newton steps of the arc tangent from its first guess: its error squares at each step.
 constexpr int kArcSteps = 5;
 
@@ -123,12 +125,20 @@ const SeriesFactors& Factors() {
 
 // sin r and cos r for |r| up to a little past pi/4, by their Taylor series, nested:
 // sin r = r (1 - r^2/(2 3) (1 - r^2/(4 5) (1 - ...))), cos r = 1 - r^2/(1 2) (1 - r^2/(3 4) (...)).
+// The inner levels, from the fifth on, weigh less than 2^-17 of the whole and are worked out in
+// double precision; their rounding stays below 2^-70 of the result.
 SineCosine SeriesSinCos(Double2 r) {
     const SeriesFactors& f = Factors();
     const Double2 r2 = Multiply(r, r);
-    Double2 s{1, 0};
-    Double2 c{1, 0};
-    for (std::size_t n = kSineTerms; n >= 1; --n) {
+    double sInner = 1;
+    double cInner = 1;
+    for (std::size_t n = kSineTerms; n > kExactLevels; --n) {
+        sInner = 1 - sInner * r2.hi * f.sine[n].hi;
+        cInner = 1 - cInner * r2.hi * f.cosine[n].hi;
+    }
+    Double2 s{sInner, 0};
+    Double2 c{cInner, 0};
+    for (std::size_t n = kExactLevels; n >= 1; --n) {
         s = Add({1, 0}, Negated(Multiply(Multiply(s, r2), f.sine[n])));
         c = Add({1, 0}, Negated(Multiply(Multiply(c, r2), f.cosine[n])));
     }
@@ -231,9 +241,12 @@ double Log(double x) {
     const Double2 s = Divide({m - 1, 0}, TwoSum(m, 1));
     const Double2 s2 = Multiply(s, s);
     // atanh s / s = 1 + s^2/3 + s^4/5 + ..., nested.
-    Double2 sum{0, 0};
     const SeriesFactors& f = Factors();
-    for (std::size_t n = kAtanhTerms + 1; n-- > 0;) sum = Add(f.atanh[n], Multiply(sum, s2));
+    // As for the sine, the inner levels in double precision.
+    double inner = 0;
+    for (std::size_t n = kAtanhTerms; n >= kExactLevels; --n) inner = f.atanh[n].hi + inner * s2.hi;
+    Double2 sum{inner, 0};
+    for (std::size_t n = kExactLevels; n-- > 0;) sum = Add(f.atanh[n], Multiply(sum, s2));
     const Double2 logM = Multiply({2 * s.hi, 2 * s.lo}, sum);
     return Add(Multiply(kLn2, {static_cast<double>(e), 0}), logM).hi;
 }
