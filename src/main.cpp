@@ -131,7 +131,8 @@ int FinishRecording(RecordingFile& file, RecordingHost& recorder, const StateWri
     const int status = std::max(ended, Report(file.Close()));
     // A recording that stopped short replays to another state than the game's last.
     if (status != 0 || !file.StatePath()) return status;
-    return Report(WriteWholeFile(*file.StatePath(), StateText(finalState()), "final state"));
+    return Report(
+        WriteWholeFile(*file.StatePath(), StateText(finalState()), "final state", Replacing::NoFile));
 }
 
 // The settings a script starts from, by its settings line; a line that gives them wrongly is an
@@ -264,9 +265,9 @@ int main(int argc, char** argv) {
                 return kUsageStatus;
             }
             if (options.extras && recorded == RecordedIn::ClassicGame) {
-                std::cerr
-                    << "quadrake: " << ShownName(*options.script)
-                    << " was recorded in the classic game: replay it without --extras, as its first line says\n";
+                std::cerr << "quadrake: " << ShownName(*options.script)
+                          << " was recorded in the classic game: replay it without --extras, as its first "
+                             "line says\n";
                 return kUsageStatus;
             }
             startingSettings = ScriptSettings(*script, options);

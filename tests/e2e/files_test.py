@@ -19,6 +19,7 @@ import random
 import resource
 import shlex
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -191,8 +192,9 @@ def check_limits(program, work):
     if any(name.startswith("short_rec.txt.") or name.startswith(".") for name in files(work)):
         raise Failure("part of the final state was left: %s" % files(work))
 
-    if not os.path.exists("/dev/full"):
-        raise Skip("no /dev/full here (the file-size limit cases passed)")
+    # Only the device itself: anything else there would be replaced by the screenshot.
+    if not stat.S_ISCHR(os.stat("/dev/full").st_mode if os.path.exists("/dev/full") else 0):
+        raise Skip("no /dev/full device here (the file-size limit cases passed)")
     write(os.path.join(work, "full_shot.txt"), "screenshot /dev/full\n")
     status, stderr = run(program, ["--headless", "--script", "full_shot.txt"], work)
     expect("a screenshot onto /dev/full: exit status", status, 1)
