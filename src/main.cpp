@@ -22,14 +22,15 @@
 #include "headless/program_signals.h"
 #include "headless/recorder.h"
 #include "headless/recording_file.h"
+#include "headless/run_outputs.h"
 #include "headless/script.h"
 #include "headless/script_player.h"
+#include "headless/sound_file.h"
 #include "headless/sound_track_host.h"
 #include "machine/machine.h"
 #include "output/file_write.h"
 #include "output/shown_text.h"
 #include "output/state_dump.h"
-#include "output/wav_writer.h"
 #include "settings/settings_format.h"
 #include "settings/settings_keeper.h"
 #include "settings/settings_place.h"
@@ -158,7 +159,7 @@ std::optional<SettingsKeeper> KeepSettings(const Options& options, bool scripted
 }
 
 int Run(const Options& options, std::optional<Script> script, const KeptSettings& startingSettings,
-        RecordingFile* recordingFile) {
+        RecordingFile* recordingFile, SoundFile* soundFile) {
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
     game.extras.on = options.extras;
@@ -181,9 +182,9 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
     }
 
     SoundTrackHost* soundTrack = nullptr;
-    if (options.soundOut) {
-        auto track =
-            std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100));
+    if (soundFile) {
+        auto track = std::make_unique<SoundTrackHost>(std::move(host),
+                                                      static_cast<float>(options.volume / 100), *soundFile);
         soundTrack = track.get();
         host = std::move(track);
     }
@@ -217,10 +218,7 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
         status = end.status;
     }
     if (recorder) status = std::max(status, FinishRecording(*recordingFile, *recorder, writeState));
-    if (soundTrack) {
-        const std::string wav = WavBytes(soundTrack->Finish(), kSampleRate);
-        status = std::max(status, Report(WriteWholeFile(*options.soundOut, wav, "sound")));
-    }
+    if (soundTrack) status = std::max({status, soundTrack->Finish(), Report(soundFile->Close())});
     return status;
 }
 
@@ -274,15 +272,27 @@ int main(int argc, char** argv) {
         }
         // Opened before anything runs, so that a refused name ends the program before it starts.
         std::optional<RecordingFile> recording;
+        std::vector<RunOutput> outputs;
         if (options.record) {
             recording.emplace(*options.record, options.script);
             if (recording->Opened().Failed()) return Report(recording->Opened());
+            outputs.push_back({*options.record, "the recording"});
+            if (recording->StatePath())
+                outputs.push_back({*recording->StatePath(), "the recording's final state"});
         }
-        return Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr);
+        std::optional<SoundFile> sound;
+        if (options.soundOut) {
+            sound.emplace(*options.soundOut, options.script, outputs, kSampleRate);
+            if (sound->Opened().Failed()) return Report(sound->Opened());
+            outputs.push_back({*options.soundOut, "the sound track"});
+        }
+        if (script) CheckScriptWrites(*script, outputs);
+        return Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr,
+                   sound ? &*sound : nullptr);
     } catch (const ScriptError& error) {
         std::cerr << error.what() << '\n';
         return kUsageStatus;
-    } catch (const RecordingRefused& refused) {
+    } catch (const OutputRefused& refused) {
         std::cerr << "quadrake: " << refused.what() << '\n';
         return kUsageStatus;
     } catch (const std::exception& error) {
