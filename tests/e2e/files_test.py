@@ -5,10 +5,11 @@ file-size limit (ulimit -f) and a full device (/dev/full) end the run with one l
 file and status 1, never a signal, leaving the old file and no part of the new one; a recording
 cut short by them ends on a whole line and replays up to there; file names with control
 characters reach the terminal as one printable line and the recording's first line as one
-comment; a pace whose pauses a recording cannot hold is refused; SIGTERM, SIGINT and SIGHUP at
+comment; a pace whose pauses a recording cannot hold is refused; the sound track refuses what a
+recording refuses, streams into its file and ends as a whole WAV file; SIGTERM, SIGINT and SIGHUP at
 random moments end the game at a poll, and the recording with its state replays to the same state.
 
-    files_test.py PROGRAM GROUP     GROUP: record, limits, names, pace or signals
+    files_test.py PROGRAM GROUP     GROUP: record, limits, names, pace, signals or sound
 
 Exits 77 (skipped) where the machine does not allow a case (no /dev/full, no file-size limit).
 """
@@ -133,6 +134,97 @@ def check_record(program, work):
         raise Failure("the FIFO's reader got no recording: %r" % received)
     if os.path.exists(fifo + ".state.json"):
         raise Failure("a state file was written beside the FIFO")
+    check_appeared_state(program, work)
+
+
+def wait_for_growth(process, path, size):
+    """Waits until the file at path holds size bytes while the process runs."""
+    deadline = time.monotonic() + TIMEOUT
+    while not (os.path.exists(path) and os.path.getsize(path) >= size):
+        if time.monotonic() > deadline or process.poll() is not None:
+            raise Failure("%s did not grow to %d bytes while the game ran" % (path, size))
+        time.sleep(0.005)
+
+
+def check_appeared_state(program, work):
+    """A final state that appeared during the recorded game is kept, and the write refused."""
+    write(os.path.join(work, "long.txt"), "wait 100\nwait 100000000\n")
+    process = subprocess.Popen([program, "--headless", "--script", "long.txt", "--record", "long_rec.txt"],
+                               cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wait_for_growth(process, os.path.join(work, "long_rec.txt"), 1)
+    write(os.path.join(work, "long_rec.txt.state.json"), "mine")
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=TIMEOUT)
+    expect("a final state that appeared during the game: exit status", status, 1)
+    expect_one_line(process.stderr.read().decode(),
+                    "quadrake: long_rec.txt.state.json: cannot write the final state: File exists")
+    expect("the file that appeared", read(os.path.join(work, "long_rec.txt.state.json")), b"mine")
+
+
+# --- sound: the sound track's file ----------------------------------------------------------------
+
+def wav_sizes(path):
+    """(the RIFF size, the data size, the file's size) of a WAV file the game wrote."""
+    data = read(path)
+    if data[:4] != b"RIFF" or data[8:16] != b"WAVEfmt " or data[36:40] != b"data":
+        raise Failure("%s is no WAV file the game writes: %r" % (path, data[:44]))
+    return int.from_bytes(data[4:8], "little"), int.from_bytes(data[40:44], "little"), len(data)
+
+
+def check_sound(program, work):
+    write(os.path.join(work, "battle.txt"), BATTLE)
+    write(os.path.join(work, "notes.txt"), "my notes")
+    write(os.path.join(work, "state_rec.txt"), BATTLE + "state rec.txt\n")
+    write(os.path.join(work, "shot_sound.txt"), BATTLE + "screenshot ./out.wav\n")
+    os.symlink("battle.txt", os.path.join(work, "link.txt"))
+    os.link(os.path.join(work, "battle.txt"), os.path.join(work, "hard.txt"))
+    headless = ["--headless", "--extras", "--script"]
+    cases = [
+        (headless + ["battle.txt", "--sound-out", "notes.txt"],
+         "--sound-out: notes.txt already exists, and the sound never overwrites a file"),
+        (headless + ["battle.txt", "--sound-out", "battle.txt"], "--sound-out: battle.txt is the script being played"),
+        (headless + ["battle.txt", "--sound-out", "link.txt"], "--sound-out: link.txt is the script being played"),
+        (headless + ["battle.txt", "--sound-out", "hard.txt"], "--sound-out: hard.txt is the script being played"),
+        (headless + ["battle.txt", "--record", "rec.txt", "--sound-out", "rec.txt"],
+         "--sound-out: rec.txt is the recording"),
+        (headless + ["battle.txt", "--record", "rec.txt", "--sound-out", "rec.txt.state.json"],
+         "--sound-out: rec.txt.state.json is the recording's final state"),
+        (headless + ["state_rec.txt", "--record", "rec.txt"],
+         "state_rec.txt:%d: state: rec.txt is the recording of this run" % (BATTLE.count("\n") + 1)),
+        (headless + ["shot_sound.txt", "--sound-out", "out.wav"],
+         "shot_sound.txt:%d: screenshot: ./out.wav is the sound track of this run" % (BATTLE.count("\n") + 1)),
+    ]
+    for args, message in cases:
+        before = {name: read(os.path.join(work, name)) for name in files(work)}
+        status, stderr = run(program, args, work)
+        expect("%s: exit status" % " ".join(args), status, 2)
+        expect_one_line(stderr, message)
+        expect("%s: the files after" % " ".join(args),
+               {name: read(os.path.join(work, name)) for name in files(work)}, before)
+
+    # Ten minutes of the game's time: the sound goes to the file as the game goes, never held.
+    write(os.path.join(work, "long.txt"), "wait 300\nclick 130 146\nwait 600000\n")
+    status, stderr = run(program, headless + ["long.txt", "--players", "sharp,sharp", "--sound-out", "long.wav"],
+                         work)
+    expect("ten minutes of sound: exit status and messages", (status, stderr), (0, ""))
+    riff, data, size = wav_sizes(os.path.join(work, "long.wav"))
+    expect("ten minutes of sound: the WAV's sizes", (riff, data), (size - 8, size - 44))
+    if data < 600 * 44100 * 2:
+        raise Failure("ten minutes of sound hold %d bytes of samples" % data)
+    peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    if peak_kib > 48 * 1024:
+        raise Failure("the game held %d KiB for a sound file of %d bytes" % (peak_kib, size))
+
+    # A signal ends the game at its next poll, with the sound so far in a whole WAV file.
+    write(os.path.join(work, "endless.txt"), "wait 300\nwait 100000000\n")
+    process = subprocess.Popen([program] + headless + ["endless.txt", "--sound-out", "endless.wav"],
+                               cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wait_for_growth(process, os.path.join(work, "endless.wav"), 1 << 20)
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=TIMEOUT)
+    expect("SIGTERM during the sound: exit status and messages", (status, process.stderr.read()), (0, b""))
+    riff, data, size = wav_sizes(os.path.join(work, "endless.wav"))
+    expect("SIGTERM during the sound: the WAV's sizes", (riff, data), (size - 8, size - 44))
 
 
 # --- limits: the file-size limit and a full device ------------------------------------------------
@@ -308,7 +400,7 @@ def check_signals(program, work):
 
 
 GROUPS = {"record": check_record, "limits": check_limits, "names": check_names, "pace": check_pace,
-          "signals": check_signals}
+          "signals": check_signals, "sound": check_sound}
 
 
 def main():
