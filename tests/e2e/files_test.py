@@ -365,6 +365,7 @@ def random_script(rng):
 
 
 def check_signals(program, work):
+    check_fifo_script(program, work)
     rng = random.Random(int(os.environ.get("QUADRAKE_SIGNAL_SEED", "11")))
     for round_number in range(9):
         sig = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP][round_number % 3]
@@ -397,6 +398,29 @@ def check_signals(program, work):
                           % (round_number, sig.name, sorted(k for k in played if played[k] != replayed.get(k))))
         if read(recording).splitlines()[1:] != read(os.path.join(folder, "again.txt")).splitlines()[1:]:
             raise Failure("round %d, %s: recording the replay gives other input" % (round_number, sig.name))
+
+
+def check_fifo_script(program, work):
+    """SIGTERM while the game waits for a FIFO script's writer: the program was ended, told so."""
+    fifo = os.path.join(work, "waiting.fifo")
+    os.mkfifo(fifo)
+    process = subprocess.Popen([program, "--headless", "--script", "waiting.fifo"], cwd=work,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    deadline = time.monotonic() + TIMEOUT
+    # Its signals taken (SIGTERM's bit in SigCgt) and asleep: waiting in the FIFO's open.
+    while True:
+        with open("/proc/%d/status" % process.pid) as status:
+            fields = dict(line.split(":", 1) for line in status if ":" in line)
+        if int(fields["SigCgt"], 16) >> (signal.SIGTERM - 1) & 1 and fields["State"].split()[0] == "S":
+            break
+        if time.monotonic() > deadline or process.poll() is not None:
+            raise Failure("the game did not wait for the FIFO's writer")
+        time.sleep(0.005)
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=TIMEOUT)
+    expect("SIGTERM while waiting for a FIFO script: exit status", status, 1)
+    expect_one_line(process.stderr.read().decode(),
+                    "quadrake: ended by a signal while waiting to read the script waiting.fifo")
 
 
 GROUPS = {"record": check_record, "limits": check_limits, "names": check_names, "pace": check_pace,
