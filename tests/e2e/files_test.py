@@ -9,7 +9,7 @@ comment; a pace whose pauses a recording cannot hold is refused; the sound track
 recording refuses, streams into its file and ends as a whole WAV file; SIGTERM, SIGINT and SIGHUP at
 random moments end the game at a poll, and the recording with its state replays to the same state.
 
-    files_test.py PROGRAM GROUP     GROUP: record, limits, names, pace, signals or sound
+    files_test.py PROGRAM GROUP     GROUP: record, limits, names, pace, signals, sound or order
 
 Exits 77 (skipped) where the machine does not allow a case (no /dev/full, no file-size limit).
 """
@@ -17,8 +17,10 @@ Exits 77 (skipped) where the machine does not allow a case (no /dev/full, no fil
 import json
 import os
 import random
+import re
 import resource
 import shlex
+import shutil
 import signal
 import stat
 import subprocess
@@ -227,6 +229,48 @@ def check_sound(program, work):
     expect("SIGTERM during the sound: the WAV's sizes", (riff, data), (size - 8, size - 44))
 
 
+# --- order: a file is on the disk before it takes its name ---------------------------------------
+
+SYSCALL = re.compile(r'^(?:\[pid +\d+\] |\d+ +)?(\w+)\((.*)\) += (-?\d+)')
+
+
+def check_order(program, work):
+    """Under strace: each temporary file is written, flushed (fsync) and closed before it is
+    renamed into place, for a screenshot, a state dump and a recording's final state."""
+    strace = shutil.which("strace")
+    if strace is None:
+        raise Skip("no strace here")
+    write(os.path.join(work, "writes.txt"), BATTLE + "screenshot shot.png\nstate dump.json\n")
+    trace = os.path.join(work, "trace.txt")
+    result = subprocess.run([strace, "-f", "-qq", "-o", trace,
+                             "-e", "trace=openat,close,fsync,fdatasync,rename,renameat,renameat2",
+                             program, "--headless", "--script", "writes.txt", "--record", "rec.txt"],
+                            cwd=work, capture_output=True, timeout=TIMEOUT)
+    expect("the writes under strace: exit status", result.returncode, 0)
+    events = []  # (call, the names it gives, its first argument), in order
+    with open(trace) as lines:
+        for line in lines:
+            match = SYSCALL.match(line)
+            if match and int(match.group(3)) >= 0:
+                call, args = match.group(1), match.group(2)
+                first = match.group(3) if call == "openat" else args.split(",")[0]
+                events.append((call, re.findall(r'"([^"]*)"', args), first))
+    placed = set()
+    for index, (call, names, _) in enumerate(events):
+        if not call.startswith("rename") or ".quadrake-" not in names[0]:
+            continue
+        made = max(i for i, (c, n, _) in enumerate(events[:index]) if c == "openat" and n and n[0] == names[0])
+        fd = events[made][2]
+        calls = [c for c, _, f in events[made + 1:index] if f == fd]
+        flushed = [i for i, c in enumerate(calls) if c in ("fsync", "fdatasync")]
+        if not flushed or "close" not in calls or calls.index("close") < flushed[0]:
+            raise Failure("%s took the name %s after %s, not after a flush and the close"
+                          % (names[0], names[1], calls))
+        placed.add(os.path.basename(names[1]))
+    expect("the files put in place from temporary files", sorted(placed),
+           ["dump.json", "rec.txt.state.json", "shot.png"])
+
+
 # --- limits: the file-size limit and a full device ------------------------------------------------
 
 def many_clicks(count):
@@ -424,7 +468,7 @@ def check_fifo_script(program, work):
 
 
 GROUPS = {"record": check_record, "limits": check_limits, "names": check_names, "pace": check_pace,
-          "signals": check_signals, "sound": check_sound}
+          "signals": check_signals, "sound": check_sound, "order": check_order}
 
 
 def main():
