@@ -242,11 +242,13 @@ def check_order(program, work):
         raise Skip("no strace here")
     write(os.path.join(work, "writes.txt"), BATTLE + "screenshot shot.png\nstate dump.json\n")
     trace = os.path.join(work, "trace.txt")
+    # A sanitized build's leak check cannot run under a tracer.
+    env = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
     result = subprocess.run([strace, "-f", "-qq", "-o", trace,
                              "-e", "trace=openat,close,fsync,fdatasync,rename,renameat,renameat2",
                              program, "--headless", "--script", "writes.txt", "--record", "rec.txt"],
-                            cwd=work, capture_output=True, timeout=TIMEOUT)
-    expect("the writes under strace: exit status", result.returncode, 0)
+                            cwd=work, capture_output=True, timeout=TIMEOUT, env=env)
+    expect("the writes under strace: exit status and messages", (result.returncode, result.stderr), (0, b""))
     events = []  # (call, the names it gives, its first argument), in order
     with open(trace) as lines:
         for line in lines:
