@@ -26,9 +26,11 @@ void CheckRead(const KeptSettingsRead& read, std::size_t length) {
     Require(read.object.is_object(), "a text read is an object");
     Require(read.problems.size() <= 7, "each problem is one of the game's fields");
     const KeptSettings& s = read.settings;
-    Require(!s.numPlayers || (*s.numPlayers >= kFewestPlayers && *s.numPlayers <= MaxPlayers), "numPlayers in range");
+    Require(!s.numPlayers || (*s.numPlayers >= kFewestPlayers && *s.numPlayers <= MaxPlayers),
+            "numPlayers in range");
     Require(!s.gravity || (*s.gravity >= kLeastGravity && *s.gravity <= kMostGravity), "gravity in range");
-    Require(!s.erosionFactor || (*s.erosionFactor >= kLeastErosionFactor && *s.erosionFactor <= kMostErosionFactor),
+    Require(!s.erosionFactor ||
+                (*s.erosionFactor >= kLeastErosionFactor && *s.erosionFactor <= kMostErosionFactor),
             "erosionFactor in range");
     Require(!s.matchLength || (*s.matchLength >= kShortestMatch && *s.matchLength <= kLongestMatch),
             "matchLength in range");
