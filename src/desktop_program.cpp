@@ -1,5 +1,6 @@
 #include "desktop_program.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -10,7 +11,6 @@
 #include "headless/program_signals.h"
 #include "headless/script_files.h"
 #include "json/state_dump.h"
-#include "output/wav_writer.h"
 #include "replay/script_player.h"
 #include "settings/settings_place.h"
 #include "sound/effects.h"
@@ -79,21 +79,30 @@ std::unique_ptr<SettingsStore> DesktopProgram::KeptSettingsStore() const {
     return std::make_unique<SettingsFile>(*path);
 }
 
+int DesktopProgram::OpenOutputs(const Options& options, std::vector<RunOutput>& outputs) {
+    if (!options.soundOut) return 0;
+    soundFile_.emplace(*options.soundOut, options.script, outputs, kSampleRate);
+    if (soundFile_->Opened().Failed()) return Report(soundFile_->Opened());
+    outputs.push_back({*options.soundOut, "the sound track"});
+    return 0;
+}
+
 std::unique_ptr<Host> DesktopProgram::OpenHost(const Options& options, std::optional<Script> script,
                                                Machine& machine, Game& game) {
     const StateWriter writeState = [&game, &machine] { return StateWithInput(game, machine.inputState); };
     std::unique_ptr<Host> host = ScreenHost(options, std::move(script), machine, writeState);
-    if (!options.soundOut) return host;
-    soundOut_ = options.soundOut;
-    auto track = std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100));
+    if (!soundFile_) return host;
+    auto track = std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100),
+                                                  *soundFile_);
     soundTrack_ = track.get();
     return track;
 }
 
 int DesktopProgram::Finish() {
     if (!soundTrack_) return 0;
-    const std::string wav = WavBytes(soundTrack_->Finish(), kSampleRate);
-    return Report(WriteWholeFile(*soundOut_, wav, "sound"));
+    // The track rings out into the file before it is closed.
+    const int rungOut = soundTrack_->Finish();
+    return std::max(rungOut, Report(soundFile_->Close()));
 }
 
 }  // namespace quadrake

@@ -3,6 +3,7 @@
 // of --sound-out, the menu font's and the window module's places, the kept settings' file.
 
 #include "app/program.h"
+#include "headless/sound_file.h"
 #include "headless/sound_track_host.h"
 
 namespace quadrake {
@@ -12,12 +13,13 @@ public:
     void Prepare(const Options& options) override;
     std::filesystem::path DataDir() const override;
     std::unique_ptr<SettingsStore> KeptSettingsStore() const override;
+    int OpenOutputs(const Options& options, std::vector<RunOutput>& outputs) override;
     std::unique_ptr<Host> OpenHost(const Options& options, std::optional<Script> script, Machine& machine,
                                    Game& game) override;
     int Finish() override;
 
 private:
-    std::optional<std::string> soundOut_;
+    std::optional<SoundFile> soundFile_;  // the file of --sound-out
     SoundTrackHost* soundTrack_ = nullptr;
 };
 

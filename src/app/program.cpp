@@ -67,7 +67,7 @@ int FinishRecording(RecordingFile& file, RecordingHost& recorder, const Game& ga
     // A recording that stopped short replays to another state than the game's last.
     if (status != 0 || !file.StatePath()) return status;
     const std::string state = StateText(StateWithInput(game, machine.inputState));
-    return Report(WriteWholeFile(*file.StatePath(), state, "final state"));
+    return Report(WriteWholeFile(*file.StatePath(), state, "final state", Replacing::NoFile));
 }
 
 // The game on the host, from its first frame to its end; the exit status.
@@ -128,10 +128,16 @@ int LoadAndRun(const Options& options, ProgramHost& host) {
     }
     // Opened before anything runs, so that a refused name ends the program before it starts.
     std::optional<RecordingFile> recording;
+    std::vector<RunOutput> outputs;
     if (options.record) {
         recording.emplace(*options.record, options.script);
         if (recording->Opened().Failed()) return Report(recording->Opened());
+        outputs.push_back({*options.record, "the recording"});
+        if (recording->StatePath())
+            outputs.push_back({*recording->StatePath(), "the recording's final state"});
     }
+    if (const int status = host.OpenOutputs(options, outputs); status != 0) return status;
+    if (script) CheckScriptWrites(*script, outputs);
     return Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr, host);
 }
 
@@ -163,7 +169,7 @@ int PlayProgram(int argc, const char* const* argv, ProgramHost& host) {
     } catch (const ScriptError& error) {
         std::cerr << error.what() << '\n';
         return kUsageStatus;
-    } catch (const RecordingRefused& refused) {
+    } catch (const OutputRefused& refused) {
         std::cerr << "quadrake: " << refused.what() << '\n';
         return kUsageStatus;
     } catch (const ProgramRefused& refused) {

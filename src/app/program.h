@@ -9,10 +9,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "machine/host.h"
 #include "machine/machine.h"
+#include "replay/run_outputs.h"
 #include "replay/script.h"
 #include "settings/settings_store.h"
 #include "state/game.h"
@@ -40,6 +42,10 @@ public:
     virtual std::filesystem::path DataDir() const = 0;
     // Where extras mode keeps the menu's settings between runs; none when there is no such place.
     virtual std::unique_ptr<SettingsStore> KeptSettingsStore() const = 0;
+    // Opens the files of the host's own that the run writes as it goes (the desktop's sound
+    // track) before the game starts, each refused as a recording is (OutputRefused) and then
+    // added to outputs, which holds those opened before. 0, or the exit status of one that failed.
+    virtual int OpenOutputs(const Options& options, std::vector<RunOutput>& outputs) = 0;
     // The host that shows the game and feeds it input, playing the script when one is given.
     // Throws ProgramRefused when it cannot be opened.
     virtual std::unique_ptr<Host> OpenHost(const Options& options, std::optional<Script> script,

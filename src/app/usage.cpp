@@ -6,7 +6,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: quadrake [--headless] [--script FILE] [--seed SECONDS] [--pace FACTOR] [--record FILE] "
-    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST]] [--sound | --mute] "
+    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST] [--mute]] [--sound] "
     "[--volume PERCENT] [--sound-out FILE] [--help] [--version]\n";
 
 constexpr const char* kOptionsHelp =
@@ -29,10 +29,11 @@ constexpr const char* kOptionsHelp =
     "  --players LIST   with --extras: the players' types at start, player 1 first, two to four of\n"
     "                   human, easy, fair and sharp separated by commas (for example human,sharp)\n"
     "  --sound          the sounds of extras mode in the classic game\n"
-    "  --mute           extras mode without its sounds\n"
+    "  --mute           with --extras: extras mode without its sounds\n"
     "  --volume PERCENT the master volume of the sounds, 0 to 100 (default 80)\n"
     "  --sound-out FILE with --headless: write the whole game's sound as it would have played\n"
-    "                   into FILE, a WAV file (16-bit, mono, 44100 Hz)\n"
+    "                   into FILE, a WAV file (16-bit, mono, 44100 Hz) as the game goes; FILE\n"
+    "                   must be new, and the WAV format holds at most 4 GiB (13.5 hours)\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"

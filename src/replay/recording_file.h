@@ -12,16 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "replay/recorder.h"
 #include "files/file_write.h"
+#include "replay/recorder.h"
+#include "replay/run_outputs.h"
 
 namespace quadrake {
 
 // A recording refused before the game starts: its name, or the name of its final state, is
 // taken (a recording never overwrites a file), or it is the script being played.
-class RecordingRefused : public std::runtime_error {
+class RecordingRefused : public OutputRefused {
 public:
-    using std::runtime_error::runtime_error;
+    using OutputRefused::OutputRefused;
 };
 
 class RecordingFile : public RecordingOutput {

@@ -216,9 +216,11 @@ Script ParseScript(std::string_view text, const std::string& fileName) {
 Script LoadScript(const std::string& path) {
     // A script may come from a pipe or a device too (--script <(...)), read as it comes.
     const FileRead file = ReadFile(path, kLongestScriptBytes, FileKinds::Any);
-    if (file.longer) {
-        throw ScriptError(ShownName(path) + ": " + file.reason + ", the longest script read");
+    // Only the ending signals interrupt a wait of the program's.
+    if (file.interrupted) {
+        throw ScriptWaitEnded("ended by a signal while waiting to read the script " + ShownName(path));
     }
+    if (file.longer) throw ScriptError(ShownName(path) + ": " + file.reason + ", the longest script read");
     if (!file.reason.empty()) throw ScriptError(ShownName(path) + ": " + file.reason);
     return ParseScript(file.bytes, path);
 }

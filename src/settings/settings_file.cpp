@@ -34,7 +34,8 @@ StoredSettings SettingsFile::Read() {
 
 std::string SettingsFile::Write(const std::string& text) {
     std::string reason = MakeFolder(path_.parent_path());
-    if (reason.empty()) reason = WriteWholeFile(path_.string(), text, "kept settings").reason;
+    if (reason.empty())
+        reason = WriteWholeFile(path_.string(), text, "kept settings", Replacing::OwnFile).reason;
     return reason;
 }
 

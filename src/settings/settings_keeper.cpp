@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/file_write.h"
 #include "files/shown_text.h"
@@ -16,22 +17,37 @@ namespace {
 // it knows, so a later version that only adds fields needs no new number.
 constexpr int kSettingsVersion = 1;
 
+// The text as the game writes it: one field a line, each value as short as JSON writes it, so
+// that it is never much longer than the text it was read from.
+std::string SettingsFileText(const nlohmann::json& object) {
+    std::string text = "{";
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        text += (field == object.begin() ? "\n    " : ",\n    ") + nlohmann::json(field.key()).dump() + ": " +
+                field.value().dump();
+    }
+    return text + "\n}\n";
+}
+
 }  // namespace
 
 SettingsKeeper::SettingsKeeper(std::unique_ptr<SettingsStore> store) : store_(std::move(store)) {
     const StoredSettings file = store_->Read();
     if (file.missing) return;
-    std::string problems = file.reason;
-    if (problems.empty()) {
+    std::vector<std::string> problems{file.reason};
+    bool wholeIgnored = true;
+    if (file.reason.empty()) {
         KeptSettingsRead read = ReadKeptSettings(file.text);
         kept_ = read.settings;
         object_ = std::move(read.object);
-        for (const std::string& problem : read.problems) problems += (problems.empty() ? "" : "; ") + problem;
+        problems = std::move(read.problems);
+        wholeIgnored = read.wholeIgnored;
     }
-    if (!problems.empty()) {
-        std::cerr << "quadrake: " << ShownName(store_->Name()) << ": kept settings ignored: " << problems
-                  << '\n';
-    }
+    if (problems.empty()) return;
+    std::string told;
+    for (const std::string& problem : problems) told += (told.empty() ? "" : "; ") + problem;
+    std::cerr << "quadrake: " << ShownName(store_->Name())
+              << (wholeIgnored ? ": kept settings ignored: " : ": the game's own value taken where ") << told
+              << '\n';
 }
 
 void SettingsKeeper::Keep(const KeptSettings& settings) {
@@ -39,7 +55,18 @@ void SettingsKeeper::Keep(const KeptSettings& settings) {
     nlohmann::json object = object_;
     object.update(KeptSettingsJson(settings));
     if (!object.contains("version")) object["version"] = kSettingsVersion;
-    const FileWrite write{store_->Name(), "kept settings", store_->Write(object.dump(4) + "\n")};
+    std::string text = SettingsFileText(object);
+    // Never longer than the game reads back: the fields of a later version give way.
+    if (text.size() > kLongestSettingsBytes) {
+        object = KeptSettingsJson(settings);
+        object["version"] = kSettingsVersion;
+        text = SettingsFileText(object);
+        std::cerr << "quadrake: " << ShownName(store_->Name())
+                  << ": the fields this version does not know are left out: with them the file would be "
+                     "longer than "
+                  << kLongestSettingsBytes << " bytes\n";
+    }
+    const FileWrite write{store_->Name(), "kept settings", store_->Write(text)};
     if (Report(write) != 0) {
         failed_ = true;
         return;

@@ -11,6 +11,7 @@ public:
     void Prepare(const Options& options) override;
     std::filesystem::path DataDir() const override { return {}; }
     std::unique_ptr<SettingsStore> KeptSettingsStore() const override;
+    int OpenOutputs(const Options& /*options*/, std::vector<RunOutput>& /*outputs*/) override { return 0; }
     std::unique_ptr<Host> OpenHost(const Options& options, std::optional<Script> script, Machine& machine,
                                    Game& game) override;
     int Finish() override { return 0; }

@@ -3,10 +3,10 @@
 // way the program's end becomes the exit status.
 
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +64,7 @@ public:
         ++storesAsked;
         return std::make_unique<MemoryStore>(stored, written);
     }
+    int OpenOutputs(const Options& /*options*/, std::vector<RunOutput>& /*outputs*/) override { return 0; }
     std::unique_ptr<Host> OpenHost(const Options& /*options*/, std::optional<Script> script,
                                    Machine& /*machine*/, Game& game) override {
         if (refuseHost) throw ProgramRefused("no screen here", 1);

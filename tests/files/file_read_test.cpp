@@ -27,42 +27,42 @@ TEST(FileRead, EachKindOfFileGivesItsBytesOrTheReason) {
         FileRead expected;
     };
     const Case cases[] = {
-        {"a file", text, 6, FileKinds::RegularOnly, {false, true, "abcdef", false, ""}},
+        {"a file", text, 6, FileKinds::RegularOnly, {false, true, "abcdef", false, false, ""}},
         {"a file longer than the limit",
          text,
          4,
          FileKinds::RegularOnly,
-         {false, true, "abcd", true, "longer than 4 bytes"}},
+         {false, true, "abcd", true, false, "longer than 4 bytes"}},
         {"no such file",
          (dir.Path() / "none").string(),
          6,
          FileKinds::Any,
-         {true, false, "", false, "No such file or directory"}},
+         {true, false, "", false, false, "No such file or directory"}},
         {"a folder, regular files only",
          dir.Path().string(),
          6,
          FileKinds::RegularOnly,
-         {false, false, "", false, "not a regular file"}},
+         {false, false, "", false, false, "not a regular file"}},
         {"a folder, any file",
          dir.Path().string(),
          6,
          FileKinds::Any,
-         {false, true, "", false, "Is a directory"}},
+         {false, true, "", false, false, "Is a directory"}},
         {"a FIFO without a writer, passed over at once",
          fifo,
          6,
          FileKinds::RegularOnly,
-         {false, false, "", false, "not a regular file"}},
+         {false, false, "", false, false, "not a regular file"}},
         {"a device without end, up to the limit",
          "/dev/zero",
          5,
          FileKinds::Any,
-         {false, true, std::string(5, '\0'), true, "longer than 5 bytes"}},
+         {false, true, std::string(5, '\0'), true, false, "longer than 5 bytes"}},
         {"a device, regular files only",
          "/dev/zero",
          5,
          FileKinds::RegularOnly,
-         {false, false, "", false, "not a regular file"}},
+         {false, false, "", false, false, "not a regular file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +71,7 @@ TEST(FileRead, EachKindOfFileGivesItsBytesOrTheReason) {
         EXPECT_EQ(read.opened, c.expected.opened);
         EXPECT_EQ(read.bytes, c.expected.bytes);
         EXPECT_EQ(read.longer, c.expected.longer);
+        EXPECT_EQ(read.interrupted, c.expected.interrupted);
         EXPECT_EQ(read.reason, c.expected.reason);
     }
 }
