@@ -1,4 +1,5 @@
 #include "target_practice.h"
+#include "extras/extras_variant.h"
 
 #include <algorithm>
 #include <ctime>
@@ -29,9 +30,9 @@ PracticeBattle PlayTargetPractice(float type, double seed) {
     BenchMachine bench({}, 0);
     Game& game = bench.game;
     game.seed = seed;
-    game.extras.on = true;
     game.extras.startingTypes = {type, kHumanType};
-    StartUp(game);
+    ExtrasVariant extras;
+    StartUp(game, extras);
     game.screen.SetScreenMode(kBattleMode);
     PrepareBattlefield(game);
     game.viewWindow = {-17, -8, 39, 19};

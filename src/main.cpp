@@ -16,6 +16,7 @@
 #include <CLI/CLI.hpp>
 
 #include "command_line.h"
+#include "extras/extras_variant.h"
 #include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "headless/headless_host.h"
@@ -26,6 +27,7 @@
 #include "headless/script_player.h"
 #include "headless/sound_track_host.h"
 #include "machine/machine.h"
+#include "output/extras_dump.h"
 #include "output/file_write.h"
 #include "output/shown_text.h"
 #include "output/state_dump.h"
@@ -160,7 +162,6 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
         RecordingFile* recordingFile) {
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
-    game.extras.on = options.extras;
     game.extras.startingTypes = options.playerTypes;
     game.extras.sound = options.SoundOn();
     game.extras.kept = startingSettings;
@@ -169,7 +170,11 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
         game.extras.kept = keeper->Kept();
         machine.services.OnMenuLeft([&] { keeper->Keep(KeptSettingsOf(game)); });
     }
-    const StateWriter writeState = [&] { return StateWithInput(game, machine.inputState); };
+    const StateWriter writeState = [&] {
+        nlohmann::json state = StateWithInput(game, machine.inputState);
+        if (options.extras) state["extras"] = ExtrasDump(game.extras);
+        return state;
+    };
 
     std::unique_ptr<Host> host;
     try {
@@ -211,7 +216,9 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
 
     int status = 0;
     try {
-        RunProgram(game);
+        Variant classic;
+        ExtrasVariant extras;
+        RunProgram(game, options.extras ? extras : static_cast<Variant&>(classic));
     } catch (const ProgramEnd& end) {
         status = end.status;
     }
@@ -264,9 +271,9 @@ int main(int argc, char** argv) {
                 return kUsageStatus;
             }
             if (options.extras && recorded == RecordedIn::ClassicGame) {
-                std::cerr
-                    << "quadrake: " << ShownName(*options.script)
-                    << " was recorded in the classic game: replay it without --extras, as its first line says\n";
+                std::cerr << "quadrake: " << ShownName(*options.script)
+                          << " was recorded in the classic game: replay it without --extras, as its first "
+                             "line says\n";
                 return kUsageStatus;
             }
             startingSettings = ScriptSettings(*script, options);

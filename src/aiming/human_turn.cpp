@@ -60,7 +60,7 @@ void HumanTurn(Game& game, TurnKeys keys) {
         players.rotation[p] = RotationOf(aim.aimMouseX[p]);
 
         const std::string key = input.PollKey();
-        // extras: keys that steer, fire or leave, before the mouse is read
+        // The keys handed on (a variant's steering) come before the mouse is read.
         const bool keyEndsTurn = keys != nullptr && keys(game, p, key);
         const MousePosition mouse = input.MouseRead();
         aim.aimMouseY[p] = static_cast<std::int16_t>(mouse.y);

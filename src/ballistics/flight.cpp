@@ -29,7 +29,7 @@ void FlyMissile(Game& game) {
     missile.vy = path.velocity.vy;
     missile.vz = path.velocity.vz;
 
-    CueSound(game, SoundEffect::Launch);  // extras: sound
+    CueSound(game, SoundEffect::Launch);
     float& t = missile.t;
     t = 0;
     for (;;) {
@@ -39,20 +39,20 @@ void FlyMissile(Game& game) {
         missile.position[3] = step.z;
         if (step.end == StepEnd::Lost) {
             game.round.missileLost = Yes;
-            CueSound(game, SoundEffect::FlightOver);  // extras: sound
+            CueSound(game, SoundEffect::FlightOver);
             return;
         }
-        CueSound(game, SoundEffect::Flight, step.z);  // extras: sound
+        CueSound(game, SoundEffect::Flight, step.z);
         DrawWorldDot(game, step.x, step.y, step.z, game.settings.missileColour[p], DotStyle::MissileHead);
         if (step.end == StepEnd::Landed) break;
     }
 
-    CueSound(game, SoundEffect::FlightOver);  // extras: sound
+    CueSound(game, SoundEffect::FlightOver);
     ShowImpactReadout(game);
     // A landing exactly 1 away shows the hit's explosion, though the turn cycle does not count it.
     if (game.round.missileLost == No) {
         const BlastKind kind = game.round.impactDistance > 1 ? BlastKind::Miss : BlastKind::Hit;
-        CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);  // extras: sound
+        CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);
         DrawBlast(game, kind);
     }
 }

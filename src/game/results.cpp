@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "extras/match_results.h"
-#include "extras/waiting_keys.h"
 #include "menus/page_conventions.h"
 #include "state/sound_cues.h"
 #include "ui/buttons.h"
@@ -25,7 +23,7 @@ std::string PlayerName(int player) { return "PLAYER " + NumberText(static_cast<f
 
 }  // namespace
 
-void ShowResults(Game& game) {
+void ShowResults(Game& game, Variant& variant) {
     game.services.SetStatus("results");
     Screen& screen = game.screen;
     screen.SetScreenMode(kMenuMode);
@@ -52,21 +50,19 @@ void ShowResults(Game& game) {
         DrawResultText(game, PlayerName(player), 200, 70, ToInt(game.settings.missileColour[index]));
     }
 
-    if (game.extras.on) DrawMatchResults(game);  // extras: the match's table and winner
-    CueSound(game, SoundEffect::Fanfare);        // extras: sound
+    variant.DrawResults(game);
+    CueSound(game, SoundEffect::Fanfare);
     ClearButtons(game);
     AddButton(game, "OK", 205, 120, 20, 15, ButtonLook::Raised, TextStyle::Shadow, kOkId);
     // Only OK leaves this screen; Esc, T and clicks elsewhere are answered by waiting again.
-    // extras: Enter is OK, but only once the results show.
-    if (game.extras.on) ForgetWaitingKeys(game);
-    const int enterId = game.extras.on ? kOkId : 0;
+    const int enterId = variant.EnterChooses(game, kOkId);
     float choice = 0;
     do {
         game.input.MouseShow();
         choice = RunDialog(game, DialogMode::Buttons, nullptr, enterId);
         game.input.MouseHide();
     } while (choice != kOkId);
-    CueSound(game, SoundEffect::Click);  // extras: sound
+    CueSound(game, SoundEffect::Click);
 
     screen.ClearScreen();
     ClearButtons(game);

@@ -1,14 +1,9 @@
 #include "game/turn_cycle.h"
 
+#include <array>
 #include <string>
 
-#include "aiming/human_turn.h"
 #include "ballistics/flight.h"
-#include "extras/computer_player.h"
-#include "extras/computer_turn.h"
-#include "extras/keyboard_aim.h"
-#include "extras/readable_battle.h"
-#include "extras/shot_readout.h"
 #include "state/sound_cues.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
@@ -17,7 +12,8 @@ namespace quadrake {
 
 namespace {
 
-constexpr float kHumanPlayer = 1;
+// Each player's controller for the battle, by player number; element 0 is never used.
+using Seats = std::array<Seat*, MaxPlayers + 1>;
 
 int PlayersInPlay(const Game& game) {
     int count = 0;
@@ -28,7 +24,7 @@ int PlayersInPlay(const Game& game) {
 
 // The scene of a battle: terrain, then the blocks that hold the bare terrain behind each
 // player, then the markers and the domes over it.
-void DrawScene(Game& game) {
+void DrawScene(Game& game, const Seats& seats) {
     game.viewWindow = {-17, -8, 39, 19};
     game.screen.SetWorldWindow(game.viewWindow.left, game.viewWindow.bottom, game.viewWindow.right,
                                game.viewWindow.top, false);
@@ -38,7 +34,7 @@ void DrawScene(Game& game) {
     DrawMarkers(game);
     float& p = game.round.currentPlayer;
     for (p = 1; p <= game.settings.numPlayers; p += 1)
-        if (game.settings.playerType[ToInt(p)] == kHumanPlayer) DrawDome(game, ToInt(p));
+        if (seats[static_cast<std::size_t>(ToInt(p))]->UnderDome()) DrawDome(game, ToInt(p));
 }
 
 // A landing less than one unit from the nearest player in play knocks that player out, the
@@ -47,16 +43,18 @@ bool ApplyHit(Game& game, int shooter) {
     const int victim = ToInt(game.round.nearestPlayer);
     if (victim != shooter) game.players.score[shooter] += 1;
     game.players.state[victim] = KnockedOut;
-    CueSound(game, SoundEffect::KnockOut);  // extras: sound
+    CueSound(game, SoundEffect::KnockOut);
     return PlayersInPlay(game) == 1;
 }
 
 }  // namespace
 
-void PlayRound(Game& game) {
-    DrawScene(game);
-    if (game.extras.on) ForgetTheWind(game);      // extras: a new battle, a wind the computers do not know
-    if (game.extras.on) DrawReadableScene(game);  // extras: the wind shown, the players told apart
+bool PlayRound(Game& game, Variant& variant) {
+    Seats seats{};
+    for (int player = 1; player <= ToInt(game.settings.numPlayers); ++player)
+        seats[static_cast<std::size_t>(player)] = &variant.SeatOf(game, player);
+    DrawScene(game, seats);
+    variant.StartBattle(game);
     RoundState& round = game.round;
     round.roundOver = No;
     while (round.roundOver != Yes) {
@@ -65,19 +63,15 @@ void PlayRound(Game& game) {
             const int shooter = ToInt(p);
             if (game.players.state[shooter] == KnockedOut) continue;
             round.missileLost = No;
-            const bool human = game.settings.playerType[shooter] == kHumanPlayer;
-            if (game.extras.on) StartReadableTurn(game, shooter);  // extras: the player to move marked
-            if (human) {
-                HumanTurn(game, game.extras.on ? SteerByKey : nullptr);  // extras: keyboard steering
-                if (game.extras.leavingBattle) return;  // extras: the players left the battle
-            } else {
-                ComputerTurn(game);  // extras: only extras mode has players of other types
-            }
+            variant.StartTurn(game, shooter);
+            Seat& seat = *seats[static_cast<std::size_t>(shooter)];
+            seat.TakeTurn(game, shooter);
+            if (variant.LeavesBattle(game)) return false;
             game.services.SetStatus("player " + std::to_string(shooter) + " fires");
             FlyMissile(game);
-            if (!human) LearnFromShot(game, shooter);  // extras: where the computer's shot came down
+            seat.SawLanding(game, shooter);
             const bool hit = round.missileLost != Yes && round.impactDistance < 1;
-            if (game.extras.on) ReadShot(game, shooter, hit);  // extras: the landing and what it did
+            variant.ShotLanded(game, shooter, hit);
             if (hit && ApplyHit(game, shooter)) {
                 // The battle is over at once: the players after the shooter get no turn.
                 round.roundOver = Yes;
@@ -85,6 +79,7 @@ void PlayRound(Game& game) {
             }
         }
     }
+    return true;
 }
 
 }  // namespace quadrake

@@ -1,9 +1,8 @@
 #pragma once
-// What extras mode adds to the game's records. In the classic game `on` stays false and nothing
-// here is read or written but `sound`, which --sound turns on there too.
+// What extras mode adds to the game's records. The classic game reads and writes nothing here but
+// `sound`, which --sound turns on there too.
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -45,8 +44,6 @@ struct BattleMarks {
 
 // A step arrow of the menus held down: which one, and when its next step is due on the game clock.
 struct ArrowHold {
-    // The ids 1 to 100 of the ButtonTable that are step arrows, as the pages registered them.
-    std::bitset<101> stepArrows;
     int id = 0;             // the arrow held, 0 when none
     double due = 0;         // seconds of the game clock
     bool repeated = false;  // this hold has stepped already, so its release makes no step
@@ -61,7 +58,6 @@ struct MatchRecord {
 };
 
 struct ExtrasState {
-    bool on = false;
     // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
     // --sound in the classic game.
     bool sound = false;

@@ -5,6 +5,7 @@
 // in play) and -2 (no, knocked out).
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -119,6 +120,8 @@ struct ButtonTable {
     std::array<std::int16_t, kMaxButtonId + 1> y1{};
     std::array<std::int16_t, kMaxButtonId + 1> y2{};
     std::array<std::int16_t, kMaxButtonId + 1> plain{};
+    // The ids that are the menu pages' step arrows, which a variant may repeat while held.
+    std::bitset<kMaxButtonId + 1> stepArrow{};
 };
 
 inline constexpr int kFirstGlyph = 33;

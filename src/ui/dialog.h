@@ -25,7 +25,7 @@ enum class DialogMode {
 using HeldButton = bool (*)(Game& game, int heldId);
 
 // Waits for a chosen id, Esc (EscapeResult) or T (TKeyResult); a pressed button looks sunken
-// while it is held. enterId, when not 0, is the id Enter chooses (extras mode: START in the menu,
+// while it is held. enterId, when not 0, is the id Enter chooses (a variant's: START in the menu,
 // OK on the results); the classic game ignores Enter. Reads buttons, ButtonCount; uses screen, input.
 float RunDialog(Game& game, DialogMode mode, HeldButton held = nullptr, int enterId = 0);
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "extras/extras_variant.h"
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "headless/headless_host.h"
@@ -50,7 +51,7 @@ private:
     HeadlessHost inner_;
 };
 
-// A whole machine with extras mode on; the player types as --players would give them.
+// A whole machine for extras mode, with its variant; the player types as --players would give them.
 struct ExtrasMachine {
     explicit ExtrasMachine(const std::string& script, double pace = 0, std::vector<float> types = {})
         : machine(pace) {
@@ -59,12 +60,12 @@ struct ExtrasMachine {
                                                       machine.inputState, [] { return nlohmann::json{}; }));
         host = noting.get();
         machine.Attach(std::move(noting));
-        game.extras.on = true;
         game.extras.startingTypes = std::move(types);
     }
 
     Machine machine;
     Game game{machine};
+    ExtrasVariant variant;
     NotingHost* host = nullptr;  // attached to the machine
 };
 
@@ -76,7 +77,7 @@ struct ComputerBattle {
     ComputerBattle(float type, double seed, double pace = 0) : extras("", pace, {type, kHumanType}) {
         Game& game = extras.game;
         game.seed = seed;
-        StartUp(game);
+        StartUp(game, extras.variant);
         game.screen.SetScreenMode(kBattleMode);
         PrepareBattlefield(game);
         game.viewWindow = {-17, -8, 39, 19};

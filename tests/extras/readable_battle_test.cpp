@@ -12,6 +12,7 @@
 #include "extras/shot_readout.h"
 #include "extras/wind_display.h"
 #include "game/game_cycle.h"
+#include "output/extras_dump.h"
 #include "output/state_dump.h"
 #include "support/cell_text.h"
 #include "support/golden.h"
@@ -21,11 +22,12 @@ namespace quadrake::testing {
 namespace {
 
 // The program run on seed 2024 with the built font, until the script has run out.
-void RunUntilTheScriptEnds(Game& game) {
+void RunUntilTheScriptEnds(ExtrasMachine& m) {
+    Game& game = m.game;
     game.seed = 2024;
     game.programDir = BuiltProgramDir();
     try {
-        RunProgram(game);
+        RunProgram(game, m.variant);
     } catch (const ProgramEnd&) {
     }
 }
@@ -88,12 +90,12 @@ TEST(ReadableBattleTest, TheReadOutsNameTheNearestPlayerTheKnockOutAndALostShot)
 
 TEST(ReadableBattleTest, AfterAShotItsLandingStaysCrossedAndTheNextPlayerIsBoxed) {
     ExtrasMachine m(kThreePlayers + kFirstShot, 1);
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     const CellText cells;
     EXPECT_EQ(cells.Row(m.game.screen, 1, 56, 25), "Wind      .58            ");
     EXPECT_EQ(cells.Row(m.game.screen, 2, 56, 25), "Towards   30             ");
     EXPECT_EQ(cells.Row(m.game.screen, 5, 1, 32), "NEAREST: PLAYER 2  2.729        ");
-    const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
+    const nlohmann::json marks = ExtrasDump(m.game.extras)["marks"];
     EXPECT_EQ(marks["markedPlayer"], 2);
     EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[true, false, false, false]"));
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_after_a_shot");
@@ -101,9 +103,9 @@ TEST(ReadableBattleTest, AfterAShotItsLandingStaysCrossedAndTheNextPlayerIsBoxed
 
 TEST(ReadableBattleTest, APlayersCrossIsTakenOffAtHisNextTurn) {
     ExtrasMachine m(kThreePlayers + kFirstShot + kSecondShot + kThirdShot, 1);
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     ASSERT_EQ(m.game.round.currentPlayer, 1);
-    const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
+    const nlohmann::json marks = ExtrasDump(m.game.extras)["marks"];
     EXPECT_EQ(marks["markedPlayer"], 1);
     EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[false, true, true, false]"));
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_next_round");
@@ -126,11 +128,11 @@ TEST(ReadableBattleTest, AKnockOutIsToldInTheRowUnderTheNearestPlayer) {
     for (int step = 0; step < 150; ++step) script += "key -\n";
     script += "click 337 346\nwait 30000\n";
     ExtrasMachine m(script, 1);
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     ASSERT_EQ(m.game.players.state[1], KnockedOut);
     const CellText cells;
     EXPECT_EQ(cells.Row(m.game.screen, 6, 1, 32), "PLAYER 1 KNOCKED HIMSELF OUT    ");
-    EXPECT_EQ(StateDump(m.game)["extras"]["marks"]["markedPlayer"], 2);
+    EXPECT_EQ(ExtrasDump(m.game.extras)["marks"]["markedPlayer"], 2);
     // His marker, dome and number are gone with the blast; his cross stays where he landed.
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_knock_out");
 }
@@ -153,7 +155,7 @@ TEST(ReadableBattleTest, EachPlayersMarkerIsInHisColourTheDarkGreyLighter) {
 
 TEST(ReadableBattleTest, TheAboutPageListsTheControls) {
     ExtrasMachine m("wait 300\nclick 130 105\nwait 300\n", 1);
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     ExpectScreenMatchesGolden(m.game.screen, "extras/menu_about");
 }
 

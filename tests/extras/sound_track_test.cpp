@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "extras/extras_variant.h"
 #include "game/game_cycle.h"
 #include "headless/headless_host.h"
 #include "headless/script.h"
@@ -57,12 +58,11 @@ struct SoundGame {
         auto track = std::make_unique<SoundTrackHost>(std::move(log), kDefaultVolume);
         soundTrack = track.get();
         machine.Attach(std::move(track));
-        game.extras.on = true;
         game.extras.sound = true;
         game.extras.startingTypes = {kEasyType, kFairType};
         game.seed = 1;
         try {
-            RunProgram(game);
+            RunProgram(game, extras);
         } catch (const ProgramEnd&) {
         }
         samples = soundTrack->Finish();
@@ -70,6 +70,7 @@ struct SoundGame {
 
     Machine machine{1};
     Game game{machine};
+    ExtrasVariant extras;
     CueLogHost* cueLog = nullptr;
     SoundTrackHost* soundTrack = nullptr;
     std::vector<std::int16_t> samples;
@@ -224,11 +225,11 @@ TEST(SoundTrackTest, AGameWithoutSoundIsSilent) {
         kDefaultVolume);
     SoundTrackHost* soundTrack = track.get();
     machine.Attach(std::move(track));
-    game.extras.on = true;
     game.extras.startingTypes = {kSharpType, kFairType};
     game.seed = 3;
+    ExtrasVariant extras;
     try {
-        RunProgram(game);
+        RunProgram(game, extras);
     } catch (const ProgramEnd&) {
     }
     const std::vector<std::int16_t> samples = soundTrack->Finish();

@@ -10,6 +10,7 @@
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
+#include "game/variant.h"
 #include "headless/script.h"
 #include "machine/host.h"
 #include "support/golden.h"
@@ -55,7 +56,8 @@ struct Position {
 struct FlatBattle {
     FlatBattle(const std::vector<Position>& positions, const std::vector<Shot>& shots)
         : machine(BattleScript(shots), 0), game(*machine.game) {
-        StartUp(game);
+        Variant classic;
+        StartUp(game, classic);
         game.services.SeedRandom(97531);
         game.settings.numPlayers = static_cast<float>(positions.size());
         PrepareBattlefield(game);
@@ -88,12 +90,13 @@ constexpr float Out = KnockedOut;
 TEST(TurnCycleTest, PlayerOneHittingItselfEndsATwoPlayerGameWithBothScoresZero) {
     TestMachine m("wait 1\npress\nrelease\n", 0);
     Game& game = *m.game;
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
     game.services.SeedRandom(2024);
     PrepareBattlefield(game);
     m.screen.SetScreenMode(kBattleMode);
     game.players.power[1] = 0;
-    ASSERT_NO_THROW(PlayRound(game));
+    ASSERT_NO_THROW(PlayRound(game, classic));
     EXPECT_EQ(game.players.state[1], Out);
     EXPECT_EQ(game.players.state[2], In);
     EXPECT_EQ(game.players.score[1], 0);
@@ -105,7 +108,8 @@ TEST(TurnCycleTest, KnockedOutPlayersLoseTheirTurnsAndALostMissileHitsNobody) {
     // Player 1 hits player 2 (10 along +x); player 3 shoots off the grid right after that hit,
     // while the last impact still lies 0.01 from player 2; player 1 then hits player 3 (10 along +y).
     FlatBattle battle({{0, 0}, {10, 0}, {0, 10}}, {{0, 240, -51}, {160, 240, 150}, {160, 240}});
-    ASSERT_NO_THROW(PlayRound(battle.game));
+    Variant classic;
+    ASSERT_NO_THROW(PlayRound(battle.game, classic));
     EXPECT_EQ(battle.States(), (std::vector<float>{In, Out, Out}));
     EXPECT_EQ(battle.Scores(), (std::vector<float>{2, 0, 0}));
 }
@@ -116,7 +120,8 @@ TEST(TurnCycleTest, AnImpactExactlyOneUnitFromTheNearestPlayerKnocksNobodyOut) {
     FlatBattle battle({{0, 0}, {10, 0}}, {{0, 0}, {0, 0}});
     battle.game.players.posZ[1] = 2;
     battle.game.players.power = {0, 0, 0, 0, 0};
-    ASSERT_NO_THROW(PlayRound(battle.game));
+    Variant classic;
+    ASSERT_NO_THROW(PlayRound(battle.game, classic));
     EXPECT_EQ(battle.States(), (std::vector<float>{In, Out}));
     EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 0}));
 }
@@ -126,7 +131,8 @@ TEST(TurnCycleTest, TheBattleEndsAtTheKnockOutThatLeavesOnePlayerCuttingThePassS
     // then player 2 hits itself, leaving player 4, whose turn never comes.
     FlatBattle battle({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
                       {{0, 240, -150}, {160, 240, -51}, {320, 240, 150}, {0, 240, -99}});
-    ASSERT_NO_THROW(PlayRound(battle.game));
+    Variant classic;
+    ASSERT_NO_THROW(PlayRound(battle.game, classic));
     EXPECT_EQ(battle.States(), (std::vector<float>{Out, Out, Out, In}));
     EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 1, 0, 0}));
 }
@@ -136,7 +142,8 @@ TEST(TurnCycleTest, AKnockOutWipesWhatOfACloseNeighbourStandsInTheVictimsMarkerB
     // its marker lies inside player 2's marker block and its dome reaches up out of it. Player 1
     // hits player 2 (rotation 301.5, elevation 45, power 12.2).
     FlatBattle battle({{2, 13}, {10, 0}}, {{536, 240, -28}});
-    ASSERT_NO_THROW(PlayRound(battle.game));
+    Variant classic;
+    ASSERT_NO_THROW(PlayRound(battle.game, classic));
     ASSERT_EQ(battle.States(), (std::vector<float>{In, Out}));
 
     TestMachine bare;
@@ -190,12 +197,13 @@ TEST(TurnCycleTest, TheStatusSaysThePlayerFiresThroughTheFlightAndTheBlast) {
                      machine.inputState, [] { return nlohmann::json::object(); })));
     const StatusAtPauses& seen = *watcher;
     machine.Attach(std::move(watcher));
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
     game.services.SeedRandom(2024);
     PrepareBattlefield(game);
     machine.screen.SetScreenMode(kBattleMode);
     game.players.power[1] = 0;  // player 1 knocks himself out: a flight, then a blast
-    ASSERT_NO_THROW(PlayRound(game));
+    ASSERT_NO_THROW(PlayRound(game, classic));
     EXPECT_EQ(seen.statuses, std::set<std::string>{"player 1 fires"});
 }
 
@@ -211,11 +219,12 @@ TEST_P(SceneTest, TheSceneAtTheFirstTurnMatchesItsGoldenPicture) {
         throw PictureTaken{};
     };
     machine.Attach(std::move(camera));
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
     machine.services.SeedRandom(GetParam());
     PrepareBattlefield(game);
     machine.screen.SetScreenMode(kBattleMode);
-    EXPECT_THROW(PlayRound(game), PictureTaken);
+    EXPECT_THROW(PlayRound(game, classic), PictureTaken);
     ASSERT_TRUE(picture.has_value());
     ExpectScreenMatchesGolden(*picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
 }

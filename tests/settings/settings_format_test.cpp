@@ -2,6 +2,7 @@
 // sense (each such field told and left out, the others taken), and what a later version may add.
 
 #include "settings/settings_format.h"
+#include "extras/extras_variant.h"
 
 #include <string>
 #include <vector>
@@ -50,8 +51,8 @@ TEST(KeptSettingsFormat, PlayerTypesAreWrittenByName) {
 TEST(KeptSettingsFormat, TheGamesOwnSettingsReadBack) {
     testing::TestMachine machine("", 0);
     Game& game = *machine.game;
-    game.extras.on = true;
-    StartUp(game);
+    ExtrasVariant extras;
+    StartUp(game, extras);
     const KeptSettings settings = KeptSettingsOf(game);
     const KeptSettingsRead read = ReadKeptSettings(KeptSettingsJson(settings).dump());
     EXPECT_TRUE(read.problems.empty()) << read.problems.front();

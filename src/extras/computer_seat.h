@@ -1,0 +1,19 @@
+#pragma once
+// A computer player's seat, EASY, FAIR or SHARP by the player's type: it aims by trial shots and
+// learns the wind from where its own shots came down.
+
+#include "game/seat.h"
+
+namespace quadrake {
+
+class ComputerSeat final : public Seat {
+public:
+    // The computer player's turn (ComputerTurn): its aim moves to the shot it chose.
+    void TakeTurn(Game& game, int player) override;
+    // Where its shot came down corrects its idea of the wind (LearnFromShot).
+    void SawLanding(Game& game, int player) override;
+    // A computer player stands without the dome of the classic game's human players.
+    [[nodiscard]] bool UnderDome() const override { return false; }
+};
+
+}  // namespace quadrake
