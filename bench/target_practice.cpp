@@ -10,6 +10,7 @@
 #include "extras/computer_turn.h"
 #include "game/battlefield.h"
 #include "game/start_up.h"
+#include "state/weapons.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -60,7 +61,7 @@ PracticeBattle PlayTargetPractice(float type, double seed) {
         battle.mostTurnCpuSeconds = std::max(battle.mostTurnCpuSeconds, thought);
         if (round.missileLost == Yes) {
             ++battle.lost;
-        } else if (round.impactDistance < 1) {
+        } else if (round.impactDistance < kMissile.reach) {
             battle.hit = round.nearestPlayer == 2;
             battle.selfHit = round.nearestPlayer == 1;
             break;

@@ -8,6 +8,7 @@
 #include "ballistics/flight_path.h"
 #include "machine/number_format.h"
 #include "state/sound_cues.h"
+#include "state/weapons.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"
 
@@ -49,9 +50,10 @@ void FlyMissile(Game& game) {
 
     CueSound(game, SoundEffect::FlightOver);
     ShowImpactReadout(game);
-    // A landing exactly 1 away shows the hit's explosion, though the turn cycle does not count it.
+    // A landing exactly at the missile's reach shows the hit's explosion, though the turn cycle does
+    // not count it.
     if (game.round.missileLost == No) {
-        const BlastKind kind = game.round.impactDistance > 1 ? BlastKind::Miss : BlastKind::Hit;
+        const BlastKind kind = game.round.impactDistance > kMissile.reach ? BlastKind::Miss : BlastKind::Hit;
         CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);
         DrawBlast(game, kind);
     }

@@ -5,6 +5,7 @@
 
 #include "ballistics/flight.h"
 #include "state/sound_cues.h"
+#include "state/weapons.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -37,7 +38,7 @@ void DrawScene(Game& game, const Seats& seats) {
         if (seats[static_cast<std::size_t>(ToInt(p))]->UnderDome()) DrawDome(game, ToInt(p));
 }
 
-// A landing less than one unit from the nearest player in play knocks that player out, the
+// A landing within the missile's reach of the nearest player in play knocks that player out, the
 // shooter included; knocking out another player scores a point. True when one player is left.
 bool ApplyHit(Game& game, int shooter) {
     const int victim = ToInt(game.round.nearestPlayer);
@@ -70,7 +71,7 @@ bool PlayRound(Game& game, Variant& variant) {
             game.services.SetStatus("player " + std::to_string(shooter) + " fires");
             FlyMissile(game);
             seat.SawLanding(game, shooter);
-            const bool hit = round.missileLost != Yes && round.impactDistance < 1;
+            const bool hit = round.missileLost != Yes && round.impactDistance < kMissile.reach;
             variant.ShotLanded(game, shooter, hit);
             if (hit && ApplyHit(game, shooter)) {
                 // The battle is over at once: the players after the shooter get no turn.
