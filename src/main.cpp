@@ -163,7 +163,7 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
     game.extras.startingTypes = options.playerTypes;
-    game.extras.sound = options.SoundOn();
+    game.sound = options.SoundOn();
     game.extras.kept = startingSettings;
     std::optional<SettingsKeeper> keeper = KeepSettings(options, script.has_value());
     if (keeper) {

@@ -12,8 +12,6 @@ public:
     void TakeTurn(Game& game, int player) override;
     // Where its shot came down corrects its idea of the wind (LearnFromShot).
     void SawLanding(Game& game, int player) override;
-    // A computer player stands without the dome of the classic game's human players.
-    [[nodiscard]] bool UnderDome() const override { return false; }
 };
 
 }  // namespace quadrake

@@ -20,9 +20,6 @@ public:
     // After the flight of player p's own missile, before its hit is counted: round.missileLost,
     // .nearestPlayer, .impactDistance and missile.position tell where it came down.
     virtual void SawLanding(Game& /*game*/, int /*player*/) {}
-    // Whether the battle's scene draws the dome of a hit's reach over the player's marker: the
-    // classic game draws it over its human players.
-    [[nodiscard]] virtual bool UnderDome() const { return true; }
 };
 
 }  // namespace quadrake

@@ -24,8 +24,9 @@ int PlayersInPlay(const Game& game) {
 }
 
 // The scene of a battle: terrain, then the blocks that hold the bare terrain behind each
-// player, then the markers and the domes over it.
-void DrawScene(Game& game, const Seats& seats) {
+// player, then the markers and every player's dome over it (a variant may draw them again in
+// the players' own colours).
+void DrawScene(Game& game) {
     game.viewWindow = {-17, -8, 39, 19};
     game.screen.SetWorldWindow(game.viewWindow.left, game.viewWindow.bottom, game.viewWindow.right,
                                game.viewWindow.top, false);
@@ -34,8 +35,7 @@ void DrawScene(Game& game, const Seats& seats) {
     SaveMarkerBlocks(game);
     DrawMarkers(game);
     float& p = game.round.currentPlayer;
-    for (p = 1; p <= game.settings.numPlayers; p += 1)
-        if (seats[static_cast<std::size_t>(ToInt(p))]->UnderDome()) DrawDome(game, ToInt(p));
+    for (p = 1; p <= game.settings.numPlayers; p += 1) DrawDome(game, ToInt(p));
 }
 
 // A landing within the missile's reach of the nearest player in play knocks that player out, the
@@ -54,7 +54,7 @@ bool PlayRound(Game& game, Variant& variant) {
     Seats seats{};
     for (int player = 1; player <= ToInt(game.settings.numPlayers); ++player)
         seats[static_cast<std::size_t>(player)] = &variant.SeatOf(game, player);
-    DrawScene(game, seats);
+    DrawScene(game);
     variant.StartBattle(game);
     RoundState& round = game.round;
     round.roundOver = No;

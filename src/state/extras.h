@@ -1,6 +1,5 @@
 #pragma once
-// What extras mode adds to the game's records. The classic game reads and writes nothing here but
-// `sound`, which --sound turns on there too.
+// What extras mode adds to the game's records; the classic game reads and writes nothing here.
 
 #include <array>
 #include <cstdint>
@@ -58,9 +57,6 @@ struct MatchRecord {
 };
 
 struct ExtrasState {
-    // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
-    // --sound in the classic game.
-    bool sound = false;
     // The player types asked for on the command line, player 1 first; start-up sets them and the
     // number of players from them. Empty: the menu's defaults.
     std::vector<float> startingTypes;

@@ -149,6 +149,9 @@ struct Game {
     std::filesystem::path programDir;
     // The seed given on the command line (--seed); start-up seeds from the clock without it.
     std::optional<double> seed{};
+    // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
+    // --sound in the classic game.
+    bool sound = false;
 
     GameSettings settings{};
     PlayerTable players{};

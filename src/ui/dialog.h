@@ -20,7 +20,7 @@ enum class DialogMode {
 
 // Told at each poll which id the held button is over, it answers whether that id is chosen again
 // now although the button is still down; told 0 when the button is up, it answers whether the
-// hold that ended was chosen so already, and its release then chooses nothing. Extras mode makes
+// hold that ended was chosen so already, and its release then chooses nothing. A variant makes
 // the menus' step arrows repeat with it.
 using HeldButton = bool (*)(Game& game, int heldId);
 

@@ -58,7 +58,7 @@ struct SoundGame {
         auto track = std::make_unique<SoundTrackHost>(std::move(log), kDefaultVolume);
         soundTrack = track.get();
         machine.Attach(std::move(track));
-        game.extras.sound = true;
+        game.sound = true;
         game.extras.startingTypes = {kEasyType, kFairType};
         game.seed = 1;
         try {

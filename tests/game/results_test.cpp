@@ -95,6 +95,7 @@ TEST(ResultsTest, OnlyAClickOnOkLeavesTheScreen) {
     const std::vector<Case> cases{
         {"Esc", "key esc\n", false},
         {"T", "key t\nkey T\n", false},
+        {"Enter (OK only in extras mode)", "key enter\n", false},
         {"a click beside OK", ClickAt(outside), false},
         {"a press on OK released beside it",
          MouseAt(kResultsOk) + "press\nwait 30\n" + MouseAt(outside) + "release\n", true},

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/battlefield.h"
@@ -230,6 +231,92 @@ TEST_P(SceneTest, TheSceneAtTheFirstTurnMatchesItsGoldenPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneTest, ::testing::Values(1234.0, 31337.0));
+
+// One turn's aim of a NotedSeat: at 45 degrees, its rotation and power.
+struct SeatAim {
+    float rotation;
+    float power;
+};
+
+// A seat that fires its aims one a turn and notes what the turn cycle asks of it.
+class NotedSeat final : public Seat {
+public:
+    NotedSeat(std::vector<std::string>& log, std::vector<SeatAim> aims) : log_(log), aims_(std::move(aims)) {}
+    void TakeTurn(Game& game, int player) override {
+        log_.push_back("turn " + std::to_string(player));
+        const SeatAim aim = aims_.at(turns_++);
+        game.players.elevation[player] = 45;
+        game.players.rotation[player] = aim.rotation;
+        game.players.power[player] = aim.power;
+    }
+    void SawLanding(Game& /*game*/, int player) override {
+        log_.push_back("landing " + std::to_string(player));
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::vector<SeatAim> aims_;
+    std::size_t turns_ = 0;
+};
+
+// A variant whose players sit in NotedSeats; it notes each of its points the turn cycle reaches.
+struct NotingVariant final : Variant {
+    void StartBattle(Game& /*game*/) override { log.emplace_back("battle"); }
+    Seat& SeatOf(Game& /*game*/, int player) override {
+        log.push_back("seat " + std::to_string(player));
+        return *seats.at(static_cast<std::size_t>(player - 1));
+    }
+    void StartTurn(Game& /*game*/, int player) override { log.push_back("start " + std::to_string(player)); }
+    bool LeavesBattle(Game& game) override { return ToInt(game.round.currentPlayer) == leaveAfter; }
+    void ShotLanded(Game& /*game*/, int shooter, bool hit) override {
+        log.push_back("shot " + std::to_string(shooter) + (hit ? " hit" : " miss"));
+    }
+
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<NotedSeat>> seats;
+    int leaveAfter = 0;  // the player after whose turn the players leave the battle; 0: none
+};
+
+// Players 1, 2 and 3 at (0, 0), (10, 0) and (0, 10), each in a NotedSeat. At 45 degrees a power
+// of 9.9 carries 10 units, along +x at rotation 0 and along +y at rotation 90; a power of 5 at
+// rotation 180 lands 2.5 units behind the shooter. Player 1 hits player 2, player 3 misses, and
+// player 1 hits player 3.
+struct SeatedBattle {
+    explicit SeatedBattle(int leaveAfter = 0) : battle({{0, 0}, {10, 0}, {0, 10}}, {}) {
+        variant.leaveAfter = leaveAfter;
+        const std::vector<std::vector<SeatAim>> aims{{{0, 9.9f}, {90, 9.9f}}, {{0, 9.9f}}, {{180, 5}}};
+        for (std::size_t p = 0; p < aims.size(); ++p)
+            variant.seats.push_back(std::make_unique<NotedSeat>(variant.log, aims[p]));
+    }
+    FlatBattle battle;
+    NotingVariant variant;
+};
+
+TEST(TurnCycleTest, EachSeatIsChosenOnceABattleAndTakesItsPlayersTurnsAtTheVariantsPoints) {
+    SeatedBattle seated;
+    bool wonOut = false;
+    ASSERT_NO_THROW(wonOut = PlayRound(seated.battle.game, seated.variant));
+    EXPECT_TRUE(wonOut);
+    EXPECT_EQ(seated.variant.log,
+              (std::vector<std::string>{"seat 1", "seat 2", "seat 3", "battle",           //
+                                        "start 1", "turn 1", "landing 1", "shot 1 hit",   //
+                                        "start 3", "turn 3", "landing 3", "shot 3 miss",  //
+                                        "start 1", "turn 1", "landing 1", "shot 1 hit"}));
+    EXPECT_EQ(seated.battle.States(), (std::vector<float>{In, Out, Out}));
+    EXPECT_EQ(seated.battle.Scores(), (std::vector<float>{2, 0, 0}));
+}
+
+TEST(TurnCycleTest, PlayersWhoLeaveTheBattleEndItAtOnceAfterTheTurn) {
+    SeatedBattle seated(3);
+    bool wonOut = true;
+    ASSERT_NO_THROW(wonOut = PlayRound(seated.battle.game, seated.variant));
+    EXPECT_FALSE(wonOut);
+    EXPECT_EQ(seated.variant.log,
+              (std::vector<std::string>{"seat 1", "seat 2", "seat 3", "battle",          //
+                                        "start 1", "turn 1", "landing 1", "shot 1 hit",  //
+                                        "start 3", "turn 3"}));
+    EXPECT_EQ(seated.battle.States(), (std::vector<float>{In, Out, In}));
+}
 
 }  // namespace
 }  // namespace quadrake::testing
