@@ -158,6 +158,12 @@ std::optional<SettingsKeeper> KeepSettings(const Options& options, bool scripted
     return std::optional<SettingsKeeper>(std::in_place, *path);
 }
 
+// The game the options ask for: extras mode with --extras, else the classic game.
+std::unique_ptr<Variant> ChosenVariant(const Options& options) {
+    if (options.extras) return std::make_unique<ExtrasVariant>();
+    return std::make_unique<Variant>();
+}
+
 int Run(const Options& options, std::optional<Script> script, const KeptSettings& startingSettings,
         RecordingFile* recordingFile) {
     Machine machine(options.pace);
@@ -215,10 +221,9 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
     }
 
     int status = 0;
+    const std::unique_ptr<Variant> variant = ChosenVariant(options);
     try {
-        Variant classic;
-        ExtrasVariant extras;
-        RunProgram(game, options.extras ? extras : static_cast<Variant&>(classic));
+        RunProgram(game, *variant);
     } catch (const ProgramEnd& end) {
         status = end.status;
     }
