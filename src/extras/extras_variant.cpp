@@ -58,6 +58,8 @@ void ExtrasVariant::StartTurn(Game& game, int player) { StartReadableTurn(game, 
 
 bool ExtrasVariant::LeavesBattle(Game& game) { return std::exchange(game.extras.leavingBattle, false); }
 
+void ExtrasVariant::ShotFired(Game& game, int shooter) { ClearLandingCross(game, shooter); }
+
 void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) { ReadShot(game, shooter, hit); }
 
 void ExtrasVariant::BattleOver(Game& game) { RecordBattle(game); }

@@ -37,7 +37,8 @@ public:
     void StartTurn(Game& game, int player) override;
     // Esc's question answered Y: extras.leavingBattle is taken back for the next battle.
     bool LeavesBattle(Game& game) override;
-    // The landing and what it did read out.
+    // The shooter's last landing cross taken off as he fires; the landing and what it did read out.
+    void ShotFired(Game& game, int shooter) override;
     void ShotLanded(Game& game, int shooter, bool hit) override;
     // The battle counted into the match, and the match's table on its results.
     void BattleOver(Game& game) override;

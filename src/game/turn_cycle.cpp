@@ -69,6 +69,7 @@ bool PlayRound(Game& game, Variant& variant) {
             seat.TakeTurn(game, shooter);
             if (variant.LeavesBattle(game)) return false;
             game.services.SetStatus("player " + std::to_string(shooter) + " fires");
+            variant.ShotFired(game, shooter);
             FlyMissile(game);
             seat.SawLanding(game, shooter);
             const bool hit = round.missileLost != Yes && round.impactDistance < kMissile.reach;

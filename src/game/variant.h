@@ -1,9 +1,9 @@
 #pragma once
 // The points where a variant of the game acts on it: the run's start, the match, the battle's
-// start, each turn's start, the seat's controller, a shot's landing, the battle's end, the
-// results, and the menus' points (menus/menu_variant.h). Each point does what the classic game
-// does there, which is nothing, so a Variant as it stands is the classic game; extras mode
-// (extras/extras_variant.h) acts at them. Sounds are cued where they happen (state/sound_cues.h).
+// start, each turn's start, the seat's controller, a shot fired and its landing, the battle's
+// end, the results, and the menus' points (menus/menu_variant.h). Each point does what the
+// classic game does there, which is nothing, so a Variant as it stands is the classic game;
+// extras mode (extras/extras_variant.h) acts at them. Sounds are cued where they happen (state/sound_cues.h).
 
 #include "game/human_seat.h"
 #include "menus/menu_variant.h"
@@ -27,6 +27,8 @@ public:
     // After a seat's turn: true when the players chose to leave the battle, which ends at once
     // without its results.
     virtual bool LeavesBattle(Game& /*game*/) { return false; }
+    // The shooter has fired, before his missile flies.
+    virtual void ShotFired(Game& /*game*/, int /*shooter*/) {}
     // After the flight of the shooter's missile and the hit test, before a hit is counted.
     virtual void ShotLanded(Game& /*game*/, int /*shooter*/, bool /*hit*/) {}
     // The battle is over and won, before its results show.

@@ -267,6 +267,9 @@ struct NotingVariant final : Variant {
         return *seats.at(static_cast<std::size_t>(player - 1));
     }
     void StartTurn(Game& /*game*/, int player) override { log.push_back("start " + std::to_string(player)); }
+    void ShotFired(Game& /*game*/, int shooter) override {
+        log.push_back("fired " + std::to_string(shooter));
+    }
     bool LeavesBattle(Game& game) override { return ToInt(game.round.currentPlayer) == leaveAfter; }
     void ShotLanded(Game& /*game*/, int shooter, bool hit) override {
         log.push_back("shot " + std::to_string(shooter) + (hit ? " hit" : " miss"));
@@ -298,10 +301,10 @@ TEST(TurnCycleTest, EachSeatIsChosenOnceABattleAndTakesItsPlayersTurnsAtTheVaria
     ASSERT_NO_THROW(wonOut = PlayRound(seated.battle.game, seated.variant));
     EXPECT_TRUE(wonOut);
     EXPECT_EQ(seated.variant.log,
-              (std::vector<std::string>{"seat 1", "seat 2", "seat 3", "battle",           //
-                                        "start 1", "turn 1", "landing 1", "shot 1 hit",   //
-                                        "start 3", "turn 3", "landing 3", "shot 3 miss",  //
-                                        "start 1", "turn 1", "landing 1", "shot 1 hit"}));
+              (std::vector<std::string>{"seat 1", "seat 2", "seat 3", "battle",                      //
+                                        "start 1", "turn 1", "fired 1", "landing 1", "shot 1 hit",   //
+                                        "start 3", "turn 3", "fired 3", "landing 3", "shot 3 miss",  //
+                                        "start 1", "turn 1", "fired 1", "landing 1", "shot 1 hit"}));
     EXPECT_EQ(seated.battle.States(), (std::vector<float>{In, Out, Out}));
     EXPECT_EQ(seated.battle.Scores(), (std::vector<float>{2, 0, 0}));
 }
@@ -312,8 +315,8 @@ TEST(TurnCycleTest, PlayersWhoLeaveTheBattleEndItAtOnceAfterTheTurn) {
     ASSERT_NO_THROW(wonOut = PlayRound(seated.battle.game, seated.variant));
     EXPECT_FALSE(wonOut);
     EXPECT_EQ(seated.variant.log,
-              (std::vector<std::string>{"seat 1", "seat 2", "seat 3", "battle",          //
-                                        "start 1", "turn 1", "landing 1", "shot 1 hit",  //
+              (std::vector<std::string>{"seat 1", "seat 2", "seat 3", "battle",                     //
+                                        "start 1", "turn 1", "fired 1", "landing 1", "shot 1 hit",  //
                                         "start 3", "turn 3"}));
     EXPECT_EQ(seated.battle.States(), (std::vector<float>{In, Out, In}));
 }
