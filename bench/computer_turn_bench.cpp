@@ -9,6 +9,7 @@
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
 #include "extras/extras_variant.h"
+#include "extras/player_kinds.h"
 #include "game/battlefield.h"
 
 namespace quadrake::bench {

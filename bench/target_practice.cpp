@@ -8,6 +8,7 @@
 #include "bench_machine.h"
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
+#include "extras/player_kinds.h"
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "state/weapons.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ballistics/flight_path.h"
+#include "extras/player_kinds.h"
 #include "view3d/projection.h"
 
 namespace quadrake {

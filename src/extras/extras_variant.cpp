@@ -9,6 +9,7 @@
 #include "extras/match.h"
 #include "extras/match_length_control.h"
 #include "extras/match_results.h"
+#include "extras/player_kinds.h"
 #include "extras/player_type_control.h"
 #include "extras/readable_battle.h"
 #include "extras/shot_readout.h"

@@ -11,13 +11,6 @@
 
 namespace quadrake {
 
-// The player types: the classic game knows only human players; extras mode adds three kinds of
-// computer player, from the weakest to the strongest.
-inline constexpr float kHumanType = 1;
-inline constexpr float kEasyType = 2;
-inline constexpr float kFairType = 3;
-inline constexpr float kSharpType = 4;
-
 // What a computer player has learnt in the battle under way: it knows the gravity, and the wind
 // only from where its own shots came down.
 struct ComputerMemory {

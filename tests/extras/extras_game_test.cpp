@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "extras/extras_machine.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "output/extras_dump.h"
 #include "output/state_dump.h"

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "extras/extras_variant.h"
+#include "extras/player_kinds.h"
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "headless/headless_host.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "extras/extras_machine.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 
 namespace quadrake::testing {

@@ -10,6 +10,7 @@
 #include "extras/extras_machine.h"
 #include "extras/match.h"
 #include "extras/match_results.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "game/results.h"
 #include "output/extras_dump.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "extras/extras_machine.h"
+#include "extras/player_kinds.h"
 #include "extras/player_marks.h"
 #include "extras/screen_pixels.h"
 #include "extras/shot_readout.h"

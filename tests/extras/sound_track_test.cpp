@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "extras/extras_variant.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "headless/headless_host.h"
 #include "headless/script.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "extras/player_kinds.h"
 #include "game/start_up.h"
 #include "menus/main_menu.h"
 #include "settings/settings_format.h"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "extras/player_kinds.h"
 #include "game/start_up.h"
 #include "support/test_machine.h"
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "extras/player_kinds.h"
 #include "settings/settings_format.h"
 #include "support/scratch_dir.h"
 
