@@ -19,8 +19,8 @@ public:
     // The players page's own controls where the classic page shows the player type as
     // uneditable; true when the variant drew them, and the classic lines are left out.
     virtual bool DrawPlayerControls(Game& /*game*/) { return false; }
-    // The labels of the players have been drawn again: the selected player or the number of
-    // players changed.
+    // The labels of the players have been drawn: with the page, or again because the selected
+    // player or the number of players changed.
     virtual void PlayersRelabelled(Game& /*game*/) {}
     // A click on the players page, before the page's own ids.
     virtual PageOutcome PlayersPageClick(Game& /*game*/, int /*id*/) { return PageOutcome::NotHandled; }
