@@ -17,8 +17,6 @@
 namespace quadrake::bench {
 namespace {
 
-constexpr float kHumanPlayer = 1;
-
 // The view window of the battle, set as PlayRound sets it before drawing.
 void SetBattleWindow(Game& game) {
     game.viewWindow = {-17, -8, 39, 19};
@@ -32,8 +30,7 @@ void DrawScene(Game& game) {
     DrawTerrain(game);
     SaveMarkerBlocks(game);
     DrawMarkers(game);
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
-        if (game.settings.playerType[static_cast<std::size_t>(p)] == kHumanPlayer) DrawDome(game, p);
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) DrawDome(game, p);
 }
 
 // Every terrain colour is a colour other than 0, so on a cleared screen the pixels the terrain

@@ -5,6 +5,10 @@
 
 namespace quadrake {
 
+void ComputerSeat::TurnBegins(Game& game, int /*player*/) { watch_.emplace(game, true); }
+
+void ComputerSeat::TurnEnded() { watch_.reset(); }
+
 // ComputerTurn takes its player from round.currentPlayer, which the turn cycle has set to it.
 void ComputerSeat::TakeTurn(Game& game, int /*player*/) { ComputerTurn(game); }
 

@@ -48,6 +48,7 @@ void ExtrasVariant::StartMatch(Game& game) { quadrake::StartMatch(game); }
 void ExtrasVariant::StartBattle(Game& game) {
     ForgetTheWind(game);
     DrawReadableScene(game);
+    quiet_ = QuietRounds(PlayersInPlay(game));
 }
 
 Seat& ExtrasVariant::SeatOf(Game& game, int player) {
@@ -63,7 +64,15 @@ void ExtrasVariant::ShotFired(Game& game, int shooter) { ClearLandingCross(game,
 
 void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) { ReadShot(game, shooter, hit); }
 
+bool ExtrasVariant::RoundEndsBattle(Game& game) { return quiet_.RoundEndsTheBattle(PlayersInPlay(game)); }
+
 void ExtrasVariant::BattleOver(Game& game) { RecordBattle(game); }
+
+bool ExtrasVariant::FillWinnerBox(Game& game) {
+    if (!BattleDrawn(game)) return false;
+    ShowDrawnBattle(game);
+    return true;
+}
 
 void ExtrasVariant::DrawResults(Game& game) { DrawMatchResults(game); }
 

@@ -5,6 +5,7 @@
 // screens and step arrows that repeat while held.
 
 #include "extras/computer_seat.h"
+#include "extras/drawn_battle.h"
 #include "extras/keyboard_aim.h"
 #include "game/human_seat.h"
 #include "game/variant.h"
@@ -29,7 +30,8 @@ public:
     // The computer players' random numbers and memories, the kept settings and --players.
     void StartRun(Game& game, double seed) override;
     void StartMatch(Game& game) override;
-    // A new wind the computer players do not know; the wind shown, the players told apart.
+    // A new wind the computer players do not know; the wind shown, the players told apart; no
+    // quiet rounds yet.
     void StartBattle(Game& game) override;
     // A human at this machine steering also by key, or a computer player, by the player's type.
     Seat& SeatOf(Game& game, int player) override;
@@ -40,14 +42,19 @@ public:
     // The shooter's last landing cross taken off as he fires; the landing and what it did read out.
     void ShotFired(Game& game, int shooter) override;
     void ShotLanded(Game& game, int shooter, bool hit) override;
-    // The battle counted into the match, and the match's table on its results.
+    // A battle of 30 rounds in a row without a knock-out ends drawn (extras/drawn_battle.h).
+    bool RoundEndsBattle(Game& game) override;
+    // The battle counted into the match; its results say a drawn battle so, and show the match's
+    // table.
     void BattleOver(Game& game) override;
+    bool FillWinnerBox(Game& game) override;
     void DrawResults(Game& game) override;
     bool NextBattle(Game& game) override;
 
 private:
     HumanSeat human_{SteerByKey};
     ComputerSeat computer_;
+    QuietRounds quiet_{0};
 };
 
 }  // namespace quadrake

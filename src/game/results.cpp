@@ -43,11 +43,13 @@ void ShowResults(Game& game, Variant& variant) {
     // The winner, the one player still in play, in that player's missile colour.
     RaisedFrame(game, 190, 50, 250, 80);
     screen.FillBox(191, 51, 249, 79, 7);
-    DrawResultText(game, "WINNER", 205, 55, 15);
-    for (int player = 1; player <= numPlayers; ++player) {
-        const auto index = static_cast<std::size_t>(player);
-        if (game.players.state[index] != InPlay) continue;
-        DrawResultText(game, PlayerName(player), 200, 70, ToInt(game.settings.missileColour[index]));
+    if (!variant.FillWinnerBox(game)) {
+        DrawResultText(game, "WINNER", 205, 55, 15);
+        for (int player = 1; player <= numPlayers; ++player) {
+            const auto index = static_cast<std::size_t>(player);
+            if (game.players.state[index] != InPlay) continue;
+            DrawResultText(game, PlayerName(player), 200, 70, ToInt(game.settings.missileColour[index]));
+        }
     }
 
     variant.DrawResults(game);

@@ -7,12 +7,21 @@
 
 namespace quadrake {
 
+// Thrown out of a seat's turn or its shot when the players chose to leave the battle there; the
+// turn cycle ends the battle at once.
+struct BattleLeft {};
+
 class Seat {
 public:
     Seat() = default;
     Seat(const Seat&) = delete;
     Seat& operator=(const Seat&) = delete;
     virtual ~Seat() = default;
+
+    // Player p's turn and shot are about to begin; TurnEnded follows once the shot is over, or
+    // when the battle is left during them.
+    virtual void TurnBegins(Game& /*game*/, int /*player*/) {}
+    virtual void TurnEnded() {}
 
     // Player p's turn: on return the PlayerTable holds the aim the missile flies with, unless
     // the players chose to leave the battle (the variant's LeavesBattle then says so).

@@ -16,13 +16,6 @@ namespace {
 // Each player's controller for the battle, by player number; element 0 is never used.
 using Seats = std::array<Seat*, MaxPlayers + 1>;
 
-int PlayersInPlay(const Game& game) {
-    int count = 0;
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
-        if (game.players.state[p] == InPlay) ++count;
-    return count;
-}
-
 // The scene of a battle: terrain, then the blocks that hold the bare terrain behind each
 // player, then the markers and every player's dome over it (a variant may draw them again in
 // the players' own colours).
@@ -48,6 +41,48 @@ bool ApplyHit(Game& game, int shooter) {
     return PlayersInPlay(game) == 1;
 }
 
+// A seat's turn and shot, from before the turn until the shot is over, also when the battle is
+// left during them.
+class SeatTurn {
+public:
+    SeatTurn(Seat& seat, Game& game, int player) : seat_(seat) { seat_.TurnBegins(game, player); }
+    SeatTurn(const SeatTurn&) = delete;
+    SeatTurn& operator=(const SeatTurn&) = delete;
+    ~SeatTurn() { seat_.TurnEnded(); }
+
+private:
+    Seat& seat_;
+};
+
+// One pass over the players, each in play taking his turn by his seat, until the battle is won;
+// false when the players left the battle after a turn.
+bool PlayPass(Game& game, Variant& variant, const Seats& seats) {
+    RoundState& round = game.round;
+    float& p = round.currentPlayer;
+    for (p = 1; p <= game.settings.numPlayers; p += 1) {
+        const int shooter = ToInt(p);
+        if (game.players.state[shooter] == KnockedOut) continue;
+        round.missileLost = No;
+        Seat& seat = *seats[static_cast<std::size_t>(shooter)];
+        const SeatTurn turn(seat, game, shooter);
+        variant.StartTurn(game, shooter);
+        seat.TakeTurn(game, shooter);
+        if (variant.LeavesBattle(game)) return false;
+        game.services.SetStatus("player " + std::to_string(shooter) + " fires");
+        variant.ShotFired(game, shooter);
+        FlyMissile(game);
+        seat.SawLanding(game, shooter);
+        const bool hit = round.missileLost != Yes && round.impactDistance < kMissile.reach;
+        variant.ShotLanded(game, shooter, hit);
+        if (hit && ApplyHit(game, shooter)) {
+            // The battle is over at once: the players after the shooter get no turn.
+            round.roundOver = Yes;
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PlayRound(Game& game, Variant& variant) {
@@ -58,28 +93,16 @@ bool PlayRound(Game& game, Variant& variant) {
     variant.StartBattle(game);
     RoundState& round = game.round;
     round.roundOver = No;
-    while (round.roundOver != Yes) {
-        float& p = round.currentPlayer;
-        for (p = 1; p <= game.settings.numPlayers; p += 1) {
-            const int shooter = ToInt(p);
-            if (game.players.state[shooter] == KnockedOut) continue;
-            round.missileLost = No;
-            variant.StartTurn(game, shooter);
-            Seat& seat = *seats[static_cast<std::size_t>(shooter)];
-            seat.TakeTurn(game, shooter);
-            if (variant.LeavesBattle(game)) return false;
-            game.services.SetStatus("player " + std::to_string(shooter) + " fires");
-            variant.ShotFired(game, shooter);
-            FlyMissile(game);
-            seat.SawLanding(game, shooter);
-            const bool hit = round.missileLost != Yes && round.impactDistance < kMissile.reach;
-            variant.ShotLanded(game, shooter, hit);
-            if (hit && ApplyHit(game, shooter)) {
-                // The battle is over at once: the players after the shooter get no turn.
-                round.roundOver = Yes;
-                break;
-            }
+    try {
+        while (round.roundOver != Yes) {
+            if (!PlayPass(game, variant, seats)) return false;
+            if (variant.RoundEndsBattle(game)) round.roundOver = Yes;
         }
+    } catch (const BattleLeft&) {
+        // Left during a seat's turn or its shot: the variant takes the players' choice back, as
+        // after a turn.
+        variant.LeavesBattle(game);
+        return false;
     }
     return true;
 }

@@ -7,7 +7,8 @@
 namespace quadrake {
 
 // Asks the variant for each player's seat, draws the scene and runs the turns, each by its seat,
-// until one player is left (true), or until the players leave the battle (false, at once).
+// until one player is left or the variant ends the battle after a round (true), or until the
+// players leave the battle (false, at once, also when they leave during a seat's shot).
 // Reads settings.numPlayers, .missileColour, .gravity, .gravitySign, .trace, players.pos*,
 // heightMap, round.wind*; writes viewWindow, markerBlocks, round.currentPlayer, .missileLost,
 // .nearestPlayer, .impactDistance, .roundOver, players.elevation, .rotation, .power, .score,

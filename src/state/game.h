@@ -182,6 +182,9 @@ inline int ToInt(float value) {
     return static_cast<int>(rounded);
 }
 
+// How many of the game's players are still in play. Reads settings.numPlayers, players.state.
+int PlayersInPlay(const Game& game);
+
 // The height at a point of the grid: the value at the nearest node, ties to even.
 // Reads heightMap.
 float HeightAt(const Game& game, float x, float y);

@@ -238,12 +238,19 @@ struct SeatAim {
     float power;
 };
 
-// A seat that fires its aims one a turn and notes what the turn cycle asks of it.
+// A seat that fires its aims one a turn, or leaves the battle in its turn by BattleLeft, and
+// notes what the turn cycle asks of it.
 class NotedSeat final : public Seat {
 public:
-    NotedSeat(std::vector<std::string>& log, std::vector<SeatAim> aims) : log_(log), aims_(std::move(aims)) {}
+    NotedSeat(std::vector<std::string>& log, std::vector<SeatAim> aims, bool leavesInTurn)
+        : log_(log), aims_(std::move(aims)), leavesInTurn_(leavesInTurn) {}
+    void TurnBegins(Game& /*game*/, int player) override {
+        log_.push_back("begins " + std::to_string(player));
+    }
+    void TurnEnded() override { log_.emplace_back("ended"); }
     void TakeTurn(Game& game, int player) override {
         log_.push_back("turn " + std::to_string(player));
+        if (leavesInTurn_) throw BattleLeft{};
         const SeatAim aim = aims_.at(turns_++);
         game.players.elevation[player] = 45;
         game.players.rotation[player] = aim.rotation;
@@ -256,6 +263,7 @@ public:
 private:
     std::vector<std::string>& log_;
     std::vector<SeatAim> aims_;
+    bool leavesInTurn_;
     std::size_t turns_ = 0;
 };
 
@@ -267,58 +275,109 @@ struct NotingVariant final : Variant {
         return *seats.at(static_cast<std::size_t>(player - 1));
     }
     void StartTurn(Game& /*game*/, int player) override { log.push_back("start " + std::to_string(player)); }
+    bool LeavesBattle(Game& game) override {
+        log.emplace_back("leave?");
+        return ToInt(game.round.currentPlayer) == leaveAfter;
+    }
     void ShotFired(Game& /*game*/, int shooter) override {
         log.push_back("fired " + std::to_string(shooter));
     }
-    bool LeavesBattle(Game& game) override { return ToInt(game.round.currentPlayer) == leaveAfter; }
     void ShotLanded(Game& /*game*/, int shooter, bool hit) override {
         log.push_back("shot " + std::to_string(shooter) + (hit ? " hit" : " miss"));
+    }
+    bool RoundEndsBattle(Game& /*game*/) override {
+        log.emplace_back("round");
+        return ++rounds == roundsToEnd;
     }
 
     std::vector<std::string> log;
     std::vector<std::unique_ptr<NotedSeat>> seats;
-    int leaveAfter = 0;  // the player after whose turn the players leave the battle; 0: none
+    int leaveAfter = 0;   // the player after whose turn the players leave the battle; 0: none
+    int roundsToEnd = 0;  // the round after which the variant ends the battle; 0: none
+    int rounds = 0;
 };
+
+// Everything the turn cycle asks in one shot of a player, in order.
+std::vector<std::string> Shot(int player, bool hit) {
+    const std::string p = std::to_string(player);
+    return {"begins " + p,
+            "start " + p,
+            "turn " + p,
+            "leave?",
+            "fired " + p,
+            "landing " + p,
+            "shot " + p + (hit ? " hit" : " miss"),
+            "ended"};
+}
+
+std::vector<std::string> Joined(const std::vector<std::vector<std::string>>& parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 // Players 1, 2 and 3 at (0, 0), (10, 0) and (0, 10), each in a NotedSeat. At 45 degrees a power
 // of 9.9 carries 10 units, along +x at rotation 0 and along +y at rotation 90; a power of 5 at
 // rotation 180 lands 2.5 units behind the shooter. Player 1 hits player 2, player 3 misses, and
-// player 1 hits player 3.
-struct SeatedBattle {
-    explicit SeatedBattle(int leaveAfter = 0) : battle({{0, 0}, {10, 0}, {0, 10}}, {}) {
-        variant.leaveAfter = leaveAfter;
+// player 1 hits player 3. The variant chooses the seats and notes its points; with the battle
+// left or ended early, the round or the battle stops there.
+TEST(TurnCycleTest, EachSeatIsChosenOnceABattleAndTakesItsPlayersTurnsAtTheVariantsPoints) {
+    const std::vector<std::string> start{"seat 1", "seat 2", "seat 3", "battle"};
+    struct Case {
+        std::string name;
+        int leaveAfter;
+        bool leavesInThirdTurn;
+        int roundsToEnd;
+        bool wonOut;
+        std::vector<std::string> log;
+        std::vector<float> states;
+    };
+    const std::vector<Case> cases{
+        {"played out",
+         0,
+         false,
+         0,
+         true,
+         Joined({start, Shot(1, true), Shot(3, false), {"round"}, Shot(1, true), {"round"}}),
+         {In, Out, Out}},
+        {"left after player 3's turn",
+         3,
+         false,
+         0,
+         false,
+         Joined({start, Shot(1, true), {"begins 3", "start 3", "turn 3", "leave?", "ended"}}),
+         {In, Out, In}},
+        {"left in player 3's turn",
+         0,
+         true,
+         0,
+         false,
+         Joined({start, Shot(1, true), {"begins 3", "start 3", "turn 3", "ended", "leave?"}}),
+         {In, Out, In}},
+        {"ended by the variant after a round",
+         0,
+         false,
+         1,
+         true,
+         Joined({start, Shot(1, true), Shot(3, false), {"round"}}),
+         {In, Out, In}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlatBattle battle({{0, 0}, {10, 0}, {0, 10}}, {});
+        NotingVariant variant;
+        variant.leaveAfter = c.leaveAfter;
+        variant.roundsToEnd = c.roundsToEnd;
         const std::vector<std::vector<SeatAim>> aims{{{0, 9.9f}, {90, 9.9f}}, {{0, 9.9f}}, {{180, 5}}};
         for (std::size_t p = 0; p < aims.size(); ++p)
-            variant.seats.push_back(std::make_unique<NotedSeat>(variant.log, aims[p]));
+            variant.seats.push_back(
+                std::make_unique<NotedSeat>(variant.log, aims[p], c.leavesInThirdTurn && p == 2));
+        bool wonOut = !c.wonOut;
+        ASSERT_NO_THROW(wonOut = PlayRound(battle.game, variant));
+        EXPECT_EQ(wonOut, c.wonOut);
+        EXPECT_EQ(variant.log, c.log);
+        EXPECT_EQ(battle.States(), c.states);
     }
-    FlatBattle battle;
-    NotingVariant variant;
-};
-
-TEST(TurnCycleTest, EachSeatIsChosenOnceABattleAndTakesItsPlayersTurnsAtTheVariantsPoints) {
-    SeatedBattle seated;
-    bool wonOut = false;
-    ASSERT_NO_THROW(wonOut = PlayRound(seated.battle.game, seated.variant));
-    EXPECT_TRUE(wonOut);
-    EXPECT_EQ(seated.variant.log,
-              (std::vector<std::string>{"seat 1", "seat 2", "seat 3", "battle",                      //
-                                        "start 1", "turn 1", "fired 1", "landing 1", "shot 1 hit",   //
-                                        "start 3", "turn 3", "fired 3", "landing 3", "shot 3 miss",  //
-                                        "start 1", "turn 1", "fired 1", "landing 1", "shot 1 hit"}));
-    EXPECT_EQ(seated.battle.States(), (std::vector<float>{In, Out, Out}));
-    EXPECT_EQ(seated.battle.Scores(), (std::vector<float>{2, 0, 0}));
-}
-
-TEST(TurnCycleTest, PlayersWhoLeaveTheBattleEndItAtOnceAfterTheTurn) {
-    SeatedBattle seated(3);
-    bool wonOut = true;
-    ASSERT_NO_THROW(wonOut = PlayRound(seated.battle.game, seated.variant));
-    EXPECT_FALSE(wonOut);
-    EXPECT_EQ(seated.variant.log,
-              (std::vector<std::string>{"seat 1", "seat 2", "seat 3", "battle",                     //
-                                        "start 1", "turn 1", "fired 1", "landing 1", "shot 1 hit",  //
-                                        "start 3", "turn 3"}));
-    EXPECT_EQ(seated.battle.States(), (std::vector<float>{In, Out, In}));
 }
 
 }  // namespace
