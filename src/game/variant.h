@@ -1,9 +1,10 @@
 #pragma once
 // The points where a variant of the game acts on it: the run's start, the match, the battle's
 // start, each turn's start, the seat's controller, a shot fired and its landing, each round's
-// end, the battle's end, the results, and the menus' points (menus/menu_variant.h). Each point does what the
-// classic game does there, which is nothing, so a Variant as it stands is the classic game;
-// extras mode (extras/extras_variant.h) acts at them. Sounds are cued where they happen (state/sound_cues.h).
+// end, the battle's end, the results, and the menus' points (menus/menu_variant.h). Each point
+// does what the classic game does there, which is nothing, so a Variant as it stands is the
+// classic game; extras mode (extras/extras_variant.h) acts at them. Sounds are cued where they
+// happen (state/sound_cues.h).
 
 #include "game/human_seat.h"
 #include "menus/menu_variant.h"
