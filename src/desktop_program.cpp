@@ -10,7 +10,6 @@
 #include "headless/headless_host.h"
 #include "headless/program_signals.h"
 #include "headless/script_files.h"
-#include "json/state_dump.h"
 #include "replay/script_player.h"
 #include "settings/settings_place.h"
 #include "sound/effects.h"
@@ -89,7 +88,9 @@ int DesktopProgram::OpenOutputs(const Options& options, std::vector<RunOutput>& 
 
 std::unique_ptr<Host> DesktopProgram::OpenHost(const Options& options, std::optional<Script> script,
                                                Machine& machine, Game& game) {
-    const StateWriter writeState = [&game, &machine] { return StateWithInput(game, machine.inputState); };
+    const StateWriter writeState = [&game, &machine, extras = options.extras] {
+        return ProgramState(game, machine.inputState, extras);
+    };
     std::unique_ptr<Host> host = ScreenHost(options, std::move(script), machine, writeState);
     if (!soundFile_) return host;
     auto track = std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100),

@@ -7,10 +7,12 @@
 #include <CLI/CLI.hpp>
 
 #include "app/usage.h"
+#include "extras/extras_variant.h"
 #include "files/file_write.h"
 #include "files/shown_text.h"
 #include "game/game_cycle.h"
 #include "game/start_up.h"
+#include "json/extras_dump.h"
 #include "json/state_dump.h"
 #include "replay/recorder.h"
 #include "replay/recording_file.h"
@@ -21,13 +23,15 @@ namespace quadrake {
 
 namespace {
 
-// What the options ask of the game before it starts: extras mode, its players and sound, and the
-// settings it starts from.
-void SetVariant(Game& game, const Options& options, const KeptSettings& startingSettings) {
-    game.extras.on = options.extras;
+// What the options ask of the game before it starts: its sound, extras mode's players and the
+// settings it starts from; the variant it plays, extras mode with --extras, else the classic game.
+std::unique_ptr<Variant> SetVariant(Game& game, const Options& options,
+                                    const KeptSettings& startingSettings) {
     game.extras.startingTypes = options.playerTypes;
-    game.extras.sound = options.SoundOn();
+    game.sound = options.SoundOn();
     game.extras.kept = startingSettings;
+    if (options.extras) return std::make_unique<ExtrasVariant>();
+    return std::make_unique<Variant>();
 }
 
 // The settings a script starts from, by its settings line; a line that gives them wrongly is an
@@ -61,12 +65,13 @@ void CheckRecordedGame(const Script& script, const Options& options) {
 }
 
 // Writes the end of the recording and the final state beside it; the exit status they give.
-int FinishRecording(RecordingFile& file, RecordingHost& recorder, const Game& game, const Machine& machine) {
+int FinishRecording(RecordingFile& file, RecordingHost& recorder, const Game& game, const Machine& machine,
+                    bool extras) {
     const int ended = recorder.Finish();
     const int status = std::max(ended, Report(file.Close()));
     // A recording that stopped short replays to another state than the game's last.
     if (status != 0 || !file.StatePath()) return status;
-    const std::string state = StateText(StateWithInput(game, machine.inputState));
+    const std::string state = StateText(ProgramState(game, machine.inputState, extras));
     return Report(WriteWholeFile(*file.StatePath(), state, "final state", Replacing::NoFile));
 }
 
@@ -75,7 +80,7 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
         RecordingFile* recordingFile, ProgramHost& programHost) {
     Machine machine(options.pace);
     Game game(machine, programHost.DataDir(), options.seed);
-    SetVariant(game, options, startingSettings);
+    const std::unique_ptr<Variant> variant = SetVariant(game, options, startingSettings);
     // In extras mode without a script the settings are kept between runs: read before the game
     // starts, written when the menu is left. A script's run depends on the script alone.
     std::optional<SettingsKeeper> keeper;
@@ -109,11 +114,12 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
 
     int status = 0;
     try {
-        RunProgram(game);
+        RunProgram(game, *variant);
     } catch (const ProgramEnd& end) {
         status = end.status;
     }
-    if (recorder) status = std::max(status, FinishRecording(*recordingFile, *recorder, game, machine));
+    if (recorder)
+        status = std::max(status, FinishRecording(*recordingFile, *recorder, game, machine, options.extras));
     return std::max(status, programHost.Finish());
 }
 
@@ -142,6 +148,12 @@ int LoadAndRun(const Options& options, ProgramHost& host) {
 }
 
 }  // namespace
+
+nlohmann::json ProgramState(const Game& game, const InputState& input, bool extras) {
+    nlohmann::json state = StateWithInput(game, input);
+    if (extras) state["extras"] = ExtrasDump(game.extras);
+    return state;
+}
 
 int PlayProgram(int argc, const char* const* argv, ProgramHost& host) {
     Options options;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/command_line.h"
 #include "machine/host.h"
 #include "machine/machine.h"
@@ -54,6 +56,10 @@ public:
     // they give, 0 when none failed.
     virtual int Finish() = 0;
 };
+
+// The state dump of the game as the program writes it (a script's state lines, a recording's final
+// state): with extras mode's records under "extras" when it plays extras mode.
+nlohmann::json ProgramState(const Game& game, const InputState& input, bool extras);
 
 // Runs the program that argv asks for on the host: the usage, the help or the version, or the
 // game. Every message goes to standard error (the help and the version to standard output); the

@@ -5,6 +5,7 @@
 // in play) and -2 (no, knocked out).
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -120,6 +121,8 @@ struct ButtonTable {
     std::array<std::int16_t, kMaxButtonId + 1> y1{};
     std::array<std::int16_t, kMaxButtonId + 1> y2{};
     std::array<std::int16_t, kMaxButtonId + 1> plain{};
+    // The ids that are the menu pages' step arrows, which a variant may repeat while held.
+    std::bitset<kMaxButtonId + 1> stepArrow{};
 };
 
 inline constexpr int kFirstGlyph = 33;
@@ -147,8 +150,11 @@ struct Game {
     std::filesystem::path programDir;
     // The seed given on the command line (--seed); start-up seeds from the clock without it.
     std::optional<double> seed{};
-    // What the program does when the main menu is left in extras mode (by START, QUIT or Esc, or
-    // the program's end over it): it keeps the settings the menu shows. Nothing unless it says.
+    // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
+    // --sound in the classic game.
+    bool sound = false;
+    // What the program does when extras mode's main menu is left (by START, QUIT or Esc, or the
+    // program's end over it): it keeps the settings the menu shows. Nothing unless it says.
     std::function<void()> menuLeft;
 
     GameSettings settings{};
@@ -179,6 +185,9 @@ inline int ToInt(float value) {
     if (rounded <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(rounded);
 }
+
+// How many of the game's players are still in play. Reads settings.numPlayers, players.state.
+int PlayersInPlay(const Game& game);
 
 // The height at a point of the grid: the value at the nearest node, ties to even.
 // Reads heightMap.

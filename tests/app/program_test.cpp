@@ -14,6 +14,7 @@
 
 #include "app/program.h"
 #include "app/usage.h"
+#include "extras/player_kinds.h"
 #include "settings/settings_format.h"
 #include "support/menu_session.h"
 #include "support/scratch_dir.h"
@@ -69,7 +70,6 @@ public:
                                    Machine& /*machine*/, Game& game) override {
         if (refuseHost) throw ProgramRefused("no screen here", 1);
         scripted = script.has_value();
-        extrasOn = game.extras.on;
         startingTypes = game.extras.startingTypes;
         keptPlayers = game.extras.kept.numPlayers;
         seen = &game;
@@ -77,6 +77,8 @@ public:
     }
     int Finish() override {
         seed = seen->seed;
+        numPlayers = seen->settings.numPlayers;
+        playerTypes = {seen->settings.playerType[1], seen->settings.playerType[2]};
         return finishStatus;
     }
 
@@ -87,7 +89,8 @@ public:
     mutable int storesAsked = 0;
     mutable std::vector<std::string> written;
     bool scripted = false;
-    bool extrasOn = false;
+    float numPlayers = 0;
+    std::vector<float> playerTypes;  // players 1 and 2 once the game started
     std::vector<float> startingTypes;
     std::optional<float> keptPlayers;
     std::optional<double> seed;
@@ -166,22 +169,23 @@ TEST(Program, TheEndOfEachKindOfRunIsItsExitStatus) {
     }
 }
 
-TEST(Program, TheOptionsSetExtrasModeAndItsPlayersOnEveryHost) {
+TEST(Program, TheOptionsChooseExtrasModeAndItsPlayersOnEveryHost) {
     struct Case {
         std::vector<std::string> words;
-        bool extras;
-        std::vector<float> types;
+        std::vector<float> asked;    // the types asked for
+        std::vector<float> started;  // players 1 and 2 as the game started
     };
     const Case cases[] = {
-        {{}, false, {}},
-        {{"--extras"}, true, {}},
-        {{"--extras", "--players", "human,sharp"}, true, {kHumanType, kSharpType}},
+        {{}, {}, {kHumanType, kHumanType}},
+        {{"--extras"}, {}, {kHumanType, kHumanType}},
+        {{"--extras", "--players", "human,sharp"}, {kHumanType, kSharpType}, {kHumanType, kSharpType}},
     };
     for (const Case& c : cases) {
         TestProgram host;
         EXPECT_EQ(Play(c.words, host).status, 0);
-        EXPECT_EQ(host.extrasOn, c.extras);
-        EXPECT_EQ(host.startingTypes, c.types);
+        EXPECT_EQ(host.startingTypes, c.asked);
+        EXPECT_EQ(host.playerTypes, c.started);
+        EXPECT_EQ(host.numPlayers, 2);
     }
 }
 

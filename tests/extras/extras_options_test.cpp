@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "extras/player_kinds.h"
 #include "replay/recorder.h"
 #include "state/extras.h"
 #include "support/parse_options.h"
