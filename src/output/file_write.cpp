@@ -110,8 +110,15 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
 // over anything else. The reason of a failure, or "".
 std::string PutInPlace(const std::string& temporary, const std::string& path, Replacing replacing) {
     if (replacing == Replacing::NoFile) {
+#ifdef RENAME_NOREPLACE
         if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
             return std::strerror(errno);
+#else
+        // Without a rename that refuses to replace (the browser's file system), a second name
+        // for the file does the same: it is refused where any file already stands.
+        if (::link(temporary.c_str(), path.c_str()) != 0) return std::strerror(errno);
+        ::unlink(temporary.c_str());
+#endif
         return "";
     }
     struct stat status {};
