@@ -1,23 +1,29 @@
 #!/usr/bin/env python3
 """The browser's build in headless Chromium: how soon the page shows the menu, what the waiting
-tab costs, and whether a missile's flight at --pace 1 keeps its time.
+tab costs, whether a missile's flight at --pace 1 keeps its time, and how much the browser loads.
 
     web_page.py SITE_DIR [--loads N] [--seconds S]
 
+The site is served by src/web/serve.py on 127.0.0.1 (the gzip copies, as a player gets them).
+
 - First frame: from the start of the navigation to the first frame on the canvas (the page's
-  performance mark "quadrake first frame"), with the browser's cache off, N loads (default 10).
-- Idle: the processor time of the tab's renderer process (all its threads, /proc/PID/stat) over S
-  seconds (default 10) in the main menu and in a turn with the mouse at rest, and the same for a
-  blank page as the floor.
+  performance mark "quadrake first frame"), with the browser's cache and the service worker
+  bypassed, N loads (default 10).
+- Idle: the processor time of the renderer processes of the browser this script started (all
+  their threads, /proc/PID/stat) over S seconds (default 10) in the main menu and in a turn with
+  the mouse at rest, and the same for a blank page as the floor.
 - Flight: START, aim, fire at --pace 1; the wall time from the press to the title of the next
   turn, against the game's own time of the flight (its pauses), which the page's recording
   holds: the press, then the release at the first poll after the flight.
+- Bundle: quadrake.wasm and quadrake.js, each gzip -9.
 
-Limits: first frame under 150 ms, idle under 2% of a core, the flight within 5%. Exit status 1
+Limits: first frame (median) 60 ms; idle at most twice the blank page's (and at least the clock
+ticks' resolution over S seconds); the flight within 5%; the bundle 300,000 bytes. Exit status 1
 when one is missed. Needs Debian's chromium and python3-websocket (run with /usr/bin/python3).
 """
 
 import argparse
+import gzip
 import os
 import pathlib
 import statistics
@@ -31,27 +37,44 @@ from chromium import Chromium  # noqa: E402
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def renderer_seconds():
-    """Processor seconds of every renderer process of Chromium."""
+def parent_of(pid):
+    """The parent of a process, from /proc/PID/stat; None once it has gone."""
+    try:
+        return int(pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def renderer_seconds(browser_pid):
+    """Processor seconds of the renderer processes of the one browser this script started."""
     total = 0
     for entry in pathlib.Path("/proc").iterdir():
         if not entry.name.isdigit():
             continue
         try:
             command = (entry / "cmdline").read_bytes()
-            if b"chromium" not in command or b"--type=renderer" not in command:
+            if b"--type=renderer" not in command:
                 continue
             fields = (entry / "stat").read_text().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        total += (int(fields[11]) + int(fields[12])) / TICKS
+        ancestor, hops = int(entry.name), 0
+        while ancestor not in (None, 0, 1, browser_pid) and hops < 64:
+            ancestor, hops = parent_of(ancestor), hops + 1
+        if ancestor == browser_pid:
+            total += (int(fields[11]) + int(fields[12])) / TICKS
     return total
 
 
-def idle_percent(seconds):
-    before, start = renderer_seconds(), time.monotonic()
+def idle_percent(browser_pid, seconds):
+    before, start = renderer_seconds(browser_pid), time.monotonic()
     time.sleep(seconds)
-    return (renderer_seconds() - before) / (time.monotonic() - start) * 100
+    return (renderer_seconds(browser_pid) - before) / (time.monotonic() - start) * 100
+
+
+def bundle_bytes(site):
+    """quadrake.wasm and quadrake.js, each gzip -9."""
+    return [len(gzip.compress((site / name).read_bytes(), 9)) for name in ("quadrake.wasm", "quadrake.js")]
 
 
 def main():
@@ -66,11 +89,12 @@ def main():
     try:
         browser.Send("Network.enable")
         browser.Send("Network.setCacheDisabled", cacheDisabled=True)
+        browser.Send("Network.setBypassServiceWorker", bypass=True)
         browser.Send("Page.enable")
 
         browser.Send("Page.navigate", url="about:blank")
         time.sleep(1)
-        blank = idle_percent(options.seconds)
+        blank = idle_percent(browser.process.pid, options.seconds)
 
         frames = []
         for _ in range(options.loads):
@@ -79,13 +103,15 @@ def main():
             frames.append(browser.Evaluate("performance.getEntriesByName('quadrake first frame')[0].startTime"))
         print(f"first frame: median {statistics.median(frames):.0f} ms, "
               f"min {min(frames):.0f}, max {max(frames):.0f} ({len(frames)} loads)")
-        if statistics.median(frames) > 150:
+        if statistics.median(frames) > 60:
             missed.append("first frame")
 
-        time.sleep(1)
-        menu = idle_percent(options.seconds)
-        print(f"idle in the main menu: {menu:.2f}% of a core (a blank page: {blank:.2f}%)")
-        if menu > 2:
+        time.sleep(3)
+        menu = idle_percent(browser.process.pid, options.seconds)
+        # Twice the blank page's, and never less than one clock tick over the time measured.
+        idle_limit = max(2 * blank, 100 / TICKS / options.seconds)
+        print(f"idle in the main menu: {menu:.2f}% of a core (a blank page: {blank:.2f}%, limit {idle_limit:.2f}%)")
+        if menu > idle_limit:
             missed.append("idle")
 
         page = Page(browser)
@@ -94,9 +120,9 @@ def main():
         page.Move(337, 346)
         page.Settled()
         time.sleep(1)
-        turn = idle_percent(options.seconds)
+        turn = idle_percent(browser.process.pid, options.seconds)
         print(f"idle in a turn, the mouse at rest: {turn:.2f}% of a core")
-        if turn > 2:
+        if turn > idle_limit:
             missed.append("idle in a turn")
         browser.Evaluate(
             "(() => { window.flight = {}; const c = document.getElementById('screen');"
@@ -125,6 +151,10 @@ def main():
     finally:
         browser.Close()
         site.Close()
+    wasm, script = bundle_bytes(options.site)
+    print(f"quadrake.wasm + quadrake.js, gzip -9: {wasm:,} + {script:,} = {wasm + script:,} bytes (limit 300,000)")
+    if wasm + script > 300_000:
+        missed.append("bundle")
     if missed:
         print("missed: " + ", ".join(missed))
         return 1
