@@ -10,8 +10,9 @@ The site is served by src/web/serve.py on 127.0.0.1 (the gzip copies, as a playe
   performance mark "quadrake first frame"), with the browser's cache and the service worker
   bypassed, N loads (default 10).
 - Idle: the processor time of the renderer processes of the browser this script started (all
-  their threads, /proc/PID/stat) over S seconds (default 10) in the main menu and in a turn with
-  the mouse at rest, and the same for a blank page as the floor.
+  their threads, /proc/PID/stat) over S seconds (default 10) in the main menu (35 s after the
+  load, once Chromium's own work after a load is over) and in a turn with the mouse at rest, and
+  the same for a blank page as the floor.
 - Flight: START, aim, fire at --pace 1; the wall time from the press to the title of the next
   turn, against the game's own time of the flight (its pauses), which the page's recording
   holds: the press, then the release at the first poll after the flight.
@@ -35,6 +36,10 @@ from browser_test import Page, Site  # noqa: E402
 from chromium import Chromium  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
+# After a load Chromium does its own work for a while: the program's optimising compile in its
+# first second, a garbage collection some seconds later, the idle service worker stopped after
+# 30 s. The waiting page is measured after that.
+SETTLE_SECONDS = 35
 
 
 def parent_of(pid):
@@ -77,6 +82,24 @@ def bundle_bytes(site):
     return [len(gzip.compress((site / name).read_bytes(), 9)) for name in ("quadrake.wasm", "quadrake.js")]
 
 
+def first_frames(site, loads):
+    """The first frame's time in each of the loads, the cache and the service worker bypassed."""
+    browser = Chromium()
+    try:
+        browser.Send("Network.enable")
+        browser.Send("Network.setCacheDisabled", cacheDisabled=True)
+        browser.Send("Network.setBypassServiceWorker", bypass=True)
+        browser.Send("Page.enable")
+        frames = []
+        for _ in range(loads):
+            browser.Send("Page.navigate", url=f"{site.url}index.html?seed=2024&record=/game.txt")
+            browser.WaitFor("performance.getEntriesByName('quadrake first frame').length > 0")
+            frames.append(browser.Evaluate("performance.getEntriesByName('quadrake first frame')[0].startTime"))
+        return frames
+    finally:
+        browser.Close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site", type=pathlib.Path)
@@ -87,26 +110,22 @@ def main():
     browser = Chromium()
     missed = []
     try:
-        browser.Send("Network.enable")
-        browser.Send("Network.setCacheDisabled", cacheDisabled=True)
-        browser.Send("Network.setBypassServiceWorker", bypass=True)
         browser.Send("Page.enable")
 
         browser.Send("Page.navigate", url="about:blank")
         time.sleep(1)
         blank = idle_percent(browser.process.pid, options.seconds)
 
-        frames = []
-        for _ in range(options.loads):
-            browser.Send("Page.navigate", url=f"{site.url}index.html?seed=2024&record=/game.txt")
-            browser.WaitFor("performance.getEntriesByName('quadrake first frame').length > 0")
-            frames.append(browser.Evaluate("performance.getEntriesByName('quadrake first frame')[0].startTime"))
+        # The loads in a browser of their own: the pages they leave behind stay in its memory.
+        frames = first_frames(site, options.loads)
         print(f"first frame: median {statistics.median(frames):.0f} ms, "
               f"min {min(frames):.0f}, max {max(frames):.0f} ({len(frames)} loads)")
         if statistics.median(frames) > 60:
             missed.append("first frame")
 
-        time.sleep(3)
+        browser.Send("Page.navigate", url=f"{site.url}index.html?seed=2024&record=/game.txt")
+        browser.WaitFor("document.title === 'QUADRAKE - main menu'")
+        time.sleep(SETTLE_SECONDS)
         menu = idle_percent(browser.process.pid, options.seconds)
         # Twice the blank page's, and never less than one clock tick over the time measured.
         idle_limit = max(2 * blank, 100 / TICKS / options.seconds)

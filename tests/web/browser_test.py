@@ -26,6 +26,7 @@ again"; --help on the page; an installable page that loads and plays offline aft
 a browser without WebAssembly; the extras switch.
 
     browser_test.py --site SITE_DIR --program QUADRAKE [--work DIR] [--page-screenshot PNG]
+                    [--phone-screenshot PNG]
 """
 
 import argparse
@@ -464,13 +465,13 @@ def PhoneLayout(browser, shape):
     faults = []
     for name, box in (("canvas", canvas), ("strip", strip)):
         if box[0] < -0.5 or box[1] < -0.5 or box[2] > width + 0.5 or box[3] > height + 0.5:
-            faults.append(f"{shape}: the {name} {box} is not inside the {width}x{height} viewport")
+            faults.append(f"touch: {shape}: the {name} {box} is not inside the {width}x{height} viewport")
     apart = canvas[3] <= strip[1] + 0.5 if shape == "portrait" else canvas[2] <= strip[0] + 0.5
     if not apart:
-        faults.append(f"{shape}: the canvas {canvas} and the strip {strip} are not one after the other")
+        faults.append(f"touch: {shape}: the canvas {canvas} and the strip {strip} are not one after the other")
     filled = (canvas[2] - canvas[0]) / width if shape == "portrait" else (canvas[3] - canvas[1]) / height
     if filled < 0.8:
-        faults.append(f"{shape}: the picture fills {filled:.0%} of the viewport's {'width' if shape == 'portrait' else 'height'}")
+        faults.append(f"touch: {shape}: the picture fills {filled:.0%} of the viewport's {'width' if shape == 'portrait' else 'height'}")
     return faults
 
 
@@ -479,7 +480,7 @@ def Center(browser, selector):
     return ((left + right) / 2, (top + bottom) / 2)
 
 
-def Phone(site):
+def Phone(site, screenshot=None):
     """A finger on a phone: taps in the menu click, a drag aims without firing, the strip's power
     repeats while held and its FIRE fires; portrait and landscape fill the screen."""
     browser = Session(site, f"?seed={SEED}&pace={PACE}&record={RECORDING}", PHONE, phone=True)
@@ -512,6 +513,8 @@ def Phone(site):
         steps = page.Recording().splitlines()[before:].count("key +")
         if steps < 5:
             faults.append(f"touch: power + held for a second gave {steps} steps")
+        if screenshot:
+            browser.Screenshot(screenshot)
         browser.Touch("touchStart", [Center(browser, "#fire")])
         browser.Touch("touchEnd", [])
         page.WaitForTitle("player 2 aiming")
@@ -746,6 +749,7 @@ def main():
     parser.add_argument("--program", type=pathlib.Path, required=True)
     parser.add_argument("--work", type=pathlib.Path)
     parser.add_argument("--page-screenshot", type=pathlib.Path)
+    parser.add_argument("--phone-screenshot", type=pathlib.Path)
     args = parser.parse_args()
     work = args.work or pathlib.Path(tempfile.mkdtemp(prefix="quadrake-browser-"))
     work.mkdir(parents=True, exist_ok=True)
@@ -781,7 +785,8 @@ def main():
     if strange:
         faults.append(f"requests: the page asked for more than its files: {strange}")
     faults += BundleSize(args.site)
-    for check in (WithoutWebAssembly, ExtrasSwitch, Phone, Sound, Loading, KeysAndEnd, Help):
+    faults += Phone(site, args.phone_screenshot)
+    for check in (WithoutWebAssembly, ExtrasSwitch, Sound, Loading, KeysAndEnd, Help):
         faults += check(site)
     site.Close()
     faults += Offline(args.site)
