@@ -304,16 +304,20 @@ WebHost::~WebHost() { JsStopSound(); }
 // an event comes: at once when the game is idle, else for a frame's time at most (the game may be
 // between two polls of one action, such as a click's press and its release). What came is taken
 // in at once, and this poll's caller sees it. A poll right after one that waited does not wait,
-// so a loop that is busy drawing gives the browser a turn only every other poll.
+// so a loop that is busy drawing gives the browser a turn only every other poll. Nor does a poll
+// after a pause, where the browser had its turn: a computer player's turn looks at the keyboard
+// between its pauses, which keep their length.
 void WebHost::Poll() {
     const bool anything = PumpEvents() || inputUnseen_;
     inputUnseen_ = false;
+    const bool paused = pausedSincePoll_;
+    pausedSincePoll_ = false;
     ApplyCursor();
     const bool idle =
         !anything && lastPollEmpty_ && screen_.Revision() == polledRevision_ && input_.buttonsDown == 0;
     lastPollEmpty_ = !anything;
     polledRevision_ = screen_.Revision();
-    if (anything) return;
+    if (anything || paused) return;
     PresentIfChanged(true);
     JsWait(idle ? -1 : kBusyWaitMs, 1);
     inputUnseen_ = PumpEvents();
@@ -322,6 +326,7 @@ void WebHost::Poll() {
 // A pause waits out the running deadline. In a hidden tab the game holds in the pause, and once
 // the tab is shown again it goes on from there, its deadline starting afresh.
 void WebHost::Delay(double seconds) {
+    pausedSincePoll_ = true;
     double now = emscripten_get_now();
     if (deadlineMs_ < now - kStaleDeadlineMs) deadlineMs_ = now;
     deadlineMs_ += seconds * 1000;

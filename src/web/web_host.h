@@ -78,6 +78,7 @@ private:
     bool lastPollEmpty_ = false;        // the last poll found no input
     std::uint64_t polledRevision_ = 0;  // the screen as the last poll found it
     double deadlineMs_ = 0;             // the running deadline of the game's pauses
+    bool pausedSincePoll_ = false;      // the game paused since its last poll
 };
 
 // Tells the page that the program has ended, with its exit status: it says so to the player.
