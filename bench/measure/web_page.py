@@ -15,7 +15,7 @@ The site is served by src/web/serve.py on 127.0.0.1 (the gzip copies, as a playe
   the same for a blank page as the floor.
 - Flight: START, aim, fire at --pace 1; the wall time from the press to the title of the next
   turn, against the game's own time of the flight (its pauses), which the page's recording
-  holds: the press, then the release at the first poll after the flight.
+  holds: the press, then a move made once the next turn shows, at the first poll after it.
 - Bundle: quadrake.wasm and quadrake.js, each gzip -9.
 
 Limits: first frame (median) 60 ms; idle at most twice the blank page's (and at least the clock
@@ -143,25 +143,29 @@ def main():
         print(f"idle in a turn, the mouse at rest: {turn:.2f}% of a core")
         if turn > idle_limit:
             missed.append("idle in a turn")
+        # A click fires; the first input after the flight (a move once the next turn's title
+        # shows) comes in at the first poll after it, and the recording holds the game's time
+        # from the press to there: the flight's pauses and a millisecond for that poll.
         browser.Evaluate(
             "(() => { window.flight = {}; const c = document.getElementById('screen');"
             " c.addEventListener('pointerdown', () => { window.flight.press = performance.now(); });"
-            " new MutationObserver(() => { window.flight.title = performance.now(); })"
+            " new MutationObserver(() => { if (!window.flight.title && document.title.endsWith('player 2 aiming'))"
+            " window.flight.title = performance.now(); })"
             ".observe(document.querySelector('title'), {childList: true}); })()")
-        # The button is held through the flight: its release comes in at the first poll after it.
         point = page.Point(337, 346)
         browser.Mouse("mousePressed", *point, button="left", buttons=1)
-        page.WaitForTitle("player 2 aiming", timeout=60)
         browser.Mouse("mouseReleased", *point, button="left", buttons=0)
+        browser.WaitFor("window.flight.title !== undefined", timeout=60)
+        page.Move(300, 300)
         page.Settled()
         wall = browser.Evaluate("window.flight.title - window.flight.press")
         times, now = {}, 0
         for line in page.Recording().splitlines():
             if line.startswith("wait "):
                 now += int(line.split()[1])
-            elif line in ("press left", "release left"):
+            elif line in ("press left", "mouse 300 300"):
                 times[line] = now
-        game = times["release left"] - times["press left"] - 1
+        game = times["mouse 300 300"] - times["press left"] - 1
         deviation = (wall - game) / game * 100
         print(f"flight at --pace 1: {wall:.0f} ms on the wall clock for {game} ms of the game's pauses "
               f"({deviation:+.2f}%)")

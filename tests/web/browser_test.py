@@ -31,6 +31,7 @@ a browser without WebAssembly; the extras switch.
 
 import argparse
 import base64
+import contextlib
 import gzip
 import json
 import pathlib
@@ -420,6 +421,17 @@ def Compare(page, recording, program, work):
     return faults
 
 
+@contextlib.contextmanager
+def Checking(name, browser, faults):
+    """A check in a browser of its own: a wait that timed out is its fault; the browser ends."""
+    try:
+        yield
+    except TimeoutError as error:
+        faults.append(f"{name}: {error}")
+    finally:
+        browser.Close()
+
+
 def Session(site, address, device=DESKTOP, phone=False, before=""):
     """A browser of its own on the page at the address, once the page has started."""
     browser = Chromium()
@@ -485,7 +497,7 @@ def Phone(site, screenshot=None):
     repeats while held and its FIRE fires; portrait and landscape fill the screen."""
     browser = Session(site, f"?seed={SEED}&pace={PACE}&record={RECORDING}", PHONE, phone=True)
     faults = []
-    try:
+    with Checking("touch", browser, faults):
         page = Page(browser)
         page.WaitForTitle("main menu", timeout=30)
         browser.Touch("touchStart", [page.Point(130, 146)])  # START
@@ -522,10 +534,6 @@ def Phone(site, screenshot=None):
         browser.WaitFor(f"Math.round(Module.canvas.getBoundingClientRect().height) > {PHONE[0] // 2}")
         page.Settled()
         faults += PhoneLayout(browser, "landscape")
-    except TimeoutError as error:
-        faults.append(f"touch: {error}")
-    finally:
-        browser.Close()
     return faults
 
 
@@ -535,7 +543,7 @@ def Sound(site):
     loudest = {}
     for address in ("?sound", "?sound&volume=40", "?extras&mute"):
         browser = Session(site, address, before=LOUDEST)
-        try:
+        with Checking("sound", browser, faults):
             page = Page(browser)
             page.WaitForTitle("main menu", timeout=30)
             # The first gesture, on the page's bar; then one click's sound (a quick click: a
@@ -566,10 +574,6 @@ def Sound(site):
                 faults.append("sound: a click sounded with the sound off")
             page.Keys("m")
             page.WaitForTitle("main menu - sound on (M)", timeout=5)
-        except TimeoutError as error:
-            faults.append(f"sound ({address}): {error}")
-        finally:
-            browser.Close()
     if len(loudest) == 2 and abs(loudest["?sound&volume=40"] / loudest["?sound"] - 0.5) > 0.05:
         faults.append(f"sound: --volume 40 sounds {loudest['?sound&volume=40'] / loudest['?sound']:.2f} of the default 80")
     return faults
@@ -579,7 +583,7 @@ def Loading(site):
     """On a slow network the page shows the loading and keeps its buttons off until the game runs."""
     browser = Chromium()
     faults = []
-    try:
+    with Checking("loading", browser, faults):
         browser.Device(*DESKTOP)
         browser.Send("Network.enable")
         browser.Send("Network.emulateNetworkConditions", offline=False, latency=20,
@@ -596,10 +600,6 @@ def Loading(site):
         browser.WaitFor("!document.getElementById('save').disabled", timeout=5)
         if Shown(browser, "#loading"):
             faults.append("loading: the indicator stays once the game runs")
-    except TimeoutError as error:
-        faults.append(f"loading: {error}")
-    finally:
-        browser.Close()
     return faults
 
 
@@ -609,7 +609,7 @@ def KeysAndEnd(site):
     read."""
     browser = Session(site, "?seed=7")
     faults = []
-    try:
+    with Checking("end", browser, faults):
         page = Page(browser)
         page.WaitForTitle("main menu", timeout=30)
         page.Keys("Tab")
@@ -645,10 +645,6 @@ def KeysAndEnd(site):
             " window.dispatchEvent(e); return e.defaultPrevented; })")
         if taken != ["ArrowUp", "x"]:
             faults.append(f"keys: the page takes {taken} of the browser's keys, not ArrowUp and x alone")
-    except TimeoutError as error:
-        faults.append(f"end: {error}")
-    finally:
-        browser.Close()
     return faults
 
 
@@ -656,7 +652,7 @@ def Help(site):
     """?help: the page shows what the program printed."""
     browser = Session(site, "?help")
     faults = []
-    try:
+    with Checking("help", browser, faults):
         browser.Send("Runtime.enable")
         browser.WaitFor("!document.getElementById('printed').hidden", timeout=30)
         shown = browser.Evaluate("document.getElementById('printed').textContent")
@@ -665,10 +661,6 @@ def Help(site):
                             and event["params"]["type"] == "log")
         if not shown or shown != printed:
             faults.append(f"help: the page shows {shown!r}, the program printed {printed!r}")
-    except TimeoutError as error:
-        faults.append(f"help: {error}")
-    finally:
-        browser.Close()
     return faults
 
 
