@@ -113,13 +113,15 @@ std::string PutInPlace(const std::string& temporary, const std::string& path, Re
 #ifdef RENAME_NOREPLACE
         if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
             return std::strerror(errno);
-#else
-        // Without a rename that refuses to replace (the browser's file system), a second name
-        // for the file does the same: it is refused where any file already stands.
-        if (::link(temporary.c_str(), path.c_str()) != 0) return std::strerror(errno);
-        ::unlink(temporary.c_str());
-#endif
         return "";
+#else
+        // The browser's C library has no renameat2; its file system holds this program alone,
+        // so nothing can come between the look and the rename.
+        struct stat existing {};
+        if (::lstat(path.c_str(), &existing) == 0) return std::strerror(EEXIST);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) return std::strerror(errno);
+        return "";
+#endif
     }
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
