@@ -38,7 +38,7 @@ void RefuseDesktopOptions(const Options& options) {
 int Run(const Options& options) {
     Machine machine(options.pace);
     Game game(machine, {}, options.seed);
-    game.extras.sound = options.SoundOn();
+    game.sound = options.SoundOn();
     std::optional<float> soundVolume;
     if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
     std::unique_ptr<Host> host = std::make_unique<WebHost>(machine.screen, machine.inputState, soundVolume);
