@@ -87,13 +87,19 @@ def check_disk(program, env, work, script):
         raise Failure("the window's loudest sample is %.3f of the full scale" % peak)
 
 
+# Ways of having no sound device: no audio driver of that name, and ALSA (which prints each step
+# of a failed search itself) without the sound card it is sent to.
+NO_DEVICE = ({"SDL_AUDIODRIVER": "no_such_driver"}, {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "hw:NoSuchCard"})
+
+
 def check_no_device(program, env, work, script):
-    stderr, status = window_run(program, dict(env, SDL_AUDIODRIVER="no_such_driver"), work, script)
-    if status != 0:
-        raise Failure("without a sound device the game ended with status %d: %s" % (status, stderr))
-    lines = [line for line in stderr.splitlines() if line]
-    if len(lines) != 1 or "no sound device" not in lines[0] or "playing silent" not in lines[0]:
-        raise Failure("without a sound device standard error was %r" % stderr)
+    for settings in NO_DEVICE:
+        stderr, status = window_run(program, dict(env, **settings), work, script)
+        if status != 0:
+            raise Failure("without a sound device (%r) the game ended with status %d: %s" % (settings, status, stderr))
+        lines = [line for line in stderr.splitlines() if line]
+        if len(lines) != 1 or "no sound device" not in lines[0] or "playing silent" not in lines[0]:
+            raise Failure("without a sound device (%r) standard error was %r" % (settings, stderr))
 
 
 def xdotool(env, *args):
