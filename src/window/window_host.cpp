@@ -73,6 +73,10 @@ NamedDisplay DisplayOfEnvironment() {
 
 struct SdlVideo {
     SdlVideo() {
+        // The game reads single keys, never composed text: Xlib's input method is spared reading
+        // the locale's table of compose sequences (half a megabyte, most of ten milliseconds of
+        // the launch). Only this process's environment changes.
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
         const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
         // Where SDL finds no display it falls back on drivers that show nothing; they are taken
         // only when asked for by name (SDL_VIDEODRIVER).
@@ -179,6 +183,7 @@ struct WindowHost::Impl {
     void ToggleFullscreen();
     void SaveScreenshot();
     void ToggleMute();
+    void OpenSound();
     void SetStatus(const std::string& text);
     void ShowTitle();
     void ExpireNotice();
@@ -194,8 +199,10 @@ struct WindowHost::Impl {
     // Declared in the order of creation, so that they are torn down in reverse.
     SdlVideo video;
     WindowPtr window;
-    std::optional<AudioDevice> audio;  // in a game with sound
-    bool muteKeyText = false;          // M was pressed for the sound: its text is swallowed
+    // In a game with sound: its volume until the device is opened, after the first frame.
+    std::optional<float> soundVolume;
+    std::optional<AudioDevice> audio;
+    bool muteKeyText = false;  // M was pressed for the sound: its text is swallowed
 
     // The window's pixels (SDL's window surface) as the last frame laid them out: the screen of a
     // mode shown in the picture rectangle, black bars around it. Another layout is drawn whole.
@@ -263,7 +270,7 @@ WindowHost::Impl::Impl(Screen& screenIn, InputState& inputIn, const WindowOption
 
     cursorShown = !input.cursorShown;  // makes ApplyCursor set the cursor
     ApplyCursor();
-    if (options.soundVolume) audio.emplace(*options.soundVolume);
+    soundVolume = options.soundVolume;
 }
 
 double WindowHost::Impl::RefreshSeconds() const {
@@ -541,7 +548,7 @@ void WindowHost::Impl::ReleaseRealButtons() {
 // the sound in a game that has it (in a game without, M is the game's).
 void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
     muteKeyText = false;
-    if (audio && key.sym == SDLK_m && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+    if (soundVolume && key.sym == SDLK_m && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
         if (!repeat) ToggleMute();
         muteKeyText = true;  // the letter it types is not the game's either
         return;
@@ -608,7 +615,14 @@ void WindowHost::Impl::PresentIfDue() {
     }
     if (frameWanted && Now() >= nextPresent) {
         Present();
+        OpenSound();
     }
+}
+
+// The sound device takes a while to open (ALSA, PulseAudio): it is opened once the first frame is
+// shown, or at the first sound or M before then, so that the window shows the game at once.
+void WindowHost::Impl::OpenSound() {
+    if (soundVolume && !audio) audio.emplace(*soundVolume);
 }
 
 // A frame that cannot be made (no memory left for the window's pixels in a large window) leaves
@@ -722,6 +736,7 @@ void WindowHost::Impl::SaveScreenshot() {
 }
 
 void WindowHost::Impl::ToggleMute() {
+    OpenSound();
     notice = audio->ToggleMute() ? "sound off (M)" : "sound on (M)";
     noticeUntil = Now() + kNoticeSeconds;
     ShowTitle();
@@ -780,6 +795,7 @@ void WindowHost::MouseMoved() { impl_->MouseMoved(); }
 void WindowHost::SetStatus(const std::string& status) { impl_->SetStatus(status); }
 
 void WindowHost::PlaySound(const SoundCue& cue) {
+    impl_->OpenSound();
     if (impl_->audio) impl_->audio->Play(cue);
 }
 
