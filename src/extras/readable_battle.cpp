@@ -14,7 +14,7 @@ void DrawReadableScene(Game& game) {
 }
 
 void StartReadableTurn(Game& game, int player) {
-    ClearLandingCross(game, player);
+    ShowLastReadOut(game, player);
     MarkPlayerToMove(game, player);
     DrawWindVane(game);
     ShowWind(game);

@@ -10,8 +10,8 @@ namespace quadrake {
 // Reads settings, players, round.wind*, heightMap; writes extras.marks; uses screen, glyphs.
 void DrawReadableScene(Game& game);
 
-// Before a player's turn: his last landing cross taken off, his number marked, and the wind
-// shown again over whatever a flight drew across it.
+// Before a player's turn: his last shot read out again (its cross stays until he fires), his
+// number marked, and the wind shown again over whatever a flight drew across it.
 // Reads settings, players, round.wind*; writes extras.marks; uses screen, glyphs.
 void StartReadableTurn(Game& game, int player);
 

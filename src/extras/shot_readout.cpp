@@ -73,8 +73,16 @@ void ClearLandingCross(Game& game, int player) {
 
 void ReadShot(Game& game, int shooter, bool hit) {
     if (game.round.missileLost != Yes) DrawLandingCross(game, shooter);
-    ReadoutRow(game.screen, 5, NearestText(game));
-    ReadoutRow(game.screen, 6, KnockOutText(game, shooter, hit));
+    auto& readOut = game.extras.marks.readOuts[static_cast<std::size_t>(shooter)];
+    readOut = {NearestText(game), KnockOutText(game, shooter, hit)};
+    ShowLastReadOut(game, shooter);
+}
+
+void ShowLastReadOut(Game& game, int player) {
+    const auto& readOut = game.extras.marks.readOuts[static_cast<std::size_t>(player)];
+    if (readOut[0].empty()) return;
+    ReadoutRow(game.screen, 5, readOut[0]);
+    ReadoutRow(game.screen, 6, readOut[1]);
 }
 
 }  // namespace quadrake

@@ -74,6 +74,7 @@ void PlayRound(Game& game) {
                 ComputerTurn(game);  // extras: only extras mode has players of other types
             }
             game.services.SetStatus("player " + std::to_string(shooter) + " fires");
+            if (game.extras.on) ClearLandingCross(game, shooter);  // extras: his last landing's cross
             FlyMissile(game);
             if (!human) LearnFromShot(game, shooter);  // extras: where the computer's shot came down
             const bool hit = round.missileLost != Yes && round.impactDistance < 1;

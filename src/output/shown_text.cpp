@@ -35,13 +35,20 @@ std::string Printable(std::string_view text) {
     return shown;
 }
 
+// The quoted forms are built by appending: GCC 12 takes a literal put in front of a temporary
+// string for an overlapping copy and warns (-Wrestrict) where nothing overlaps.
 std::string ShownWord(std::string_view word) {
     const bool cut = word.size() > kShownWordLength;
-    return "'" + Printable(word.substr(0, kShownWordLength)) + (cut ? "...'" : "'");
+    std::string shown = "'";
+    shown.append(Printable(word.substr(0, kShownWordLength))).append(cut ? "...'" : "'");
+    return shown;
 }
 
 std::string ShownName(std::string_view name) {
-    return IsPlainName(name) ? std::string(name) : "'" + Printable(name) + "'";
+    if (IsPlainName(name)) return std::string(name);
+    std::string shown = "'";
+    shown.append(Printable(name)).append("'");
+    return shown;
 }
 
 }  // namespace quadrake

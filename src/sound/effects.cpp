@@ -10,6 +10,7 @@ namespace quadrake {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr float kFadeSeconds = 0.010f;
 
 // The launch is a thump with a burst of noise; the blasts are rumbles, the hit's longer and
 // deeper than a miss's; the knock-out a falling tone; the click a short tick; the fanfare four
@@ -64,8 +65,11 @@ std::vector<float> Synthesise(const EffectRecipe& recipe) {
         const float sound = (1 - recipe.noise) * tone + recipe.noise * filtered;
         const float rise = std::min(1.0f, noteT / recipe.attack);
         const float fall = std::exp(-std::max(0.0f, noteT - recipe.attack) / recipe.decay);
-        // The last few milliseconds fade to nothing, so that the end makes no click.
-        const float tail = std::min(1.0f, static_cast<float>(length - i) / (0.005f * kSampleRate));
+        // The last 10 ms of each note (the whole sound's, for a sweep) fall as the square of the
+        // time left, to 40 dB down in the last millisecond: no note ends with a click.
+        const int noteEnd = std::min(length, (i / noteLength + 1) * noteLength);
+        const float left = std::min(1.0f, static_cast<float>(noteEnd - i) / (kFadeSeconds * kSampleRate));
+        const float tail = left * left;
         samples[static_cast<std::size_t>(i)] = sound * rise * fall * tail;
         loudest = std::max(loudest, std::abs(samples[static_cast<std::size_t>(i)]));
     }

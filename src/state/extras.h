@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "state/kept_settings.h"
@@ -32,7 +33,7 @@ inline constexpr std::size_t kLabelBlockWords = 128;
 
 // What a battle of extras mode keeps on the screen so that players can read it: the terrain
 // behind each player's number (the number is drawn afresh when the turn passes), and each
-// player's last landing, marked by a cross until that player's next shot.
+// player's last landing, marked by a cross until that player's next shot, with what it read out.
 struct BattleMarks {
     std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> labelBlocks{};
     std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> crossBlocks{};
@@ -40,6 +41,9 @@ struct BattleMarks {
     // The pixel at the corner each cross's block was taken from.
     std::array<int, 5> crossCornerX{};
     std::array<int, 5> crossCornerY{};
+    // Rows 5 and 6 as each player's last shot read them out, shown again at his turn; empty
+    // before his first shot.
+    std::array<std::array<std::string, 2>, 5> readOuts{};
     int markedPlayer = 0;  // whose number is marked as the player to move; 0: nobody's yet
 };
 

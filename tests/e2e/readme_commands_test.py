@@ -34,8 +34,10 @@ def main():
 
     ci = (source / ".ci" / "run").read_text(encoding="utf-8")
     if not re.search(r'^test_command=\$\(\.ci/readme_command test\)$', ci, re.MULTILINE) or \
-            not re.search(r'^bash -c "\$test_command"$', ci, re.MULTILINE):
+            not re.search(r'^bash -c "\$test_command"( 2>&1 \| tee "\$test_output")?$', ci, re.MULTILINE):
         faults.append(".ci/run does not run the README's marked test command")
+    if not re.search(r'^if grep -q \': warning:\' "\$test_output"; then$', ci, re.MULTILINE):
+        faults.append(".ci/run does not fail on a compiler warning of the README's build")
     if "ctest --preset release" in ci:
         faults.append(".ci/run has a test command of its own beside the README's")
 

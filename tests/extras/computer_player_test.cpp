@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ballistics/flight.h"
 #include "extras/extras_machine.h"
+#include "extras/extras_start_up.h"
 #include "extras/trial_shot.h"
 
 namespace quadrake::testing {
@@ -51,6 +55,45 @@ TEST(TrialShotTest, InTheTrueWindItComesDownExactlyWhereTheMissileDoes) {
     // Both ends of a flight are compared: landings and shots off the grid.
     EXPECT_GT(lost, 0);
     EXPECT_LT(lost, static_cast<int>(aims.size()));
+}
+
+// The first numbers of the computers' luck after start-up on a seed.
+std::array<std::uint32_t, 4> LuckOf(double seed) {
+    Machine machine(0);
+    Game game(machine);
+    StartExtras(game, seed);
+    std::array<std::uint32_t, 4> luck{};
+    for (std::uint32_t& n : luck) n = game.extras.random();
+    return luck;
+}
+
+std::uint64_t BitsOf(double seed) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
+    return bits;
+}
+
+TEST(ComputerLuckTest, EveryBitOfTheSeedCounts) {
+    struct Case {
+        const char* name;
+        double a, b;
+        std::uint64_t differingBits;  // where the two seeds differ, as the machine holds them
+    };
+    const Case cases[] = {
+        // Whole seconds below 2^21 differ only in the high word: its low word is 0.
+        {"2024, 4048", 2024, 4048, 0xFFFFFFFF00000000u},
+        {"1, 2", 1, 2, 0xFFFFFFFF00000000u},
+        {"0.1 and the next double", 0.1, std::nextafter(0.1, 1.0), 0x00000000FFFFFFFFu},
+        {"1e9 + 0.5, 1e9 + 0.25", 1e9 + 0.5, 1e9 + 0.25, 0x00000000FFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t differ = BitsOf(c.a) ^ BitsOf(c.b);
+        ASSERT_NE(differ, 0u);
+        ASSERT_EQ(differ & ~c.differingBits, 0u);
+        EXPECT_NE(LuckOf(c.a), LuckOf(c.b));
+        EXPECT_EQ(LuckOf(c.a), LuckOf(c.a));
+    }
 }
 
 TEST(TargetTest, TheNearestOtherPlayerInPlayTheLowerNumberOnATie) {

@@ -20,9 +20,9 @@
 namespace quadrake::testing {
 namespace {
 
-// The program run on seed 2024 with the built font, until the script has run out.
-void RunUntilTheScriptEnds(Game& game) {
-    game.seed = 2024;
+// The program run on a seed (2024 unless told) with the built font, until the script has run out.
+void RunUntilTheScriptEnds(Game& game, double seed = 2024) {
+    game.seed = seed;
     game.programDir = BuiltProgramDir();
     try {
         RunProgram(game);
@@ -62,6 +62,29 @@ TEST(ReadableBattleTest, TheWindReadsAsStrengthAndTheRotationItBlowsTowards) {
     }
 }
 
+// The vane's arrow, in its own white, is as long as the wind is strong; in still air there is
+// none, head included.
+TEST(ReadableBattleTest, TheVanesArrowGrowsWithTheWindAndStillAirHasNone) {
+    const auto arrowPixels = [](float magX, float magY) {
+        ComputerBattle battle(kHumanType, 5);
+        Game& game = battle.game();
+        game.screen.FillBox(-17, -8, 39, 19, kBackground);
+        game.round.windMagX = magX;
+        game.round.windSignX = 1;
+        game.round.windMagY = magY;
+        game.round.windSignY = -1;
+        DrawWindVane(game);
+        int white = 0;
+        for (int y = 0; y < game.screen.Height(); ++y)
+            for (int x = 0; x < game.screen.Width(); ++x) white += game.screen.Pixel(x, y) == 15;
+        return white;
+    };
+    EXPECT_EQ(arrowPixels(0, 0), 0);
+    const int light = arrowPixels(0.2f, 0.1f);
+    EXPECT_GT(light, 0);
+    EXPECT_GT(arrowPixels(1, 0.5f), light);
+}
+
 TEST(ReadableBattleTest, TheReadOutsNameTheNearestPlayerTheKnockOutAndALostShot) {
     struct Case {
         float lost, nearest, distance;
@@ -99,14 +122,56 @@ TEST(ReadableBattleTest, AfterAShotItsLandingStaysCrossedAndTheNextPlayerIsBoxed
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_after_a_shot");
 }
 
-TEST(ReadableBattleTest, APlayersCrossIsTakenOffAtHisNextTurn) {
+// Each player's cross and read-out are his until his next shot: at his next turn both are there,
+// whatever the others shot since.
+TEST(ReadableBattleTest, APlayersCrossAndReadOutStayUntilHisNextShot) {
     ExtrasMachine m(kThreePlayers + kFirstShot + kSecondShot + kThirdShot, 1);
     RunUntilTheScriptEnds(m.game);
     ASSERT_EQ(m.game.round.currentPlayer, 1);
     const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
     EXPECT_EQ(marks["markedPlayer"], 1);
-    EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[false, true, true, false]"));
+    EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[true, true, true, false]"));
+    const CellText cells;
+    EXPECT_EQ(cells.Row(m.game.screen, 5, 1, 32), "NEAREST: PLAYER 2  2.729        ");
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_next_round");
+}
+
+// Against a computer player: at his next turn the human finds his cross and his own read-out,
+// not the computer's; when he fires again, his old cross goes and the new one is drawn. On seed 5
+// his shots come down 15.994 and 22.148 from himself, the computer's near him.
+TEST(ReadableBattleTest, AgainstAComputerHisCrossGoesOnlyWhenHeFiresAgain) {
+    struct Seen {
+        std::string nearest;
+        nlohmann::json crossShown;
+        int cornerX, cornerY;
+        Screen screen;
+    };
+    const auto playUntilHisTurn = [](const std::string& shots) {
+        ExtrasMachine m("wait 300\nclick 130 146\n" + shots, 1, {kHumanType, kEasyType});
+        RunUntilTheScriptEnds(m.game, 5);
+        EXPECT_EQ(m.host->statuses.back(), "player 1 aiming");
+        const BattleMarks& marks = m.game.extras.marks;
+        return Seen{CellText().Row(m.game.screen, 5, 1, 32),
+                    StateDump(m.game)["extras"]["marks"]["crossShown"], marks.crossCornerX[1],
+                    marks.crossCornerY[1], m.game.screen};
+    };
+    const Seen second = playUntilHisTurn(kFirstShot);
+    const Seen third = playUntilHisTurn(kFirstShot + kSecondShot);
+    EXPECT_EQ(second.nearest, "NEAREST: PLAYER 1  15.994       ");
+    EXPECT_EQ(second.crossShown, nlohmann::json::parse("[true, true, false, false]"));
+    EXPECT_EQ(third.nearest, "NEAREST: PLAYER 1  22.148       ");
+    EXPECT_EQ(third.crossShown, nlohmann::json::parse("[true, true, false, false]"));
+    // His first cross, in his white, is there at his second turn and gone at his third.
+    const auto whiteAt = [](const Screen& screen, int cornerX, int cornerY) {
+        int white = 0;
+        for (int y = cornerY; y <= cornerY + 8; ++y)
+            for (int x = cornerX; x <= cornerX + 8; ++x) white += screen.Pixel(x, y) == 15;
+        return white;
+    };
+    ASSERT_NE(std::pair(third.cornerX, third.cornerY), std::pair(second.cornerX, second.cornerY));
+    EXPECT_GT(whiteAt(second.screen, second.cornerX, second.cornerY), 0);
+    EXPECT_EQ(whiteAt(third.screen, second.cornerX, second.cornerY), 0);
+    EXPECT_GT(whiteAt(third.screen, third.cornerX, third.cornerY), 0);
 }
 
 TEST(ReadableBattleTest, AShotOffTheGridSaysSoAndLeavesNoCross) {

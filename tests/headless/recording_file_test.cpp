@@ -136,26 +136,34 @@ TEST(RecordingFile, ABatchThatCannotBeWrittenWholeIsCutOffAgain) {
 }
 
 // A recording stops before it grows past the longest script the game reads, so that it always
-// replays.
+// replays: one of exactly that length is kept whole, one byte more is not written.
 TEST(RecordingFile, StopsBeforeItGrowsPastTheLongestScript) {
-    ScratchDir dir("recording-longest");
-    const std::string path = (dir.Path() / "game.txt").string();
-    std::string batch;
-    while (batch.size() + 7 <= (1u << 20)) batch += "wait 1\n";
-    RecordingFile file(path, std::nullopt);
-    ASSERT_FALSE(file.Opened().Failed());
-    FileWrite stopped;
-    std::size_t kept = 0;
-    for (int i = 0; i < 20 && !stopped.Failed(); ++i) {
-        stopped = file.Append(batch);
-        if (!stopped.Failed()) kept += batch.size();
+    struct Case {
+        std::string lastBatch;
+        bool kept;
+    };
+    // 16 MiB less 8 bytes of one-millisecond waits, then the last batch.
+    std::string first;
+    for (std::size_t i = 0; i < (kLongestScriptBytes - 8) / 7; ++i) first += "wait 1\n";
+    ASSERT_EQ(first.size(), kLongestScriptBytes - 8);
+    const double firstMs = static_cast<double>(first.size() / 7);
+    const Case cases[] = {
+        {"wait 12\n", true},    // exactly the longest script
+        {"wait 123\n", false},  // one byte more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastBatch);
+        ScratchDir dir("recording-longest");
+        const std::string path = (dir.Path() / "game.txt").string();
+        RecordingFile file(path, std::nullopt);
+        ASSERT_FALSE(file.Opened().Failed());
+        ASSERT_FALSE(file.Append(first).Failed());
+        const FileWrite last = file.Append(c.lastBatch);
+        ASSERT_FALSE(file.Close().Failed());
+        EXPECT_EQ(last.reason, c.kept ? "" : "longer than the longest script the game replays");
+        EXPECT_EQ(std::filesystem::file_size(path), first.size() + (c.kept ? c.lastBatch.size() : 0));
+        EXPECT_EQ(LoadScript(path).endMs, firstMs + (c.kept ? 12 : 0));
     }
-    ASSERT_FALSE(file.Close().Failed());
-    EXPECT_EQ(stopped.reason, "longer than the longest script the game replays");
-    EXPECT_LE(kept, kLongestScriptBytes);
-    EXPECT_GT(kept + batch.size(), kLongestScriptBytes);
-    EXPECT_EQ(std::filesystem::file_size(path), kept);
-    EXPECT_EQ(LoadScript(path).endMs, static_cast<double>(kept / 7));
 }
 
 TEST(RecordingFile, AFullDeviceIsTold) {

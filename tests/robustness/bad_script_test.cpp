@@ -52,12 +52,28 @@ TEST(BadScript, VeryLongLinesAreReadOrRefusedInShort) {
 // The virtual clock holds every whole millisecond up to 2^53, so no script may be longer. A click
 // right at that time once went past it with its own waits (found by the script fuzzer).
 TEST(BadScript, NoScriptIsLongerThanTheVirtualClockCounts) {
-    const std::string atTheEnd = "wait 9007199254740992\n";
-    EXPECT_EQ(ParseScript(atTheEnd + "key a\n", "s.txt").endMs, 9007199254740992.0);
-    EXPECT_EQ(Error(atTheEnd + "click 1 2\n"), "s.txt:2: click: its waits make the script too long");
-    EXPECT_EQ(Error("wait 9007199254740932\nclick 1 2\nclick 1 2\n"),
-              "s.txt:3: click: its waits make the script too long");
-    EXPECT_EQ(ParseScript("wait 9007199254740932\nclick 1 2\n", "s.txt").endMs, 9007199254740992.0);
+    struct Case {
+        std::string text;
+        std::string error;  // "no error": read, ending at 2^53 ms
+    };
+    const std::string tooLong = "click: its waits make the script too long";
+    const Case cases[] = {
+        {"wait 9007199254740992\nkey a\n", "no error"},
+        {"wait 9007199254740992\nclick 1 2\n", "s.txt:2: " + tooLong},
+        // A click holds its button 30 ms and waits 30 ms after: the last one ends at 2^53.
+        {"wait 9007199254740932\nclick 1 2\n", "no error"},
+        {"wait 9007199254740933\nclick 1 2\n", "s.txt:2: " + tooLong},
+        {"wait 9007199254740961\nclick 1 2\n", "s.txt:2: " + tooLong},
+        {"wait 9007199254740991\nclick 1 2\n", "s.txt:2: " + tooLong},
+        {"wait 9007199254740932\nclick 1 2\nclick 1 2\n", "s.txt:3: " + tooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Error(c.text), c.error);
+        if (c.error == "no error") {
+            EXPECT_EQ(ParseScript(c.text, "s.txt").endMs, 9007199254740992.0);
+        }
+    }
 }
 
 TEST(BadScript, TheByteZeroIsRefusedWhereverItStands) {

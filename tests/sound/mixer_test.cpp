@@ -1,11 +1,13 @@
-// The mixer and its effects: every effect starts at once and dies away within its length, never
-// near the full scale; the whistle sounds at the pitch of its height and fades when the flight
-// ends; the master volume scales the mix and mute silences it.
+// The mixer and its effects: every effect starts at once and dies away within its length, each of
+// its notes fading out without a click, never near the full scale; the whistle sounds at the
+// pitch of its height and fades when the flight ends; the master volume scales the mix and mute
+// silences it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "sound/effects.h"
@@ -57,6 +59,13 @@ TEST(MixerTest, EachEffectStartsAtOnceAndEndsWithinItsLength) {
         EXPECT_GT(Peak(out), 0.15f);
         EXPECT_LT(Peak(out), 0.708f);
         EXPECT_NEAR(Peak(out), RecipeOf(effect).peak * kDefaultVolume, 1e-5);
+        // The last millisecond of each note (the fanfare's four, the others' one) is at least
+        // 30 dB below the peak: no note ends with a click.
+        const int notes = RecipeOf(effect).notes;
+        for (int note = 1; note <= notes; ++note) {
+            const std::size_t end = length * static_cast<std::size_t>(note) / static_cast<std::size_t>(notes);
+            EXPECT_LT(Peak(out, end - 44, end), 0.0316f * Peak(out)) << "note " << note;
+        }
     }
 }
 
@@ -74,12 +83,26 @@ TEST(MixerTest, EverySoundAtOnceStaysBelowTheFullScale) {
 }
 
 TEST(MixerTest, TheWhistleSoundsAtThePitchOfItsHeight) {
-    for (const float height : {0.0f, 3.0f, 8.0f, 15.0f}) {
-        SCOPED_TRACE(height);
+    struct Case {
+        float height;
+        std::optional<float> lastFlight;  // the height of a flight whose whistle died away before
+    };
+    const Case cases[] = {{0, {}}, {3, {}}, {8, {}}, {15, {}}, {0, 15.0f}, {15, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
         Mixer mixer;
-        mixer.Play({SoundEffect::Flight, height});
-        Rendered(mixer, 0.05);  // past the swell
-        EXPECT_NEAR(PitchHz(Rendered(mixer, 0.5)), WhistleHz(height), WhistleHz(height) * 0.01);
+        if (c.lastFlight) {
+            mixer.Play({SoundEffect::Flight, *c.lastFlight});
+            Rendered(mixer, 0.1);
+            mixer.Play({SoundEffect::FlightOver});
+            Rendered(mixer, 0.05);
+        }
+        const float hz = WhistleHz(c.height);
+        mixer.Play({SoundEffect::Flight, c.height});
+        // A new flight's whistle is at its pitch from its first 10 ms, not gliding from the last's.
+        EXPECT_NEAR(PitchHz(Rendered(mixer, 0.01)), hz, hz * 0.3);
+        Rendered(mixer, 0.04);  // past the swell
+        EXPECT_NEAR(PitchHz(Rendered(mixer, 0.5)), hz, hz * 0.01);
     }
     EXPECT_LT(WhistleHz(2), WhistleHz(6));
 }
@@ -95,6 +118,28 @@ TEST(MixerTest, TheWhistleGlidesToANewHeightAndFadesWhenTheFlightIsOver) {
     const std::vector<float> out = Rendered(mixer, 0.1);
     EXPECT_GT(Peak(out, 0, 40), 0.1f);                                      // fading, not cut off
     EXPECT_EQ(Peak(out, static_cast<std::size_t>(0.02 * kSampleRate)), 0);  // gone after 20 ms
+}
+
+// Eight voices: a ninth sound at once takes the voice of the one playing longest. Here that is
+// a hit in the second voice (a click in the first has ended), among eight short clicks.
+TEST(MixerTest, TheNinthSoundAtOnceTakesTheOldestVoice) {
+    for (const bool ninth : {false, true}) {
+        SCOPED_TRACE(ninth ? "nine sounds" : "eight sounds");
+        Mixer mixer;
+        mixer.Play({SoundEffect::Click});
+        mixer.Play({SoundEffect::Hit});
+        Rendered(mixer, 0.05);  // the first click is over, the hit goes on
+        for (int i = 0; i < (ninth ? 8 : 7); ++i) mixer.Play({SoundEffect::Click});
+        const std::vector<float> out = Rendered(mixer, 0.2);
+        EXPECT_GT(Peak(out, 0, 88), 0.1f);  // the clicks, the newest among them
+        // Once the clicks are over, the hit is heard only if no ninth sound took its voice.
+        const float afterTheClicks = Peak(out, static_cast<std::size_t>(0.05 * kSampleRate));
+        if (ninth) {
+            EXPECT_EQ(afterTheClicks, 0);
+        } else {
+            EXPECT_GT(afterTheClicks, 0.1f);
+        }
+    }
 }
 
 TEST(MixerTest, TheMasterVolumeScalesTheMixAndMuteSilencesIt) {
