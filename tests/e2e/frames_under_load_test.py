@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Frames during a shot on a machine with every core busy. A busy loop runs on each core while a
-demo of the classic game at --pace 1 fires player 1's missile (a flight of 173 steps, then the
-blast of a miss). The window's trace of what it shows (QUADRAKE_FRAME_TRACE) must have a frame at
-least every 50 ms from the moment the shot is fired to the end of its blast, and the shot must
-last its nominal time (the sum of its pauses) within 2%.
+"""Frames during the shots on a machine with every core busy. A busy loop runs on each core while
+a demo of the classic game at --pace 1 fires two shots: player 1's missile (a flight of 173
+steps, then the blast of a miss) and player 2's onto itself (the blast of a hit). The window's
+trace of what it shows (QUADRAKE_FRAME_TRACE) must have a frame at least every 50 ms from the
+moment each shot is fired to the end of its blast, and each shot must last its nominal time (the
+sum of its pauses) within 2%.
 
     frames_under_load_test.py PROGRAM
 
@@ -30,7 +31,9 @@ BUSY_LOOP = "import time\nend = time.monotonic() + %d\nwhile time.monotonic() < 
 DEMO = "".join(["wait 300\nclick 130 146\nwait 1000\nmouse 80 320\n", "key -\nwait 20\n" * 50,
                 "wait 1000\nclick 80 320\nwait 4000\n", "key -\nwait 20\n" * 150,
                 "wait 1000\nclick 80 320\nwait 6000\n"])
-SHOTS = ("player 1 fires", "player 2 fires")
+# Each shot and the sum of its pauses: they are these only where the game took every key of the
+# demo in its player's turn.
+SHOTS = (("player 1 fires", 173 * 0.010 + 100 * 0.0125), ("player 2 fires", 0.010 + 2001 * 0.002))
 
 
 def read_trace(path):
@@ -64,9 +67,11 @@ def shot_of(lines, shot):
     return start, [t for t in frames if t <= end], nominal, end
 
 
-def checked_shot(lines, shot):
-    """What the trace shows of the shot, once it has held its frames and its length."""
+def checked_shot(lines, shot, pauses):
+    """What the trace shows of the shot, once it has held its pauses, its frames and its length."""
     start, frames, nominal, end = shot_of(lines, shot)
+    if abs(nominal - pauses) > 1e-6:
+        raise Failure("%s: its pauses add up to %.3f s, not %.3f s" % (shot, nominal, pauses))
     times = [start] + frames + [end]
     gap, at = max((b - a, a - start) for a, b in zip(times, times[1:]))
     if gap > LONGEST_GAP_S:
@@ -100,7 +105,7 @@ def check(args, display):
         if done.returncode != 0:
             raise Failure("the game ended with status %d: %s" % (done.returncode, done.stderr))
         lines = read_trace(env["QUADRAKE_FRAME_TRACE"])
-    return "OK with %d busy loops: %s" % (cores, "; ".join(checked_shot(lines, shot) for shot in SHOTS))
+    return "OK with %d busy loops: %s" % (cores, "; ".join(checked_shot(lines, shot, pauses) for shot, pauses in SHOTS))
 
 
 def main():
