@@ -12,13 +12,12 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # no cache of the shared modules in the source tree
-from under_xvfb import Failure, run_under_xvfb
+from under_xvfb import Failure, demo_folder, run_under_xvfb
 
 LONGEST_GAP_S = 0.050
 LENGTH_SHARE = 0.02
@@ -88,10 +87,7 @@ def check(args, display):
     env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11")
     with tempfile.TemporaryDirectory() as work:
         env["QUADRAKE_FRAME_TRACE"] = os.path.join(work, "trace.txt")
-        script = os.path.join(work, "demo.txt")
-        with open(script, "w") as demo:
-            demo.write(DEMO)
-        shutil.copy(os.path.join(os.path.dirname(program), "quadrake.fod"), work)
+        script = demo_folder(work, program, DEMO)
         cores = os.cpu_count() or 1
         loops = [subprocess.Popen([sys.executable, "-c", BUSY_LOOP]) for _ in range(cores)]
         try:

@@ -12,7 +12,6 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 """
 
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -21,7 +20,7 @@ import time
 import wave
 
 sys.dont_write_bytecode = True  # no cache of the shared modules in the source tree
-from under_xvfb import Failure, run_under_xvfb
+from under_xvfb import Failure, demo_folder, run_under_xvfb
 
 RATE = 44100
 GAME = ["--extras", "--players", "sharp,fair", "--seed", "1"]
@@ -159,10 +158,7 @@ def check(args, display):
     with tempfile.TemporaryDirectory() as work:
         # Extras mode in the window keeps its settings: here, never in the player's own folder.
         env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-        script = os.path.join(work, "demo.txt")
-        with open(script, "w") as demo:
-            demo.write(DEMO)
-        shutil.copy(os.path.join(os.path.dirname(program), "quadrake.fod"), work)
+        script = demo_folder(work, program, DEMO)
         check_disk(program, env, work, script)
         check_no_device(program, env, work, script)
         check_mute_key(program, env, work, ["--extras"], True)
