@@ -1,7 +1,5 @@
 #include "ballistics/flight_path.h"
 
-#include <cmath>
-
 #include "view3d/projection.h"
 
 namespace quadrake {
@@ -18,8 +16,9 @@ bool OffTheGrid(float x, float y) { return x < gridXLo || x > gridXHi || y < gri
 LaunchVelocity LaunchVelocityOf(float elevation, float rotation, float power) {
     const double e = Radians(elevation);
     const double r = Radians(rotation);
-    return {static_cast<float>(std::cos(e) * power * std::cos(r)),
-            static_cast<float>(std::cos(e) * power * std::sin(r)), static_cast<float>(std::sin(e) * power)};
+    const double cosE = Cos(e);
+    return {static_cast<float>(cosE * power * Cos(r)), static_cast<float>(cosE * power * Sin(r)),
+            static_cast<float>(Sin(e) * power)};
 }
 
 FlightPath ShotPath(const Game& game, int player) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ballistics/flight_path.h"
+#include "machine/elementary_functions.h"
 #include "view3d/projection.h"
 
 namespace quadrake {
@@ -54,7 +55,7 @@ double Unit(ExtrasState& extras) {
 double Normal(ExtrasState& extras) {
     const double u1 = 1 - Unit(extras);
     const double u2 = Unit(extras);
-    return std::sqrt(-2 * std::log(u1)) * std::cos(2 * kPi * u2);
+    return std::sqrt(-2 * Log(u1)) * Cos(2 * kPi * u2);
 }
 
 float Shaken(ExtrasState& extras, float value, float spread) {
@@ -73,15 +74,15 @@ float TypeOf(const Game& game, int player) {
 // As the hit rule measures it.
 float FromItself(const Game& game, int player, const TrialLanding& landing) {
     const auto p = static_cast<std::size_t>(player);
-    return std::hypot(landing.x - game.players.posX[p], landing.y - game.players.posY[p],
-                      landing.z - game.players.posZ[p]);
+    return static_cast<float>(Hypot(landing.x - game.players.posX[p], landing.y - game.players.posY[p],
+                                    landing.z - game.players.posZ[p]));
 }
 
 // A shot straight off the grid, for when no trial shot comes down anywhere useful: it hurts
 // nobody.
 Aim OffTheGrid(const Game& game, int player, float x, float y) {
     const auto p = static_cast<std::size_t>(player);
-    double rotation = std::atan2(y - game.players.posY[p], x - game.players.posX[p]) * 180 / kPi;
+    double rotation = Atan2(y - game.players.posY[p], x - game.players.posX[p]) * 180 / kPi;
     if (rotation < 0) rotation += 360;
     return OnTheControls(game, player, {45, static_cast<float>(rotation), 50}, x, y, {}).aim;
 }
@@ -116,7 +117,7 @@ std::optional<Wind> WindFromShot(const Game& game, int player, const Aim& aim, S
         const Wind wind{std::clamp(static_cast<float>(2 * (seen.x - x0 - v.vx * t) / (t * t)), -1.0f, 1.0f),
                         std::clamp(static_cast<float>(2 * (seen.y - y0 - v.vy * t) / (t * t)), -1.0f, 1.0f)};
         const TrialLanding trial = TrialShot(game, player, aim, wind);
-        const double off = std::hypot(trial.x - seen.x, trial.y - seen.y, trial.z - seen.z);
+        const double off = Hypot(trial.x - seen.x, trial.y - seen.y, trial.z - seen.z);
         if (readings.empty() || off < nearest) nearest = off;
         readings.push_back({wind, off});
     }
@@ -124,7 +125,7 @@ std::optional<Wind> WindFromShot(const Game& game, int player, const Aim& aim, S
     double bestChange = 0;
     for (const Reading& reading : readings) {
         if (reading.off > nearest + kSameLanding) continue;
-        const double change = std::hypot(reading.wind.x - estimate.x, reading.wind.y - estimate.y);
+        const double change = Hypot(reading.wind.x - estimate.x, reading.wind.y - estimate.y);
         if (!best || change < bestChange) {
             best = reading.wind;
             bestChange = change;
@@ -143,8 +144,9 @@ int TargetOf(const Game& game, int player) {
     for (int i = 1; i <= ToInt(game.settings.numPlayers); ++i) {
         const auto q = static_cast<std::size_t>(i);
         if (i == player || players.state[q] != InPlay) continue;
-        const float d = std::hypot(players.posX[q] - players.posX[p], players.posY[q] - players.posY[p],
-                                   players.posZ[q] - players.posZ[p]);
+        const auto d =
+            static_cast<float>(Hypot(players.posX[q] - players.posX[p], players.posY[q] - players.posY[p],
+                                     players.posZ[q] - players.posZ[p]));
         if (target == 0 || d < nearest) {
             target = i;
             nearest = d;

@@ -1,5 +1,7 @@
 #include "extras/match.h"
 
+#include "extras/drawn_battle.h"
+
 namespace quadrake {
 
 void StartMatch(Game& game) { game.extras.match = MatchRecord{}; }
@@ -7,10 +9,12 @@ void StartMatch(Game& game) { game.extras.match = MatchRecord{}; }
 void RecordBattle(Game& game) {
     MatchRecord& match = game.extras.match;
     match.battlesPlayed += 1;
+    // A drawn battle is won by nobody; its points count as any battle's.
+    const bool drawn = BattleDrawn(game);
     for (int player = 1; player <= ToInt(game.settings.numPlayers); ++player) {
         const auto index = static_cast<std::size_t>(player);
         match.totalScore[index] += ToInt(game.players.score[index]);
-        if (game.players.state[index] == InPlay) match.battlesWon[index] += 1;
+        if (!drawn && game.players.state[index] == InPlay) match.battlesWon[index] += 1;
     }
 }
 

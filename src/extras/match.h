@@ -11,7 +11,8 @@ namespace quadrake {
 // A match about to begin: nothing counted yet. Writes extras.match.
 void StartMatch(Game& game);
 // Counts the battle just over into the match: one battle more, a battle won for the player left
-// in play, and each player's points of the battle added to his total.
+// in play (for nobody when the battle was drawn), and each player's points of the battle added to
+// his total.
 // Reads settings.numPlayers, players.score, .state; writes extras.match.
 void RecordBattle(Game& game);
 // Whether battles of the match are still to come. Reads extras.matchLength, .match.

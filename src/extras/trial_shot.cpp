@@ -5,6 +5,7 @@
 
 #include "ballistics/flight_path.h"
 #include "extras/aim_controls.h"
+#include "machine/elementary_functions.h"
 #include "view3d/projection.h"
 
 namespace quadrake {
@@ -19,7 +20,7 @@ constexpr double kOnThePoint = 0.02;
 
 float Sign(float value) { return value < 0 ? -1.0f : 1.0f; }
 
-double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+double Distance(double x1, double y1, double x2, double y2) { return Hypot(x2 - x1, y2 - y1); }
 
 }  // namespace
 
@@ -60,17 +61,17 @@ std::optional<Solution> AimAtPoint(const Game& game, int player, float x, float 
     std::optional<Solution> best;
     for (int round = 0; round < kAimRounds; ++round) {
         const double range = Distance(px, py, aimX, aimY);
-        const double rise = 2 * std::cos(e) * std::cos(e) * (range * std::tan(e) - dz);
+        const double rise = 2 * Cos(e) * Cos(e) * (range * Tan(e) - dz);
         if (range < 0.5 || rise <= 0) return best;
         const double power = std::sqrt(g * range * range / rise);
         if (power > kMaxPower) return best;
-        double rotation = std::atan2(aimY - py, aimX - px) * 180 / kPi;
+        double rotation = Atan2(aimY - py, aimX - px) * 180 / kPi;
         if (rotation < 0) rotation += 360;
         const Aim aim{elevation, static_cast<float>(rotation), static_cast<float>(power)};
         const TrialLanding landing = TrialShot(game, player, aim, wind);
         const double missX = x - landing.x;
         const double missY = y - landing.y;
-        const auto miss = static_cast<float>(std::hypot(missX, missY));
+        const auto miss = static_cast<float>(Hypot(missX, missY));
         if (!best || miss < best->miss) best = Solution{aim, miss, landing};
         if (miss < kOnThePoint) break;
         // Aim as far beside the point as the shot came down beside it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/elementary_functions.h"
 #include "machine/number_format.h"
 #include "view3d/projection.h"
 
@@ -42,9 +43,9 @@ WindReading ReadWind(const Game& game) {
     const double wx = double{game.round.windSignX} * game.round.windMagX;
     const double wy = double{game.round.windSignY} * game.round.windMagY;
     WindReading reading;
-    reading.strength = static_cast<float>(std::round(std::hypot(wx, wy) * 100) / 100);
+    reading.strength = static_cast<float>(std::round(Hypot(wx, wy) * 100) / 100);
     if (reading.strength > 0) {
-        double degrees = std::round(std::atan2(wy, wx) * 180 / kPi);
+        double degrees = std::round(Atan2(wy, wx) * 180 / kPi);
         if (degrees < 0) degrees += 360;
         reading.towards = static_cast<float>(degrees == 360 ? 0 : degrees);
     }

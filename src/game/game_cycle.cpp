@@ -1,5 +1,6 @@
 #include "game/game_cycle.h"
 
+#include "extras/computer_watch.h"
 #include "extras/match.h"
 #include "game/battlefield.h"
 #include "game/results.h"
@@ -25,7 +26,10 @@ bool PlayBattle(Game& game) {
     game.screen.ClearScreen();
     game.screen.SetScreenMode(kBattleMode);
     PrepareBattlefield(game);
-    PlayRound(game);
+    try {
+        PlayRound(game);
+    } catch (const BattleLeft&) {  // extras: left with Esc during a computer's turn
+    }
     if (game.extras.leavingBattle) {  // extras: a battle left with Esc goes back to the menu
         game.extras.leavingBattle = false;
         return false;

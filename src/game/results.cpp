@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "extras/drawn_battle.h"
 #include "extras/match_results.h"
 #include "extras/waiting_keys.h"
 #include "menus/page_conventions.h"
@@ -45,11 +46,15 @@ void ShowResults(Game& game) {
     // The winner, the one player still in play, in that player's missile colour.
     RaisedFrame(game, 190, 50, 250, 80);
     screen.FillBox(191, 51, 249, 79, 7);
-    DrawResultText(game, "WINNER", 205, 55, 15);
-    for (int player = 1; player <= numPlayers; ++player) {
-        const auto index = static_cast<std::size_t>(player);
-        if (game.players.state[index] != InPlay) continue;
-        DrawResultText(game, PlayerName(player), 200, 70, ToInt(game.settings.missileColour[index]));
+    if (game.extras.on && BattleDrawn(game)) {
+        ShowDrawnBattle(game);  // extras: a battle that ended without a winner
+    } else {
+        DrawResultText(game, "WINNER", 205, 55, 15);
+        for (int player = 1; player <= numPlayers; ++player) {
+            const auto index = static_cast<std::size_t>(player);
+            if (game.players.state[index] != InPlay) continue;
+            DrawResultText(game, PlayerName(player), 200, 70, ToInt(game.settings.missileColour[index]));
+        }
     }
 
     if (game.extras.on) DrawMatchResults(game);  // extras: the match's table and winner

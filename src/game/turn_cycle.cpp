@@ -6,6 +6,8 @@
 #include "ballistics/flight.h"
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
+#include "extras/computer_watch.h"
+#include "extras/drawn_battle.h"
 #include "extras/keyboard_aim.h"
 #include "extras/readable_battle.h"
 #include "extras/shot_readout.h"
@@ -59,6 +61,7 @@ void PlayRound(Game& game) {
     if (game.extras.on) DrawReadableScene(game);  // extras: the wind shown, the players told apart
     RoundState& round = game.round;
     round.roundOver = No;
+    QuietRounds quiet(PlayersInPlay(game));  // extras: a battle without knock-outs for long ends drawn
     while (round.roundOver != Yes) {
         float& p = round.currentPlayer;
         for (p = 1; p <= game.settings.numPlayers; p += 1) {
@@ -66,6 +69,7 @@ void PlayRound(Game& game) {
             if (game.players.state[shooter] == KnockedOut) continue;
             round.missileLost = No;
             const bool human = game.settings.playerType[shooter] == kHumanPlayer;
+            const ComputerWatch watch(game, !human);               // extras: Esc, the close button, signals
             if (game.extras.on) StartReadableTurn(game, shooter);  // extras: the player to move marked
             if (human) {
                 HumanTurn(game, game.extras.on ? SteerByKey : nullptr);  // extras: keyboard steering
@@ -85,6 +89,7 @@ void PlayRound(Game& game) {
                 break;
             }
         }
+        if (game.extras.on && quiet.RoundEndsTheBattle(PlayersInPlay(game))) round.roundOver = Yes;
     }
 }
 

@@ -10,7 +10,9 @@ namespace quadrake {
 // players.pos*, heightMap, round.wind*; writes viewWindow, markerBlocks, round.currentPlayer,
 // .missileLost, .nearestPlayer, .impactDistance, .roundOver, players.elevation, .rotation,
 // .power, .score, .state, aim, aimBlock, missile, missileBlock, extras.leavingBattle (a battle
-// left with Esc ends at once). Uses screen, input, services.
+// left with Esc ends at once; left during a computer's turn, it ends by BattleLeft). In extras
+// mode a battle also ends, drawn, after rounds without a knock-out (extras/drawn_battle.h).
+// Uses screen, input, services.
 void PlayRound(Game& game);
 
 }  // namespace quadrake

@@ -66,8 +66,10 @@ void Services::MenuLeft() {
 
 void Services::Pause(int divisor) {
     if (pace_ <= 0) return;
-    host_.Delay(kPacePeriodSeconds * pace_ / divisor);
+    const double seconds = kPacePeriodSeconds * pace_ / divisor;
+    host_.Delay(seconds);
     input_.EndPause();
+    if (pauseEnded_) pauseEnded_(seconds);
 }
 
 }  // namespace quadrake

@@ -67,6 +67,9 @@ public:
     // miss, 250 for a spark of a hit. A click made during the pause does not count at the next
     // poll: a click during a missile's flight is no shot in the next turn.
     void Pause(int divisor);
+    // What the game does at the end of each pause, given the pause's length in seconds; nothing
+    // until it says, and nothing again once it says so with an empty hook.
+    void OnPauseEnded(std::function<void(double)> hook) { pauseEnded_ = std::move(hook); }
 
 private:
     Host& host_;
@@ -74,6 +77,7 @@ private:
     double pace_;
     Random random_;
     std::function<void()> menuLeft_;
+    std::function<void(double)> pauseEnded_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
 };
 

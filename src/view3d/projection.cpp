@@ -1,16 +1,14 @@
 #include "view3d/projection.h"
 
-#include <cmath>
-
 namespace quadrake {
 
 ScreenPoint ProjectPoint(float x, float y, float z) {
     return {ProjectCoord(x, y, z, ScreenAxis::X), ProjectCoord(x, y, z, ScreenAxis::Y)};
 }
 
-float CosDeg(float degrees) { return static_cast<float>(std::cos(Radians(degrees))); }
+float CosDeg(float degrees) { return static_cast<float>(Cos(Radians(degrees))); }
 
-float SinDeg(float degrees) { return static_cast<float>(std::sin(Radians(degrees))); }
+float SinDeg(float degrees) { return static_cast<float>(Sin(Radians(degrees))); }
 
 void DrawLine3D(Game& game, float x1, float y1, float z1, float x2, float y2, float z2, float colour) {
     const float sx1 = ProjectCoord(x1, y1, z1, ScreenAxis::X);

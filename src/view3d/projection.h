@@ -2,8 +2,7 @@
 // The battle's fixed oblique parallel projection: grid x to the right, grid y half a unit right
 // and 0.342 up per unit, height straight up.
 
-#include <cmath>
-
+#include "machine/elementary_functions.h"
 #include "machine/geometry.h"
 #include "state/game.h"
 
@@ -19,12 +18,12 @@ inline double Radians(float degrees) { return degrees * kPi / 180.0; }
 
 // Screen direction of each world axis, as the game computes it: cos and sin of 0, 60/20 and 90
 // degrees, rounded to single precision. The height axis's x coefficient is not quite 0.
-inline const float kXofX = static_cast<float>(std::cos(Radians(0)));
-inline const float kYofX = static_cast<float>(std::sin(Radians(0)));
-inline const float kXofY = static_cast<float>(std::cos(Radians(60)));
-inline const float kYofY = static_cast<float>(std::sin(Radians(20)));
-inline const float kXofZ = static_cast<float>(std::cos(Radians(90)));
-inline const float kYofZ = static_cast<float>(std::sin(Radians(90)));
+inline const float kXofX = static_cast<float>(Cos(Radians(0)));
+inline const float kYofX = static_cast<float>(Sin(Radians(0)));
+inline const float kXofY = static_cast<float>(Cos(Radians(60)));
+inline const float kYofY = static_cast<float>(Sin(Radians(20)));
+inline const float kXofZ = static_cast<float>(Cos(Radians(90)));
+inline const float kYofZ = static_cast<float>(Sin(Radians(90)));
 
 // Screen x or screen y of a world point, in view-window units. The sum is formed left to right
 // and rounded to single precision once.

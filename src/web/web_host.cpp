@@ -163,18 +163,23 @@ WebHost::WebHost(const Screen& screen, InputState& input) : screen_(screen), inp
 // A poll that finds nothing new shows the screen if it changed and lets the browser run until
 // an event comes (at most kIdleWaitMs); what came is taken in at once, and this poll's caller
 // sees it. A poll right after one that waited does not wait, so a loop that is busy drawing
-// gives the browser a turn only every other poll.
+// gives the browser a turn only every other poll. Nor does a poll after a pause, where the
+// browser had its turn: a computer player's turn looks at the keyboard between its pauses, which
+// keep their length.
 void WebHost::Poll() {
     const bool anything = PumpEvents() || inputUnseen_;
     inputUnseen_ = false;
+    const bool paused = pausedSincePoll_;
+    pausedSincePoll_ = false;
     ApplyCursor();
-    if (anything) return;
+    if (anything || paused) return;
     PresentIfChanged();
     JsWait(kIdleWaitMs, 1);
     inputUnseen_ = PumpEvents();
 }
 
 void WebHost::Delay(double seconds) {
+    pausedSincePoll_ = true;
     double now = emscripten_get_now();
     if (deadlineMs_ < now - kStaleDeadlineMs) deadlineMs_ = now;
     deadlineMs_ += seconds * 1000;

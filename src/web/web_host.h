@@ -41,9 +41,10 @@ private:
     std::uint64_t shownRevision_ = 0;
     bool shownOnce_ = false;
 
-    bool cursorShown_ = false;  // what the canvas's cursor shows
-    bool inputUnseen_ = false;  // events came during the last wait, not yet counted by a poll
-    double deadlineMs_ = 0;     // the running deadline of the game's pauses
+    bool cursorShown_ = false;      // what the canvas's cursor shows
+    bool inputUnseen_ = false;      // events came during the last wait, not yet counted by a poll
+    double deadlineMs_ = 0;         // the running deadline of the game's pauses
+    bool pausedSincePoll_ = false;  // the game paused since its last poll
 };
 
 // Tells the page that the program has ended, with its exit status: it says so to the player.

@@ -101,7 +101,8 @@ TEST(ComputerTurnTest, TheAimMovesForASecondAtPaceOneAndTakesNoTimeAtPaceZero) {
         if (pace == 0) {
             EXPECT_TRUE(delays.empty());
         }
-        EXPECT_EQ(battle.host().polls, 0) << "a computer turn reads no input";
+        EXPECT_EQ(battle.host().polls, 0)
+            << "the turn itself reads no input: the turn cycle watches the keyboard";
         ASSERT_FALSE(battle.host().statuses.empty());
         EXPECT_EQ(battle.host().statuses.back(), "player 1 (EASY) aiming");
     }

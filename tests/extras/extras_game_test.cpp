@@ -92,6 +92,38 @@ TEST(ExtrasGameTest, AHumanAndAComputerTakeTurnsUntilOneIsLeft) {
     EXPECT_EQ(m.game.extras.computers[2].shotsSeen, static_cast<int>(turns.size() / 2));
 }
 
+// During a battle of computer players at pace 1 the game reads the keyboard: Esc and Y in the
+// first computer's aim go back to the main menu; Esc and N, or keys that mean nothing there, leave
+// the battle to play out as if nobody had typed.
+TEST(ExtrasGameTest, EscAndYDuringAComputersTurnGoBackToTheMainMenu) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool left;
+    };
+    const std::vector<Case> cases{
+        {"nobody types", "", false},
+        {"Esc, Y", "key esc\nwait 100\nkey y\n", true},
+        {"Esc, N", "key esc\nwait 100\nkey n\n", false},
+        {"keys of a human's turn", "key space\nkey +\nkey enter\n", false},
+    };
+    nlohmann::json quiet;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtrasMachine m(kStart + "wait 1000\n" + c.keys + "wait 60000\n", 1, {kSharpType, kEasyType});
+        m.game.seed = 3;
+        RunUntilTheScriptEnds(m.game);
+        const std::vector<std::string>& statuses = m.host->statuses;
+        EXPECT_EQ(statuses.back(), c.left ? "main menu" : "results");
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "main menu"), c.left ? 2 : 1);
+        EXPECT_FALSE(m.game.extras.leavingBattle);
+        if (c.left) continue;
+        nlohmann::json state = StateDump(m.game);
+        if (quiet.is_null()) quiet = state;
+        EXPECT_EQ(state, quiet);
+    }
+}
+
 TEST(ExtrasGameTest, ThePlayersOfTheCommandLineAreSetAtStartUpInExtrasModeOnly) {
     ExtrasMachine extras("", 0, {kHumanType, kSharpType, kEasyType});
     StartUp(extras.game);

@@ -39,11 +39,13 @@ public:
         statuses.push_back(status);
         pollsAtStatus.push_back(polls);
     }
+    void PlaySound(const SoundCue& cue) override { sounds.push_back(cue.effect); }
 
     int polls = 0;
     std::vector<double> delays;
     std::vector<std::string> statuses;
     std::vector<int> pollsAtStatus;  // the polls made before each status
+    std::vector<SoundEffect> sounds;
     std::function<void()> atDelay;
 
 private:
@@ -71,9 +73,11 @@ struct ExtrasMachine {
 inline constexpr int kBackground = 8;
 
 // A battle of two on the battlefield of a seed, as PlayRound draws it over a dark grey
-// background: player 1 of the given type, player 2 human, player 1 about to take its turn.
+// background: player 1 of the given type, player 2 human, player 1 about to take its turn. The
+// script's input comes in as the game polls; without one, the first poll but one ends the run.
 struct ComputerBattle {
-    ComputerBattle(float type, double seed, double pace = 0) : extras("", pace, {type, kHumanType}) {
+    ComputerBattle(float type, double seed, double pace = 0, const std::string& script = "")
+        : extras(script, pace, {type, kHumanType}) {
         Game& game = extras.game;
         game.seed = seed;
         StartUp(game);

@@ -140,6 +140,32 @@ TEST(ServicesPause, PaceZeroNeverWaits) {
     EXPECT_TRUE(host.pauses.empty());
 }
 
+// The hook runs after the pause is over, for the input too (a click in it is forgotten), with the
+// pause's length; at pace 0 there is no pause and no hook, and an empty hook ends it.
+TEST(ServicesPause, TheHookRunsAtTheEndOfEachPauseWithItsLength) {
+    for (const double pace : {1.0, 0.0}) {
+        SCOPED_TRACE("pace " + std::to_string(pace));
+        TestHost host;
+        InputState input;
+        Services services(host, input, pace);
+        host.duringPause = [&] {
+            input.PressButton(kLeftButton);
+            input.ReleaseButton(kLeftButton);
+        };
+        std::vector<double> seen;
+        services.OnPauseEnded([&](double seconds) {
+            EXPECT_EQ(input.buttonsLatched, 0) << "the pause ended before the hook";
+            EXPECT_EQ(host.pauses.size(), seen.size() + 1);
+            seen.push_back(seconds);
+        });
+        services.Pause(50);
+        services.Pause(250);
+        services.OnPauseEnded({});
+        services.Pause(40);
+        EXPECT_EQ(seen, pace == 0 ? std::vector<double>{} : std::vector<double>({0.01, 0.002}));
+    }
+}
+
 // The presses the player makes during a pause, as the window takes them in while it waits.
 struct PauseCase {
     const char* name;
