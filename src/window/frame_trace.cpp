@@ -22,7 +22,10 @@ FrameTrace::FrameTrace() {
     const char* path = std::getenv(kTraceVariable);
     if (path == nullptr || *path == '\0') return;
     file_.reset(std::fopen(path, "w"));
-    if (!file_) {
+    if (file_) {
+        // A line at a time, so that the trace is whole up to the moment even of a killed game.
+        std::setvbuf(file_.get(), nullptr, _IOLBF, 0);
+    } else {
         std::cerr << "quadrake: cannot write the frame trace " << path << ": " << std::strerror(errno)
                   << '\n';
     }

@@ -33,9 +33,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// While the player is busy a poll that finds nothing new looks again this soon, as a game that
-// polls without end would: a held button may step an arrow by the clock, and of two clicks in a
-// row the game sees the release between them.
+// While the player or the game is busy a poll that finds nothing new looks again this soon, as a
+// game that polls without end would: a held button may step an arrow by the clock, of two clicks
+// in a row the game sees the release between them, and a poll between the pauses of a computer's
+// turn leaves them their time (the running deadline takes the wait back).
 constexpr double kBusyWaitSeconds = 0.010;
 // The player counts as busy for this long after the last thing his hand (or a demo) did.
 constexpr double kBusySeconds = 0.250;
@@ -316,7 +317,7 @@ void WindowHost::Impl::Poll() {
 
 // The time until the next thing a waiting game must do without an event: show a frame of a
 // changed screen, take a demo's next action (or end at its end), clear the title's notice, and,
-// while the player is busy, look again soon.
+// while the player or the game is busy, look again soon.
 double WindowHost::Impl::SecondsUntilDue() const {
     double due = SecondsUntilPresent();
     const double now = Now();
@@ -325,7 +326,9 @@ double WindowHost::Impl::SecondsUntilDue() const {
         due = std::min(due, demoMs / 1000 - now);
     }
     if (!notice.empty()) due = std::min(due, noticeUntil - now);
-    if (input.buttonsDown != 0 || now < lastInput + kBusySeconds) due = std::min(due, kBusyWaitSeconds);
+    const bool pausing = now < deadline + kStaleDeadlineSeconds;  // amid a run of pauses
+    if (input.buttonsDown != 0 || now < lastInput + kBusySeconds || pausing)
+        due = std::min(due, kBusyWaitSeconds);
     return std::max(due, 0.0);
 }
 
