@@ -21,6 +21,17 @@ CLI::Validator NotEmpty() {
     return {check, ""};
 }
 
+// A number is one word, as a script writes it: blanks before or after it are refused alike
+// (CLI11 itself would pass over the leading ones only).
+CLI::Validator NumberWord() {
+    const auto check = [](const std::string& value) {
+        if (value.empty()) return std::string("a value is needed");
+        const bool blank = value.find_first_of(" \t\n\v\f\r") != std::string::npos;
+        return blank ? std::string("a number is written without blanks") : std::string();
+    };
+    return {check, ""};
+}
+
 // "human,sharp": two to four kinds of player, by their names in any case, one a player.
 std::vector<float> PlayerTypesOf(const std::string& list) {
     constexpr const char* kExpected =
@@ -55,8 +66,8 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--help", options.help);
     CLI::Option* headless = app.add_flag("--headless", options.headless);
     CLI::Option* scriptOption = app.add_option("--script", script)->check(NotEmpty());
-    CLI::Option* seedOption = app.add_option("--seed", seed)->check(NotEmpty());
-    CLI::Option* paceOption = app.add_option("--pace", options.pace)->check(NotEmpty());
+    CLI::Option* seedOption = app.add_option("--seed", seed)->check(NumberWord());
+    CLI::Option* paceOption = app.add_option("--pace", options.pace)->check(NumberWord());
     CLI::Option* fullscreen = app.add_flag("--fullscreen", options.fullscreen);
     headless->excludes(fullscreen);
     app.add_flag("--version", options.version);
@@ -66,7 +77,7 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--extras", options.extras);
     CLI::Option* playersOption = app.add_option("--players", players)->check(NotEmpty());
     app.add_flag("--sound", options.sound)->excludes(app.add_flag("--mute", options.mute));
-    CLI::Option* volumeOption = app.add_option("--volume", options.volume)->check(NotEmpty());
+    CLI::Option* volumeOption = app.add_option("--volume", options.volume)->check(NumberWord());
     CLI::Option* soundOutOption = app.add_option("--sound-out", soundOut)->check(NotEmpty());
     app.parse(argc, argv);
     if (options.help || options.version) return options;
@@ -92,6 +103,10 @@ Options ParseCommandLine(int argc, const char* const* argv) {
         options.soundOut = soundOut;
     }
     if (options.headless && !options.script) throw UsageError("--headless needs --script FILE");
+    if (options.mute && !options.extras) {
+        throw UsageError(
+            "--mute needs --extras: the classic game has no sound to mute (--sound gives it some)");
+    }
     if (playersOption->count() > 0) {
         if (!options.extras)
             throw UsageError("--players needs --extras: the classic game has human players only");

@@ -22,14 +22,15 @@
 #include "headless/program_signals.h"
 #include "headless/recorder.h"
 #include "headless/recording_file.h"
+#include "headless/run_outputs.h"
 #include "headless/script.h"
 #include "headless/script_player.h"
+#include "headless/sound_file.h"
 #include "headless/sound_track_host.h"
 #include "machine/machine.h"
 #include "output/file_write.h"
 #include "output/shown_text.h"
 #include "output/state_dump.h"
-#include "output/wav_writer.h"
 #include "settings/settings_format.h"
 #include "settings/settings_keeper.h"
 #include "settings/settings_place.h"
@@ -45,7 +46,7 @@ constexpr int kUsageStatus = 2;
 
 constexpr const char* kUsage =
     "Usage: quadrake [--headless] [--script FILE] [--seed SECONDS] [--pace FACTOR] [--record FILE] "
-    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST]] [--sound | --mute] "
+    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST] [--mute]] [--sound] "
     "[--volume PERCENT] [--sound-out FILE] [--help] [--version]\n";
 
 constexpr const char* kOptionsHelp =
@@ -68,10 +69,11 @@ constexpr const char* kOptionsHelp =
     "  --players LIST   with --extras: the players' types at start, player 1 first, two to four of\n"
     "                   human, easy, fair and sharp separated by commas (for example human,sharp)\n"
     "  --sound          the sounds of extras mode in the classic game\n"
-    "  --mute           extras mode without its sounds\n"
+    "  --mute           with --extras: extras mode without its sounds\n"
     "  --volume PERCENT the master volume of the sounds, 0 to 100 (default 80)\n"
     "  --sound-out FILE with --headless: write the whole game's sound as it would have played\n"
-    "                   into FILE, a WAV file (16-bit, mono, 44100 Hz)\n"
+    "                   into FILE, a WAV file (16-bit, mono, 44100 Hz) as the game goes; FILE\n"
+    "                   must be new, and the WAV format holds at most 4 GiB (13.5 hours)\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -131,7 +133,8 @@ int FinishRecording(RecordingFile& file, RecordingHost& recorder, const StateWri
     const int status = std::max(ended, Report(file.Close()));
     // A recording that stopped short replays to another state than the game's last.
     if (status != 0 || !file.StatePath()) return status;
-    return Report(WriteWholeFile(*file.StatePath(), StateText(finalState()), "final state"));
+    return Report(
+        WriteWholeFile(*file.StatePath(), StateText(finalState()), "final state", Replacing::NoFile));
 }
 
 // The settings a script starts from, by its settings line; a line that gives them wrongly is an
@@ -157,7 +160,7 @@ std::optional<SettingsKeeper> KeepSettings(const Options& options, bool scripted
 }
 
 int Run(const Options& options, std::optional<Script> script, const KeptSettings& startingSettings,
-        RecordingFile* recordingFile) {
+        RecordingFile* recordingFile, SoundFile* soundFile) {
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
     game.extras.on = options.extras;
@@ -180,9 +183,9 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
     }
 
     SoundTrackHost* soundTrack = nullptr;
-    if (options.soundOut) {
-        auto track =
-            std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100));
+    if (soundFile) {
+        auto track = std::make_unique<SoundTrackHost>(std::move(host),
+                                                      static_cast<float>(options.volume / 100), *soundFile);
         soundTrack = track.get();
         host = std::move(track);
     }
@@ -216,10 +219,7 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
         status = end.status;
     }
     if (recorder) status = std::max(status, FinishRecording(*recordingFile, *recorder, writeState));
-    if (soundTrack) {
-        const std::string wav = WavBytes(soundTrack->Finish(), kSampleRate);
-        status = std::max(status, Report(WriteWholeFile(*options.soundOut, wav, "sound")));
-    }
+    if (soundTrack) status = std::max({status, soundTrack->Finish(), Report(soundFile->Close())});
     return status;
 }
 
@@ -264,24 +264,36 @@ int main(int argc, char** argv) {
                 return kUsageStatus;
             }
             if (options.extras && recorded == RecordedIn::ClassicGame) {
-                std::cerr
-                    << "quadrake: " << ShownName(*options.script)
-                    << " was recorded in the classic game: replay it without --extras, as its first line says\n";
+                std::cerr << "quadrake: " << ShownName(*options.script)
+                          << " was recorded in the classic game: replay it without --extras, as its first "
+                             "line says\n";
                 return kUsageStatus;
             }
             startingSettings = ScriptSettings(*script, options);
         }
         // Opened before anything runs, so that a refused name ends the program before it starts.
         std::optional<RecordingFile> recording;
+        std::vector<RunOutput> outputs;
         if (options.record) {
             recording.emplace(*options.record, options.script);
             if (recording->Opened().Failed()) return Report(recording->Opened());
+            outputs.push_back({*options.record, "the recording"});
+            if (recording->StatePath())
+                outputs.push_back({*recording->StatePath(), "the recording's final state"});
         }
-        return Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr);
+        std::optional<SoundFile> sound;
+        if (options.soundOut) {
+            sound.emplace(*options.soundOut, options.script, outputs, kSampleRate);
+            if (sound->Opened().Failed()) return Report(sound->Opened());
+            outputs.push_back({*options.soundOut, "the sound track"});
+        }
+        if (script) CheckScriptWrites(*script, outputs);
+        return Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr,
+                   sound ? &*sound : nullptr);
     } catch (const ScriptError& error) {
         std::cerr << error.what() << '\n';
         return kUsageStatus;
-    } catch (const RecordingRefused& refused) {
+    } catch (const OutputRefused& refused) {
         std::cerr << "quadrake: " << refused.what() << '\n';
         return kUsageStatus;
     } catch (const std::exception& error) {

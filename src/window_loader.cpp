@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <system_error>
 #include <utility>
 
+#include "output/shown_text.h"
 #include "window/window_module.h"
 
 namespace quadrake {
@@ -15,18 +17,26 @@ constexpr const char* kModuleFile = "quadrake_window.so";
 
 // The opening function of the first module that loads; the module stays loaded until the program
 // ends, as the window it opens may live as long.
+// A module that is there but does not load is told by what the loader says of it; a missing one
+// by the folders it was looked for in, the install's library folder first.
 OpenWindowFunction LoadModule(const std::vector<std::filesystem::path>& moduleDirs) {
-    std::string why = "no folder to look in";
+    std::string why;
+    std::string folders;
     for (const std::filesystem::path& dir : moduleDirs) {
         const std::filesystem::path file = dir / kModuleFile;
+        folders += (folders.empty() ? " in " : " nor in ") + ShownName(dir.string());
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) continue;
         void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
-            why = dlerror();
+            if (why.empty()) why = Printable(dlerror());
             continue;
         }
         if (void* open = dlsym(module, kOpenWindowSymbol)) return reinterpret_cast<OpenWindowFunction>(open);
-        why = file.string() + " has no " + kOpenWindowSymbol;
+        if (why.empty()) why = ShownName(file.string()) + " has no " + kOpenWindowSymbol;
     }
+    if (why.empty())
+        why = std::string(kModuleFile) + (moduleDirs.size() > 1 ? " is neither" : " is not") + folders;
     throw WindowModuleError("cannot load the window: " + why);
 }
 

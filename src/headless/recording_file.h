@@ -13,15 +13,16 @@
 #include <string_view>
 
 #include "headless/recorder.h"
+#include "headless/run_outputs.h"
 #include "output/file_write.h"
 
 namespace quadrake {
 
 // A recording refused before the game starts: its name, or the name of its final state, is
 // taken (a recording never overwrites a file), or it is the script being played.
-class RecordingRefused : public std::runtime_error {
+class RecordingRefused : public OutputRefused {
 public:
-    using std::runtime_error::runtime_error;
+    using OutputRefused::OutputRefused;
 };
 
 class RecordingFile : public RecordingOutput {

@@ -191,6 +191,14 @@ private:
     Script& script_;
 };
 
+// The script's file could not be opened or read; errno says why.
+[[noreturn]] void FailToRead(const std::string& path) {
+    // Only the ending signals interrupt a wait of the program's.
+    if (errno == EINTR)
+        throw ScriptWaitEnded("ended by a signal while waiting to read the script " + ShownName(path));
+    throw ScriptError(ShownName(path) + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 Script ParseScript(std::string_view text, const std::string& fileName) {
@@ -217,7 +225,7 @@ Script ParseScript(std::string_view text, const std::string& fileName) {
 
 Script LoadScript(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) throw ScriptError(ShownName(path) + ": " + std::strerror(errno));
+    if (!file) FailToRead(path);
     std::string text;
     char chunk[65536];
     std::size_t count = 0;
@@ -228,7 +236,7 @@ Script LoadScript(const std::string& path) {
         }
         text.append(chunk, count);
     }
-    if (std::ferror(file.get())) throw ScriptError(ShownName(path) + ": " + std::strerror(errno));
+    if (std::ferror(file.get())) FailToRead(path);
     return ParseScript(text, path);
 }
 

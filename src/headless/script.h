@@ -39,6 +39,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The program was ended by a signal while it waited for the script to come (a FIFO that no one
+// writes to yet): no fault of the script.
+class ScriptWaitEnded : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The longest script file read. A script is read and checked whole before the game starts, so
 // this bounds what it takes in memory, its text and its actions: about 600 MB for a file of
 // nothing but clicks, about 100 MB for one of mouse moves and waits, as a recording mostly is. A
@@ -46,6 +53,7 @@ public:
 inline constexpr std::size_t kLongestScriptBytes = 16 << 20;
 
 Script ParseScript(std::string_view text, const std::string& fileName);
+// Reads the script at path; throws ScriptError, or ScriptWaitEnded.
 Script LoadScript(const std::string& path);
 
 }  // namespace quadrake

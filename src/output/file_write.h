@@ -1,7 +1,8 @@
 #pragma once
 // The files the program writes (script screenshots and state dumps, the recording and its final
-// state, the window's F12 pictures): one result for every write, the one place that tells a
-// failed one, and the writer that puts a whole file in place or leaves the old one untouched.
+// state, the window's F12 pictures, the kept settings, the sound track): one result for every
+// write, the one place that tells a failed one, and the writer that puts a whole file in place or
+// leaves the old one untouched.
 
 #include <string>
 #include <string_view>
@@ -23,11 +24,27 @@ int Report(const FileWrite& write);
 // Writes every byte to the open file fd, going on after a signal; the reason of a failure, or "".
 std::string WriteAll(int fd, std::string_view bytes);
 
-// Writes bytes as the file at path, whole or not at all. They go into a new file in the same
-// folder, flushed to the disk and then renamed into place, so that a write that fails (a full
-// disk, the file-size limit, an error of the device) leaves whatever file was there before and
-// no part of the new one. Something other than a regular file or a folder (a device, a FIFO) is
-// written into directly: it cannot be replaced, and it is what the player asked to write to.
-FileWrite WriteWholeFile(const std::string& path, std::string_view bytes, std::string what);
+// What a whole write does with what it finds in the file's place.
+enum class Replacing {
+    // A regular file is replaced; a device or a FIFO is written into: it cannot be replaced, and
+    // it is what the player asked to write to (screenshots, state dumps, the sound track).
+    AnyFile,
+    // Only a regular file is replaced, anything else refused at once, without waiting on it; the
+    // game's own temporary files that a killed write left in the folder are removed first. For
+    // the file the game rewrites run after run: the kept settings.
+    OwnFile,
+    // Nothing is replaced: a file in the place, also one that appeared during the write, is kept
+    // and the write refused (a recording's final state).
+    NoFile,
+};
+
+// Writes bytes as the file at path, whole or not at all. They go into a new file in the folder
+// of the file, flushed to the disk and then renamed into place, so that a write that fails (a
+// full disk, the file-size limit, an error of the device) leaves whatever file was there before
+// and no part of the new one; the new file is readable and writable as the umask allows. A
+// symbolic link is written through: the file it leads to is replaced beside itself, and the link
+// stays. Whatever replacing says, nothing but a regular file is ever renamed over.
+FileWrite WriteWholeFile(const std::string& path, std::string_view bytes, std::string what,
+                         Replacing replacing = Replacing::AnyFile);
 
 }  // namespace quadrake

@@ -1,5 +1,6 @@
 #include "settings/settings_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -71,6 +72,53 @@ void ReadField(KeptSettingsRead& read, const char* name, const char* mustBe, std
     if (!target) read.problems.push_back(std::string(name) + " is not " + mustBe);
 }
 
+// Whether a number as the text writes it is too large for a double; a malformed one is left to
+// the parser to refuse.
+bool Overflows(std::string_view number) {
+    try {
+        [[maybe_unused]] const json value = json::parse(number);
+    } catch (const json::out_of_range&) {
+        return true;
+    } catch (const json::parse_error&) {
+    }
+    return false;
+}
+
+bool IsNumberByte(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The text with each number too large for a double written as null, in one pass; nullopt when
+// it nests deeper than kDeepestSettingsNesting.
+std::optional<std::string> Tamed(std::string_view text) {
+    std::string tamed;
+    tamed.reserve(text.size());
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        std::size_t end = i + 1;
+        if (c == '"') {
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+        } else if (c == '[' || c == '{') {
+            if (++depth > kDeepestSettingsNesting) return std::nullopt;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            while (end < text.size() && IsNumberByte(text[end])) ++end;
+            if (Overflows(text.substr(i, end - i))) {
+                tamed += "null";
+                i = end;
+                continue;
+            }
+        }
+        tamed.append(text.substr(i, end - i));
+        i = end;
+    }
+    return tamed;
+}
+
 json PerPlayerJson(const std::array<float, 5>& values) {
     json out = json::array();
     for (std::size_t p = 1; p <= MaxPlayers; ++p) out.push_back(JsonReal(values[p]));
@@ -81,9 +129,16 @@ json PerPlayerJson(const std::array<float, 5>& values) {
 
 KeptSettingsRead ReadKeptSettings(std::string_view text) {
     KeptSettingsRead read;
-    json object = json::parse(text, nullptr, false);
+    const std::optional<std::string> tamed = Tamed(text);
+    if (!tamed) {
+        read.problems.push_back("nested deeper than " + std::to_string(kDeepestSettingsNesting) + " levels");
+        read.wholeIgnored = true;
+        return read;
+    }
+    json object = json::parse(*tamed, nullptr, false);
     if (!object.is_object()) {
         read.problems.emplace_back("not a JSON object");
+        read.wholeIgnored = true;
         return read;
     }
     read.object = std::move(object);

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "output/file_write.h"
 #include "output/shown_text.h"
@@ -70,22 +71,37 @@ std::string MakeFolder(const std::filesystem::path& folder) {
     return "";
 }
 
+// The file as the game writes it: one field a line, each value as short as JSON writes it, so
+// that the file is never much longer than the text it was read from.
+std::string SettingsFileText(const nlohmann::json& object) {
+    std::string text = "{";
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        text += (field == object.begin() ? "\n    " : ",\n    ") + nlohmann::json(field.key()).dump() + ": " +
+                field.value().dump();
+    }
+    return text + "\n}\n";
+}
+
 }  // namespace
 
 SettingsKeeper::SettingsKeeper(std::filesystem::path path) : path_(std::move(path)) {
     const SettingsFile file = ReadSettingsFile(path_.string());
     if (file.missing) return;
-    std::string problems = file.reason;
-    if (problems.empty()) {
+    std::vector<std::string> problems{file.reason};
+    bool wholeIgnored = true;
+    if (file.reason.empty()) {
         KeptSettingsRead read = ReadKeptSettings(file.text);
         kept_ = read.settings;
         object_ = std::move(read.object);
-        for (const std::string& problem : read.problems) problems += (problems.empty() ? "" : "; ") + problem;
+        problems = std::move(read.problems);
+        wholeIgnored = read.wholeIgnored;
     }
-    if (!problems.empty()) {
-        std::cerr << "quadrake: " << ShownName(path_.string()) << ": kept settings ignored: " << problems
-                  << '\n';
-    }
+    if (problems.empty()) return;
+    std::string told;
+    for (const std::string& problem : problems) told += (told.empty() ? "" : "; ") + problem;
+    std::cerr << "quadrake: " << ShownName(path_.string())
+              << (wholeIgnored ? ": kept settings ignored: " : ": the game's own value taken where ") << told
+              << '\n';
 }
 
 void SettingsKeeper::Keep(const KeptSettings& settings) {
@@ -93,8 +109,19 @@ void SettingsKeeper::Keep(const KeptSettings& settings) {
     nlohmann::json object = object_;
     object.update(KeptSettingsJson(settings));
     if (!object.contains("version")) object["version"] = kSettingsVersion;
+    std::string text = SettingsFileText(object);
+    // Never longer than the game reads back: the fields of a later version give way.
+    if (text.size() > kLongestSettingsBytes) {
+        object = KeptSettingsJson(settings);
+        object["version"] = kSettingsVersion;
+        text = SettingsFileText(object);
+        std::cerr << "quadrake: " << ShownName(path_.string())
+                  << ": the fields this version does not know are left out: with them the file would be "
+                     "longer than "
+                  << kLongestSettingsBytes << " bytes\n";
+    }
     FileWrite write{path_.string(), "kept settings", MakeFolder(path_.parent_path())};
-    if (!write.Failed()) write = WriteWholeFile(path_.string(), object.dump(4) + "\n", "kept settings");
+    if (!write.Failed()) write = WriteWholeFile(path_.string(), text, "kept settings", Replacing::OwnFile);
     if (Report(write) != 0) {
         failed_ = true;
         return;

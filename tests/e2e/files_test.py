@@ -5,10 +5,11 @@ file-size limit (ulimit -f) and a full device (/dev/full) end the run with one l
 file and status 1, never a signal, leaving the old file and no part of the new one; a recording
 cut short by them ends on a whole line and replays up to there; file names with control
 characters reach the terminal as one printable line and the recording's first line as one
-comment; a pace whose pauses a recording cannot hold is refused; SIGTERM, SIGINT and SIGHUP at
+comment; a pace whose pauses a recording cannot hold is refused; the sound track refuses what a
+recording refuses, streams into its file and ends as a whole WAV file; SIGTERM, SIGINT and SIGHUP at
 random moments end the game at a poll, and the recording with its state replays to the same state.
 
-    files_test.py PROGRAM GROUP     GROUP: record, limits, names, pace or signals
+    files_test.py PROGRAM GROUP     GROUP: record, limits, names, pace, signals, sound or order
 
 Exits 77 (skipped) where the machine does not allow a case (no /dev/full, no file-size limit).
 """
@@ -16,9 +17,12 @@ Exits 77 (skipped) where the machine does not allow a case (no /dev/full, no fil
 import json
 import os
 import random
+import re
 import resource
 import shlex
+import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -132,6 +136,141 @@ def check_record(program, work):
         raise Failure("the FIFO's reader got no recording: %r" % received)
     if os.path.exists(fifo + ".state.json"):
         raise Failure("a state file was written beside the FIFO")
+    check_appeared_state(program, work)
+
+
+def wait_for_growth(process, path, size):
+    """Waits until the file at path holds size bytes while the process runs."""
+    deadline = time.monotonic() + TIMEOUT
+    while not (os.path.exists(path) and os.path.getsize(path) >= size):
+        if time.monotonic() > deadline or process.poll() is not None:
+            raise Failure("%s did not grow to %d bytes while the game ran" % (path, size))
+        time.sleep(0.005)
+
+
+def check_appeared_state(program, work):
+    """A final state that appeared during the recorded game is kept, and the write refused."""
+    write(os.path.join(work, "long.txt"), "wait 100\nwait 100000000\n")
+    process = subprocess.Popen([program, "--headless", "--script", "long.txt", "--record", "long_rec.txt"],
+                               cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wait_for_growth(process, os.path.join(work, "long_rec.txt"), 1)
+    write(os.path.join(work, "long_rec.txt.state.json"), "mine")
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=TIMEOUT)
+    expect("a final state that appeared during the game: exit status", status, 1)
+    expect_one_line(process.stderr.read().decode(),
+                    "quadrake: long_rec.txt.state.json: cannot write the final state: File exists")
+    expect("the file that appeared", read(os.path.join(work, "long_rec.txt.state.json")), b"mine")
+
+
+# --- sound: the sound track's file ----------------------------------------------------------------
+
+def wav_sizes(path):
+    """(the RIFF size, the data size, the file's size) of a WAV file the game wrote."""
+    data = read(path)
+    if data[:4] != b"RIFF" or data[8:16] != b"WAVEfmt " or data[36:40] != b"data":
+        raise Failure("%s is no WAV file the game writes: %r" % (path, data[:44]))
+    return int.from_bytes(data[4:8], "little"), int.from_bytes(data[40:44], "little"), len(data)
+
+
+def check_sound(program, work):
+    write(os.path.join(work, "battle.txt"), BATTLE)
+    write(os.path.join(work, "notes.txt"), "my notes")
+    write(os.path.join(work, "state_rec.txt"), BATTLE + "state rec.txt\n")
+    write(os.path.join(work, "shot_sound.txt"), BATTLE + "screenshot ./out.wav\n")
+    os.symlink("battle.txt", os.path.join(work, "link.txt"))
+    os.link(os.path.join(work, "battle.txt"), os.path.join(work, "hard.txt"))
+    headless = ["--headless", "--extras", "--script"]
+    cases = [
+        (headless + ["battle.txt", "--sound-out", "notes.txt"],
+         "--sound-out: notes.txt already exists, and the sound never overwrites a file"),
+        (headless + ["battle.txt", "--sound-out", "battle.txt"], "--sound-out: battle.txt is the script being played"),
+        (headless + ["battle.txt", "--sound-out", "link.txt"], "--sound-out: link.txt is the script being played"),
+        (headless + ["battle.txt", "--sound-out", "hard.txt"], "--sound-out: hard.txt is the script being played"),
+        (headless + ["battle.txt", "--record", "rec.txt", "--sound-out", "rec.txt"],
+         "--sound-out: rec.txt is the recording"),
+        (headless + ["battle.txt", "--record", "rec.txt", "--sound-out", "rec.txt.state.json"],
+         "--sound-out: rec.txt.state.json is the recording's final state"),
+        (headless + ["state_rec.txt", "--record", "rec.txt"],
+         "state_rec.txt:%d: state: rec.txt is the recording of this run" % (BATTLE.count("\n") + 1)),
+        (headless + ["shot_sound.txt", "--sound-out", "out.wav"],
+         "shot_sound.txt:%d: screenshot: ./out.wav is the sound track of this run" % (BATTLE.count("\n") + 1)),
+    ]
+    for args, message in cases:
+        before = {name: read(os.path.join(work, name)) for name in files(work)}
+        status, stderr = run(program, args, work)
+        expect("%s: exit status" % " ".join(args), status, 2)
+        expect_one_line(stderr, message)
+        expect("%s: the files after" % " ".join(args),
+               {name: read(os.path.join(work, name)) for name in files(work)}, before)
+
+    # Ten minutes of the game's time: the sound goes to the file as the game goes, never held.
+    write(os.path.join(work, "long.txt"), "wait 300\nclick 130 146\nwait 600000\n")
+    status, stderr = run(program, headless + ["long.txt", "--players", "sharp,sharp", "--sound-out", "long.wav"],
+                         work)
+    expect("ten minutes of sound: exit status and messages", (status, stderr), (0, ""))
+    riff, data, size = wav_sizes(os.path.join(work, "long.wav"))
+    expect("ten minutes of sound: the WAV's sizes", (riff, data), (size - 8, size - 44))
+    if data < 600 * 44100 * 2:
+        raise Failure("ten minutes of sound hold %d bytes of samples" % data)
+    peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    if peak_kib > 48 * 1024:
+        raise Failure("the game held %d KiB for a sound file of %d bytes" % (peak_kib, size))
+
+    # A signal ends the game at its next poll, with the sound so far in a whole WAV file.
+    write(os.path.join(work, "endless.txt"), "wait 300\nwait 100000000\n")
+    process = subprocess.Popen([program] + headless + ["endless.txt", "--sound-out", "endless.wav"],
+                               cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wait_for_growth(process, os.path.join(work, "endless.wav"), 1 << 20)
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=TIMEOUT)
+    expect("SIGTERM during the sound: exit status and messages", (status, process.stderr.read()), (0, b""))
+    riff, data, size = wav_sizes(os.path.join(work, "endless.wav"))
+    expect("SIGTERM during the sound: the WAV's sizes", (riff, data), (size - 8, size - 44))
+
+
+# --- order: a file is on the disk before it takes its name ---------------------------------------
+
+SYSCALL = re.compile(r'^(?:\[pid +\d+\] |\d+ +)?(\w+)\((.*)\) += (-?\d+)')
+
+
+def check_order(program, work):
+    """Under strace: each temporary file is written, flushed (fsync) and closed before it is
+    renamed into place, for a screenshot, a state dump and a recording's final state."""
+    strace = shutil.which("strace")
+    if strace is None:
+        raise Skip("no strace here")
+    write(os.path.join(work, "writes.txt"), BATTLE + "screenshot shot.png\nstate dump.json\n")
+    trace = os.path.join(work, "trace.txt")
+    # A sanitized build's leak check cannot run under a tracer.
+    env = dict(os.environ, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
+    result = subprocess.run([strace, "-f", "-qq", "-o", trace,
+                             "-e", "trace=openat,close,fsync,fdatasync,rename,renameat,renameat2",
+                             program, "--headless", "--script", "writes.txt", "--record", "rec.txt"],
+                            cwd=work, capture_output=True, timeout=TIMEOUT, env=env)
+    expect("the writes under strace: exit status and messages", (result.returncode, result.stderr), (0, b""))
+    events = []  # (call, the names it gives, its first argument), in order
+    with open(trace) as lines:
+        for line in lines:
+            match = SYSCALL.match(line)
+            if match and int(match.group(3)) >= 0:
+                call, args = match.group(1), match.group(2)
+                first = match.group(3) if call == "openat" else args.split(",")[0]
+                events.append((call, re.findall(r'"([^"]*)"', args), first))
+    placed = set()
+    for index, (call, names, _) in enumerate(events):
+        if not call.startswith("rename") or ".quadrake-" not in names[0]:
+            continue
+        made = max(i for i, (c, n, _) in enumerate(events[:index]) if c == "openat" and n and n[0] == names[0])
+        fd = events[made][2]
+        calls = [c for c, _, f in events[made + 1:index] if f == fd]
+        flushed = [i for i, c in enumerate(calls) if c in ("fsync", "fdatasync")]
+        if not flushed or "close" not in calls or calls.index("close") < flushed[0]:
+            raise Failure("%s took the name %s after %s, not after a flush and the close"
+                          % (names[0], names[1], calls))
+        placed.add(os.path.basename(names[1]))
+    expect("the files put in place from temporary files", sorted(placed),
+           ["dump.json", "rec.txt.state.json", "shot.png"])
 
 
 # --- limits: the file-size limit and a full device ------------------------------------------------
@@ -191,8 +330,9 @@ def check_limits(program, work):
     if any(name.startswith("short_rec.txt.") or name.startswith(".") for name in files(work)):
         raise Failure("part of the final state was left: %s" % files(work))
 
-    if not os.path.exists("/dev/full"):
-        raise Skip("no /dev/full here (the file-size limit cases passed)")
+    # Only the device itself: anything else there would be replaced by the screenshot.
+    if not stat.S_ISCHR(os.stat("/dev/full").st_mode if os.path.exists("/dev/full") else 0):
+        raise Skip("no /dev/full device here (the file-size limit cases passed)")
     write(os.path.join(work, "full_shot.txt"), "screenshot /dev/full\n")
     status, stderr = run(program, ["--headless", "--script", "full_shot.txt"], work)
     expect("a screenshot onto /dev/full: exit status", status, 1)
@@ -271,6 +411,7 @@ def random_script(rng):
 
 
 def check_signals(program, work):
+    check_fifo_script(program, work)
     rng = random.Random(int(os.environ.get("QUADRAKE_SIGNAL_SEED", "11")))
     for round_number in range(9):
         sig = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP][round_number % 3]
@@ -305,8 +446,31 @@ def check_signals(program, work):
             raise Failure("round %d, %s: recording the replay gives other input" % (round_number, sig.name))
 
 
+def check_fifo_script(program, work):
+    """SIGTERM while the game waits for a FIFO script's writer: the program was ended, told so."""
+    fifo = os.path.join(work, "waiting.fifo")
+    os.mkfifo(fifo)
+    process = subprocess.Popen([program, "--headless", "--script", "waiting.fifo"], cwd=work,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    deadline = time.monotonic() + TIMEOUT
+    # Its signals taken (SIGTERM's bit in SigCgt) and asleep: waiting in the FIFO's open.
+    while True:
+        with open("/proc/%d/status" % process.pid) as status:
+            fields = dict(line.split(":", 1) for line in status if ":" in line)
+        if int(fields["SigCgt"], 16) >> (signal.SIGTERM - 1) & 1 and fields["State"].split()[0] == "S":
+            break
+        if time.monotonic() > deadline or process.poll() is not None:
+            raise Failure("the game did not wait for the FIFO's writer")
+        time.sleep(0.005)
+    process.send_signal(signal.SIGTERM)
+    status = process.wait(timeout=TIMEOUT)
+    expect("SIGTERM while waiting for a FIFO script: exit status", status, 1)
+    expect_one_line(process.stderr.read().decode(),
+                    "quadrake: ended by a signal while waiting to read the script waiting.fifo")
+
+
 GROUPS = {"record": check_record, "limits": check_limits, "names": check_names, "pace": check_pace,
-          "signals": check_signals}
+          "signals": check_signals, "sound": check_sound, "order": check_order}
 
 
 def main():

@@ -70,3 +70,12 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/menu.pn
 if(different)
   message(FATAL_ERROR "the installed program's menu differs from ${GOLDEN}: its font was not found")
 endif()
+
+# Without its window module the installed program says where it looked, in the install's folders.
+file(REMOVE "${PREFIX}/${MODULE_DIR}/quadrake_window.so")
+execute_process(COMMAND "${PREFIX}/bin/quadrake"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(looked "quadrake: cannot load the window: quadrake_window.so is neither in ${PREFIX}/${MODULE_DIR} nor in ${PREFIX}/bin\n")
+if(NOT status EQUAL 1 OR NOT err STREQUAL looked)
+  message(FATAL_ERROR "without its window module the installed program said \"${err}\" (status ${status}), not \"${looked}\"")
+endif()

@@ -5,7 +5,8 @@ computer player on the players page and quits; the file holds them, in a folder 
 alone. A second run starts from them (its recording's final state shows them) without a word on
 standard error, and its recording, replayed headless, ends in the same state. A third run over a
 corrupt file says so in one line naming the file, starts from the game's own settings, and
-leaving the menu puts them in the corrupt file's place.
+leaving the menu puts them in the corrupt file's place. A fourth over a FIFO in the file's place
+says so when it starts and when it leaves the menu, and QUIT ends it.
 
     kept_settings_test.py PROGRAM
 
@@ -90,6 +91,17 @@ def check(program, env, display, work):
     if mended.get("numPlayers") != 2:
         raise Failure("leaving the menu did not put the settings it showed in the corrupt file's place: %s" % mended)
 
+    # A FIFO in the file's place is neither read nor written, and QUIT is not held up by it.
+    os.remove(settings_file)
+    os.mkfifo(settings_file)
+    _, _, errors = run(program, env, display, work, "fourth.txt", change)
+    told = ["quadrake: %s: kept settings ignored: not a regular file" % settings_file,
+            "quadrake: %s: cannot write the kept settings: not a regular file" % settings_file]
+    if errors.splitlines() != told:
+        raise Failure("a FIFO in the settings' place was not told as %r: %r" % (told, errors))
+    if not stat.S_ISFIFO(os.stat(settings_file).st_mode):
+        raise Failure("the FIFO in the settings' place was replaced")
+
 
 def check_runs(args, display_name):
     program = os.path.abspath(args[0])
@@ -102,7 +114,7 @@ def check_runs(args, display_name):
             check(program, env, display, work)
         finally:
             display.close()
-    return "OK: the settings were kept and replayed, and a corrupt file told and replaced"
+    return "OK: the settings were kept and replayed, a corrupt file told and replaced, a FIFO told and kept"
 
 
 def main():

@@ -39,7 +39,6 @@ TEST(SoundOptionsTest, ExtrasModeHasSoundAndTheClassicGameNoneUnlessAskedOtherwi
         {{"--extras"}, true, 80},
         {{"--sound"}, true, 80},
         {{"--extras", "--mute"}, false, 80},
-        {{"--mute"}, false, 80},
         {{"--extras", "--volume", "35"}, true, 35},
         {{"--sound", "--volume", "0"}, true, 0},
         {{"--extras", "--volume", "100"}, true, 100},
@@ -70,6 +69,8 @@ TEST(SoundOptionsTest, NonsenseIsRefusedWithTheOptionNamed) {
     };
     const std::vector<Case> cases{
         {{"--sound", "--mute"}, "--mute"},
+        {{"--mute"}, "--mute needs --extras"},
+        {{"--mute", "--volume", "20"}, "--mute needs --extras"},
         {{"--extras", "--volume", "101"}, "--volume"},
         {{"--extras", "--volume", "-1"}, "--volume"},
         {{"--extras", "--volume", "nan"}, "--volume"},

@@ -31,6 +31,16 @@ struct HeardCue {
     SoundCue cue;
 };
 
+// The track's samples, kept as they come.
+class KeptSamples : public SoundOutput {
+public:
+    FileWrite Append(const std::int16_t* samples, std::size_t count) override {
+        kept.insert(kept.end(), samples, samples + count);
+        return {};
+    }
+    std::vector<std::int16_t> kept;
+};
+
 // A headless host that notes every cue with the moment of the game's clock it came at.
 class CueLogHost : public Host {
 public:
@@ -54,7 +64,7 @@ struct SoundGame {
             ScriptPlayer(ParseScript("wait 300\nclick 130 146\nwait 600000\n", "sound-test"), machine.screen,
                          machine.inputState, [] { return nlohmann::json{}; }));
         cueLog = log.get();
-        auto track = std::make_unique<SoundTrackHost>(std::move(log), kDefaultVolume);
+        auto track = std::make_unique<SoundTrackHost>(std::move(log), kDefaultVolume, output);
         soundTrack = track.get();
         machine.Attach(std::move(track));
         game.extras.on = true;
@@ -65,9 +75,11 @@ struct SoundGame {
             RunProgram(game);
         } catch (const ProgramEnd&) {
         }
-        samples = soundTrack->Finish();
+        EXPECT_EQ(soundTrack->Finish(), 0);
+        samples = std::move(output.kept);
     }
 
+    KeptSamples output;
     Machine machine{1};
     Game game{machine};
     CueLogHost* cueLog = nullptr;
@@ -215,13 +227,14 @@ TEST(SoundTrackTest, TheWhistleRisesAsTheMissileClimbsAndFallsAsItComesDown) {
 }
 
 TEST(SoundTrackTest, AGameWithoutSoundIsSilent) {
+    KeptSamples output;
     Machine machine{0};
     Game game{machine};
     auto track = std::make_unique<SoundTrackHost>(
         std::make_unique<HeadlessHost>(
             ScriptPlayer(ParseScript("wait 300\nclick 130 146\nwait 600000\n", "quiet"), machine.screen,
                          machine.inputState, [] { return nlohmann::json{}; })),
-        kDefaultVolume);
+        kDefaultVolume, output);
     SoundTrackHost* soundTrack = track.get();
     machine.Attach(std::move(track));
     game.extras.on = true;
@@ -231,7 +244,8 @@ TEST(SoundTrackTest, AGameWithoutSoundIsSilent) {
         RunProgram(game);
     } catch (const ProgramEnd&) {
     }
-    const std::vector<std::int16_t> samples = soundTrack->Finish();
+    EXPECT_EQ(soundTrack->Finish(), 0);
+    const std::vector<std::int16_t>& samples = output.kept;
     EXPECT_GT(samples.size(), FrameAt(1));
     EXPECT_EQ(Peak(samples, 0, samples.size()), 0);
 }

@@ -5,6 +5,7 @@
 #include "output/file_write.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,12 +18,14 @@
 #include <gtest/gtest.h>
 
 #include "support/file_size_limit.h"
+#include "support/hang_guard.h"
 #include "support/scratch_dir.h"
 
 namespace quadrake {
 namespace {
 
 using testing::FileSizeLimit;
+using testing::HangGuard;
 using testing::ScratchDir;
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -86,15 +89,91 @@ TEST(WriteWholeFile, AWriteThatFailsKeepsTheOldFileAndLeavesNoPartOfTheNewOne) {
 }
 
 TEST(WriteWholeFile, AFullDeviceIsTold) {
-    if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // Only the device itself: anything else there would be replaced.
+    if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full device here";
     EXPECT_EQ(WriteWholeFile("/dev/full", "bytes", "screenshot").reason, "No space left on device");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A device the test makes in its own folder (a copy of /dev/full and of /dev/null): should the
+// writer ever rename onto a device, it is this one that goes.
+TEST(WriteWholeFile, ADeviceIsWrittenIntoAndNeverReplaced) {
+    ScratchDir dir("write-device");
+    const struct {
+        const char* name;
+        unsigned minor;
+        const char* reason;
+    } devices[] = {{"full", 7, "No space left on device"}, {"null", 3, ""}};
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        const std::filesystem::path path = dir.Path() / device.name;
+        if (::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, device.minor)) != 0) {
+            GTEST_SKIP() << "no devices can be made here";
+        }
+        EXPECT_EQ(WriteWholeFile(path, "bytes", "screenshot").reason, device.reason);
+        EXPECT_TRUE(std::filesystem::is_character_file(path));
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"full", "null"}));
+}
+
+// What each kind of write does with what it finds in the file's place.
+TEST(WriteWholeFile, EachKindReplacesOnlyWhatItMay) {
+    struct Case {
+        const char* there;  // "file", "fifo" or nothing
+        Replacing replacing;
+        const char* reason;
+        const char* left;  // what the place holds afterwards
+    };
+    const Case cases[] = {
+        {"file", Replacing::AnyFile, "", "new"},
+        {"file", Replacing::OwnFile, "", "new"},
+        {"file", Replacing::NoFile, "File exists", "old"},
+        {nullptr, Replacing::NoFile, "", "new"},
+        {nullptr, Replacing::OwnFile, "", "new"},
+        {"fifo", Replacing::OwnFile, "not a regular file", nullptr},
+        {"fifo", Replacing::NoFile, "File exists", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.there ? c.there : "nothing") + " " +
+                     std::to_string(static_cast<int>(c.replacing)));
+        ScratchDir dir("write-kinds");
+        const std::filesystem::path path = dir.Path() / "out";
+        if (c.there && std::string(c.there) == "file") dir.Write("out", "old");
+        if (c.there && std::string(c.there) == "fifo") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        const HangGuard guard;
+        EXPECT_EQ(WriteWholeFile(path, "new", "state dump", c.replacing).reason, c.reason);
+        if (c.left) {
+            EXPECT_EQ(ReadFile(path), c.left);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_fifo(path));
+        }
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out"});
+    }
+}
+
+// New files are as open as any the player makes: 0666 less the umask.
+TEST(WriteWholeFile, ANewFileTakesTheUmask) {
+    ScratchDir dir("write-umask");
+    for (const mode_t mask : {022, 077, 002}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        const std::filesystem::path path = dir.Path() / ("shot-" + std::to_string(mask));
+        const FileWrite written = WriteWholeFile(path, "bytes", "screenshot");
+        ::umask(before);
+        ASSERT_FALSE(written.Failed()) << written.reason;
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+    }
 }
 
 TEST(WriteWholeFile, AFifoIsWrittenIntoNotReplaced) {
     ScratchDir dir("write-fifo");
     const std::filesystem::path fifo = dir.Path() / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const HangGuard guard;
     std::string read;
     std::thread reader([&] { read = ReadFile(fifo); });
     const FileWrite written = WriteWholeFile(fifo.string(), "through the pipe", "state dump");

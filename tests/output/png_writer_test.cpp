@@ -145,9 +145,8 @@ TEST(PngWriter, AnUnwritablePathGivesTheReason) {
 }
 
 TEST(PngWriter, AFailingWriteGivesTheReason) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
+    // Only the device itself: anything else there would be replaced by the picture.
+    if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full device here";
     EXPECT_EQ(WriteScreenPng(DrawnScreen(kBattleMode), "/dev/full").reason, "No space left on device");
 }
 

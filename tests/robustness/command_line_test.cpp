@@ -44,6 +44,14 @@ TEST(CommandLine, RefusesBadValuesNamingTheOption) {
         {{"--seed", "1e999"}, "--seed"},
         {{"--seed=nan"}, "--seed"},
         {{"--seed", "1", "--seed", "2"}, "--seed"},
+        // Blanks around a number, before it or after it alike.
+        {{"--volume", " 5"}, "--volume"},
+        {{"--volume", "5 "}, "--volume"},
+        {{"--volume=\t5"}, "--volume"},
+        {{"--seed", " 1"}, "--seed"},
+        {{"--seed", "1\n"}, "--seed"},
+        {{"--pace", " 0.5"}, "--pace"},
+        {{"--pace", "0.5 "}, "--pace"},
         // A recording counts whole milliseconds up to the longest script: no slower pace.
         {{"--record", "game.txt", "--pace", "1000.001"}, "--pace"},
         {{"--pace", "1e13", "--record", "game.txt"}, "--pace"},

@@ -100,6 +100,9 @@ TEST(KeptSettingsFormat, EachFieldIsTakenOnlyWithinTheMenusRange) {
         {R"({"gravity": 1e300})", "gravity"},
         {R"({"gravity": -1e300})", "gravity"},
         {R"({"gravity": "9.8"})", "gravity"},
+        {R"({"gravity": 1e400})", "gravity"},
+        {R"({"gravity": -1E+400, "later": "1e400"})", "gravity"},
+        {R"({"gravity": 1e-400})", "gravity"},
         {R"({"trace": false})", nullptr},
         {R"({"trace": 1})", "trace"},
         {R"({"trace": "on"})", "trace"},
@@ -122,6 +125,7 @@ TEST(KeptSettingsFormat, EachFieldIsTakenOnlyWithinTheMenusRange) {
             continue;
         }
         ASSERT_EQ(read.problems.size(), 1U);
+        EXPECT_FALSE(read.wholeIgnored);
         EXPECT_EQ(read.problems[0].rfind(std::string(c.problem) + " is not ", 0), 0U) << read.problems[0];
         EXPECT_TRUE(read.settings == KeptSettings{});
     }
@@ -138,19 +142,46 @@ TEST(KeptSettingsFormat, AFieldThatMakesNoSenseLeavesTheOthers) {
 }
 
 TEST(KeptSettingsFormat, ALaterVersionsFieldsAreNoProblem) {
+    const std::string nested31 = std::string(30, '[') + std::string(30, ']');
     const KeptSettingsRead read =
-        ReadKeptSettings(R"({"version": 7, "numPlayers": 3, "wind": {"shown": true}, "colours": "bright"})");
+        ReadKeptSettings(R"({"version": 7, "numPlayers": 3, "wind": {"shown": true},)"
+                         R"( "colours": "bright", "far": 1e999, "deep": )" +
+                         nested31 + R"(, "brackets": "[[[{{{"})");
     EXPECT_TRUE(read.problems.empty()) << read.problems.front();
     EXPECT_EQ(read.settings.numPlayers, 3.0f);
     EXPECT_EQ(read.object["wind"]["shown"], true);
+    EXPECT_EQ(read.object["far"], nullptr);
+    EXPECT_EQ(read.object["deep"].dump(), nested31);
+    EXPECT_EQ(read.object["brackets"], "[[[{{{");
 }
 
-TEST(KeptSettingsFormat, TextThatIsNoJsonObjectGivesNothing) {
-    for (const char* text : {"", "{\"numPlayers\": 3", "numPlayers=3", "[3]", "3", "null", "\"{}\"",
-                             "{\"numPlayers\": 3} {}", "{\"gravity\": 1e999}", "\xff\xfe{}"}) {
-        SCOPED_TRACE(text);
-        const KeptSettingsRead read = ReadKeptSettings(text);
-        EXPECT_EQ(read.problems, std::vector<std::string>{"not a JSON object"});
+TEST(KeptSettingsFormat, TextThatIsNoSettingsTextGivesNothing) {
+    const std::string deep =
+        "{\"numPlayers\": 3, \"x\": " + std::string(32, '[') + std::string(32, ']') + "}";
+    const std::string deepest = std::string(60000, '[') + std::string(60000, ']');
+    const struct {
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"", "not a JSON object"},
+        {"{\"numPlayers\": 3", "not a JSON object"},
+        {"numPlayers=3", "not a JSON object"},
+        {"[3]", "not a JSON object"},
+        {"3", "not a JSON object"},
+        {"null", "not a JSON object"},
+        {"\"{}\"", "not a JSON object"},
+        {"{\"numPlayers\": 3} {}", "not a JSON object"},
+        {"{\"gravity\": 1e400 5}", "not a JSON object"},
+        {"{\"gravity\": 1.2.3e400}", "not a JSON object"},
+        {"\xff\xfe{}", "not a JSON object"},
+        {deep, "nested deeper than 32 levels"},
+        {deepest, "nested deeper than 32 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const KeptSettingsRead read = ReadKeptSettings(c.text);
+        EXPECT_EQ(read.problems, std::vector<std::string>{c.problem});
+        EXPECT_TRUE(read.wholeIgnored);
         EXPECT_TRUE(read.settings == KeptSettings{});
         EXPECT_EQ(read.object, nlohmann::json::object());
     }

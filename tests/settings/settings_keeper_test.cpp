@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,11 +17,13 @@
 #include <nlohmann/json.hpp>
 
 #include "settings/settings_format.h"
+#include "support/hang_guard.h"
 #include "support/scratch_dir.h"
 
 namespace quadrake {
 namespace {
 
+using testing::HangGuard;
 using testing::ScratchDir;
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -115,12 +118,17 @@ TEST(SettingsKeeper, AFileThatMakesNoSenseIsToldInOneLineAndReplacedByTheNextSet
         {"corrupt", R"({"gravity": 5, "numPlayers": )", "kept settings ignored: not a JSON object", false},
         {"not an object", "[5]", "kept settings ignored: not a JSON object", false},
         {"wrong type", R"({"gravity": 5, "numPlayers": "three"})",
-         "kept settings ignored: numPlayers is not a whole number from 2 to 4", true},
+         ": the game's own value taken where numPlayers is not a whole number from 2 to 4", true},
         {"out of range", R"({"gravity": 5, "matchLength": 12, "trace": 1})",
-         "kept settings ignored: trace is not true or false; matchLength is not a whole number from 1 to 9",
+         ": the game's own value taken where trace is not true or false; matchLength is not a whole number "
+         "from 1 to 9",
          true},
+        {"too large for any number", R"({"gravity": 5, "erosionFactor": 1e400})",
+         ": the game's own value taken where erosionFactor is not a number from 0.8 to 1", true},
         {"too long", R"({"gravity": 5})" + std::string(kLongestSettingsBytes, ' '),
-         "kept settings ignored: longer than 65536 bytes", false},
+         ": kept settings ignored: longer than 65536 bytes", false},
+        {"nested too deep", R"({"gravity": 5, "later": )" + std::string(40, '[') + std::string(40, ']') + "}",
+         ": kept settings ignored: nested deeper than 32 levels", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,20 +146,146 @@ TEST(SettingsKeeper, AFileThatMakesNoSenseIsToldInOneLineAndReplacedByTheNextSet
     }
 }
 
+// Read and written alike: nothing waits on a FIFO, and neither it nor a folder is replaced.
 TEST(SettingsKeeper, SomethingOtherThanAFileIsPassedOverAtOnce) {
     ScratchDir dir("keeper-not-a-file");
     const std::filesystem::path fifo = dir.Path() / "fifo.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::filesystem::create_directory(dir.Path() / "folder.json");
-    for (const auto& path : {fifo, dir.Path() / "folder.json"}) {
-        SCOPED_TRACE(path);
+    const struct {
+        std::filesystem::path path;
+        const char* writeReason;
+    } cases[] = {{fifo, "not a regular file"}, {dir.Path() / "folder.json", "Is a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const HangGuard guard;
         std::optional<SettingsKeeper> keeper;
-        const std::vector<std::string> lines = ErrorLines([&] { keeper.emplace(path); });
+        const std::vector<std::string> lines = ErrorLines([&] { keeper.emplace(c.path); });
         ASSERT_EQ(lines.size(), 1U);
-        EXPECT_NE(lines[0].find(path.string() + ": kept settings ignored: not a regular file"),
+        EXPECT_NE(lines[0].find(c.path.string() + ": kept settings ignored: not a regular file"),
                   std::string::npos)
             << lines[0];
         EXPECT_TRUE(keeper->Kept() == KeptSettings{});
+        EXPECT_EQ(ErrorLines([&] { keeper->Keep(ThreePlayers()); }),
+                  std::vector<std::string>{"quadrake: " + c.path.string() +
+                                           ": cannot write the kept settings: " + c.writeReason});
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "folder.json"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+// A folder of links to the files kept elsewhere (as dotfile managers keep them) stays so: the
+// file a link leads to gets the settings, written beside itself, and the link stays a link.
+TEST(SettingsKeeper, ALinkIsWrittenThroughToTheFileItLeadsTo) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // link, and what it names
+        const char* target;  // the file written, or nullptr when the write is refused
+    };
+    const std::vector<Case> cases{
+        {"relative", {{"config/settings.json", "../dotfiles/settings.json"}}, "dotfiles/settings.json"},
+        {"two links",
+         {{"config/settings.json", "../dotfiles/link.json"}, {"dotfiles/link.json", "settings.json"}},
+         "dotfiles/settings.json"},
+        {"to nothing yet",
+         {{"config/settings.json", "../dotfiles/new/settings.json"}},
+         "dotfiles/new/settings.json"},
+        {"round", {{"config/settings.json", "settings.json"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("keeper-link");
+        std::filesystem::create_directories(dir.Path() / "config");
+        std::filesystem::create_directories(dir.Path() / "dotfiles" / "new");
+        dir.Write("dotfiles/settings.json", R"({"gravity": 5})");
+        for (const auto& [link, target] : c.links) std::filesystem::create_symlink(target, dir.Path() / link);
+        const std::filesystem::path path = dir.Path() / "config" / "settings.json";
+        std::optional<SettingsKeeper> keeper;
+        ErrorLines([&] { keeper.emplace(path); });
+        const std::vector<std::string> lines = ErrorLines([&] { keeper->Keep(ThreePlayers()); });
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "config"), {}), 1);
+        if (c.target == nullptr) {
+            EXPECT_EQ(lines, std::vector<std::string>{"quadrake: " + path.string() +
+                                                      ": cannot write the kept settings: Too many levels of "
+                                                      "symbolic links"});
+            continue;
+        }
+        EXPECT_TRUE(lines.empty()) << lines.front();
+        EXPECT_TRUE(SettingsKeeper(dir.Path() / c.target).Kept() == ThreePlayers());
+        EXPECT_TRUE(SettingsKeeper(path).Kept() == ThreePlayers());
+    }
+}
+
+// A write killed on its way leaves its temporary file; the next one takes away those of the
+// game's that no live process may still be writing, and nothing else.
+TEST(SettingsKeeper, TheGamesStaleTemporaryFilesBesideTheFileAreRemoved) {
+    ScratchDir dir("keeper-stale");
+    constexpr const char* kGone = "4194305";  // above the largest process number Linux gives
+    const std::string live = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {std::string(".quadrake-") + kGone + "-0.tmp", true, true},
+        {std::string(".quadrake-") + kGone + "-17.tmp", true, true},
+        {std::string(".quadrake-") + kGone + "-1.tmp", false, false},
+        {".quadrake-" + live + "-0.tmp", true, false},
+        {std::string(".quadrake-") + kGone + "-0.tmp.keep", true, false},
+        {std::string("quadrake-") + kGone + "-0.tmp", true, false},
+        {".quadrake-x-0.tmp", true, false},
+        {std::string(".quadrake-") + kGone + "-.tmp", true, false},
+        {std::string(".quadrake-") + kGone + ".tmp", true, false},
+    };
+    for (const auto& file : files) {
+        const std::filesystem::path path = dir.Write(file.name, "left");
+        if (file.old) {
+            std::filesystem::last_write_time(
+                path, std::filesystem::last_write_time(path) - std::chrono::minutes(2));
+        }
+    }
+    SettingsKeeper keeper(dir.Path() / "settings.json");
+    keeper.Keep(ThreePlayers());
+    for (const auto& file : files) {
+        EXPECT_EQ(std::filesystem::exists(dir.Path() / file.name), !file.removed) << file.name;
+    }
+    EXPECT_TRUE(SettingsKeeper(dir.Path() / "settings.json").Kept() == ThreePlayers());
+}
+
+// What the game writes it reads back: never longer than the longest file read, and in
+// proportion to what it read.
+TEST(SettingsKeeper, TheFileWrittenIsNeverLongerThanTheGameReads) {
+    std::string nested = std::string(30, '[') + std::string(30, ']');
+    std::string many;
+    while (many.size() < 60000) many += (many.empty() ? "" : ",") + nested;
+    std::string numbers;
+    while (numbers.size() < 60000) numbers += (numbers.empty() ? "1e5" : ",1e5");
+    const struct {
+        const char* name;
+        std::string later;
+        bool kept;
+    } cases[] = {{"deep", "[" + many + "]", true}, {"numbers that grow", "[" + numbers + "]", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("keeper-long");
+        const std::string text = R"({"numPlayers": 3, "later": )" + c.later + "}";
+        ASSERT_LE(text.size(), kLongestSettingsBytes);
+        const std::filesystem::path path = dir.Write("settings.json", text);
+        SettingsKeeper keeper(path);
+        const std::vector<std::string> lines = ErrorLines([&] { keeper.Keep(ThreePlayers()); });
+        const std::string written = ReadFile(path);
+        EXPECT_LE(written.size(), c.kept ? text.size() + 400 : kLongestSettingsBytes);
+        EXPECT_EQ(nlohmann::json::parse(written).contains("later"), c.kept);
+        EXPECT_TRUE(SettingsKeeper(path).Kept() == ThreePlayers());
+        EXPECT_EQ(lines.size(), c.kept ? 0U : 1U);
+        if (!c.kept) {
+            EXPECT_EQ(lines[0],
+                      "quadrake: " + path.string() +
+                          ": the fields this version does not know are left out: with them the file "
+                          "would be longer than 65536 bytes");
+        }
     }
 }
 
