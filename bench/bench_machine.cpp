@@ -21,8 +21,8 @@ BenchMachine::BenchMachine(Script script, double pace) : machine(pace), game(mac
         std::move(script), machine.screen, machine.inputState, [this] { return StateDump(game); })));
 }
 
-void PrepareBattle(Game& game) {
-    StartUp(game);
+void PrepareBattle(Game& game, Variant& variant) {
+    StartUp(game, variant);
     game.screen.SetScreenMode(kBattleMode);
     PrepareBattlefield(game);
 }

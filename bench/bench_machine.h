@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "game/variant.h"
 #include "headless/headless_host.h"
 #include "headless/script.h"
 #include "state/game.h"
@@ -23,7 +24,7 @@ struct BenchMachine {
 
 // A game on the battle screen with its battlefield built, as PlayRound finds it: start-up with the
 // clock's seed (noon on the virtual clock, the same every time), the 640x480 mode and a fresh
-// battlefield.
-void PrepareBattle(Game& game);
+// battlefield, the variant started with it.
+void PrepareBattle(Game& game, Variant& variant);
 
 }  // namespace quadrake::bench

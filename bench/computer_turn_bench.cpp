@@ -8,6 +8,8 @@
 #include "bench_machine.h"
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
+#include "extras/extras_variant.h"
+#include "extras/player_kinds.h"
 #include "game/battlefield.h"
 
 namespace quadrake::bench {
@@ -16,9 +18,9 @@ namespace {
 void ComputerTurnBench(benchmark::State& state, float type) {
     BenchMachine machine;
     Game& game = machine.game;
-    game.extras.on = true;
     game.extras.startingTypes = {type, kHumanType};
-    PrepareBattle(game);
+    ExtrasVariant extras;
+    PrepareBattle(game, extras);
     for (auto _ : state) {
         state.PauseTiming();
         PrepareBattlefield(game);

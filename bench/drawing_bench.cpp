@@ -17,8 +17,6 @@
 namespace quadrake::bench {
 namespace {
 
-constexpr float kHumanPlayer = 1;
-
 // The view window of the battle, set as PlayRound sets it before drawing.
 void SetBattleWindow(Game& game) {
     game.viewWindow = {-17, -8, 39, 19};
@@ -32,8 +30,7 @@ void DrawScene(Game& game) {
     DrawTerrain(game);
     SaveMarkerBlocks(game);
     DrawMarkers(game);
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
-        if (game.settings.playerType[static_cast<std::size_t>(p)] == kHumanPlayer) DrawDome(game, p);
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) DrawDome(game, p);
 }
 
 // Every terrain colour is a colour other than 0, so on a cleared screen the pixels the terrain
@@ -47,7 +44,8 @@ std::int64_t TerrainPixels(Game& game) {
 
 void PrepareBattlefieldBench(benchmark::State& state) {
     BenchMachine machine;
-    PrepareBattle(machine.game);
+    Variant classic;
+    PrepareBattle(machine.game, classic);
     for (auto _ : state) {
         // A new wind, placement and landscape each time, as every game draws them.
         PrepareBattlefield(machine.game);
@@ -61,7 +59,8 @@ BENCHMARK(PrepareBattlefieldBench)->Name("PrepareBattlefield");
 void DrawTerrainBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    PrepareBattle(game);
+    Variant classic;
+    PrepareBattle(game, classic);
     SetBattleWindow(game);
     const std::int64_t pixels = TerrainPixels(game);
     // The screen counts one revision for each drawing call: here, one for each line.
@@ -85,7 +84,8 @@ BENCHMARK(DrawTerrainBench)->Name("DrawTerrain");
 // other in the battle screen's memory.
 void PlainFillBench(benchmark::State& state) {
     BenchMachine machine;
-    PrepareBattle(machine.game);
+    Variant classic;
+    PrepareBattle(machine.game, classic);
     SetBattleWindow(machine.game);
     const std::int64_t pixels = TerrainPixels(machine.game);
     std::vector<std::uint8_t> screen(640 * 480);
@@ -109,7 +109,8 @@ BENCHMARK(PlainFillBench)->Name("PlainFill/TerrainPixels");
 void TerrainAgainstOneByOneBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    PrepareBattle(game);
+    Variant classic;
+    PrepareBattle(game, classic);
     SetBattleWindow(game);
     TerrainPixels(game);
     const auto terrain = game.screen.Pixels();
@@ -147,7 +148,8 @@ BENCHMARK(TerrainAgainstOneByOneBench)->Name("DrawTerrain/AgainstOneByOneStores"
 void DrawSceneBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    PrepareBattle(game);
+    Variant classic;
+    PrepareBattle(game, classic);
     SetBattleWindow(game);
     const std::uint64_t before = game.screen.Revision();
     DrawScene(game);

@@ -21,7 +21,8 @@ void WholeGameBench(benchmark::State& state) {
     for (auto _ : state) {
         BenchMachine machine(script, 0);
         try {
-            RunProgram(machine.game);
+            Variant classic;
+            RunProgram(machine.game, classic);
         } catch (const ProgramEnd&) {
         }
         if (!EndedOnResults(machine.game)) {

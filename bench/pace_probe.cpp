@@ -90,7 +90,8 @@ int Run(const std::string& scriptPath, double seed) {
     machine.Attach(std::move(timed));
     int status = 0;
     try {
-        RunProgram(*game);
+        Variant classic;
+        RunProgram(*game, classic);
     } catch (const ProgramEnd& end) {
         status = end.status;
     }

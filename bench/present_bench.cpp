@@ -34,7 +34,8 @@ DrawnBox FivePercentBox(int width, int height) {
 void PresentBench(benchmark::State& state, const char* script, int mode, PixelSize window, bool box) {
     BenchMachine machine(ParseScript(script, "screen"), 0);
     try {
-        RunProgram(machine.game);
+        Variant classic;
+        RunProgram(machine.game, classic);
     } catch (const ProgramEnd&) {
     }
     const Screen& screen = machine.game.screen;

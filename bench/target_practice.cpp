@@ -1,4 +1,5 @@
 #include "target_practice.h"
+#include "extras/extras_variant.h"
 
 #include <algorithm>
 #include <ctime>
@@ -7,8 +8,10 @@
 #include "bench_machine.h"
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
+#include "extras/player_kinds.h"
 #include "game/battlefield.h"
 #include "game/start_up.h"
+#include "state/weapons.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -29,9 +32,9 @@ PracticeBattle PlayTargetPractice(float type, double seed) {
     BenchMachine bench({}, 0);
     Game& game = bench.game;
     game.seed = seed;
-    game.extras.on = true;
     game.extras.startingTypes = {type, kHumanType};
-    StartUp(game);
+    ExtrasVariant extras;
+    StartUp(game, extras);
     game.screen.SetScreenMode(kBattleMode);
     PrepareBattlefield(game);
     game.viewWindow = {-17, -8, 39, 19};
@@ -59,7 +62,7 @@ PracticeBattle PlayTargetPractice(float type, double seed) {
         battle.mostTurnCpuSeconds = std::max(battle.mostTurnCpuSeconds, thought);
         if (round.missileLost == Yes) {
             ++battle.lost;
-        } else if (round.impactDistance < 1) {
+        } else if (round.impactDistance < kMissile.reach) {
             battle.hit = round.nearestPlayer == 2;
             battle.selfHit = round.nearestPlayer == 1;
             break;

@@ -16,6 +16,7 @@
 #include <CLI/CLI.hpp>
 
 #include "command_line.h"
+#include "extras/extras_variant.h"
 #include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "headless/headless_host.h"
@@ -28,6 +29,7 @@
 #include "headless/sound_file.h"
 #include "headless/sound_track_host.h"
 #include "machine/machine.h"
+#include "output/extras_dump.h"
 #include "output/file_write.h"
 #include "output/shown_text.h"
 #include "output/state_dump.h"
@@ -159,20 +161,29 @@ std::optional<SettingsKeeper> KeepSettings(const Options& options, bool scripted
     return std::optional<SettingsKeeper>(std::in_place, *path);
 }
 
+// The game the options ask for: extras mode with --extras, else the classic game.
+std::unique_ptr<Variant> ChosenVariant(const Options& options) {
+    if (options.extras) return std::make_unique<ExtrasVariant>();
+    return std::make_unique<Variant>();
+}
+
 int Run(const Options& options, std::optional<Script> script, const KeptSettings& startingSettings,
         RecordingFile* recordingFile, SoundFile* soundFile) {
     Machine machine(options.pace);
     Game game(machine, DataDir(), options.seed);
-    game.extras.on = options.extras;
     game.extras.startingTypes = options.playerTypes;
-    game.extras.sound = options.SoundOn();
+    game.sound = options.SoundOn();
     game.extras.kept = startingSettings;
     std::optional<SettingsKeeper> keeper = KeepSettings(options, script.has_value());
     if (keeper) {
         game.extras.kept = keeper->Kept();
         machine.services.OnMenuLeft([&] { keeper->Keep(KeptSettingsOf(game)); });
     }
-    const StateWriter writeState = [&] { return StateWithInput(game, machine.inputState); };
+    const StateWriter writeState = [&] {
+        nlohmann::json state = StateWithInput(game, machine.inputState);
+        if (options.extras) state["extras"] = ExtrasDump(game.extras);
+        return state;
+    };
 
     std::unique_ptr<Host> host;
     try {
@@ -213,8 +224,9 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
     }
 
     int status = 0;
+    const std::unique_ptr<Variant> variant = ChosenVariant(options);
     try {
-        RunProgram(game);
+        RunProgram(game, *variant);
     } catch (const ProgramEnd& end) {
         status = end.status;
     }

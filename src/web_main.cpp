@@ -62,7 +62,8 @@ int Run(const Options& options) {
 
     int status = 0;
     try {
-        RunProgram(game);
+        Variant classic;
+        RunProgram(game, classic);
     } catch (const ProgramEnd& end) {
         status = end.status;
     }

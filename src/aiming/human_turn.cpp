@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "aiming/aim_controls.h"
 #include "aiming/aim_line.h"
 #include "aiming/hud.h"
 
@@ -12,11 +13,6 @@ namespace {
 constexpr float kPowerStep = 0.1f;
 constexpr float kMinPower = 0;
 constexpr float kMaxPower = 50;
-
-// The mouse is a two-axis dial: down the screen 0 to 89.8125 degrees of elevation, across it 0
-// to 359.4375 degrees of rotation. Both are exact multiples of their steps in single precision.
-float ElevationOf(int mouseY) { return static_cast<float>(mouseY) * 90 / 480; }
-float RotationOf(int mouseX) { return static_cast<float>(mouseX) * 360 / 640; }
 
 // The power kept to one decimal.
 float OneDecimal(float power) { return static_cast<float>(ToInt(power * 10)) / 10; }
@@ -56,11 +52,11 @@ void HumanTurn(Game& game, TurnKeys keys) {
     bool firstPass = true;
     for (;;) {
         // The shot takes the angles of the position read in the pass before.
-        players.elevation[p] = ElevationOf(aim.aimMouseY[p]);
-        players.rotation[p] = RotationOf(aim.aimMouseX[p]);
+        players.elevation[p] = ElevationOfStep(aim.aimMouseY[p]);
+        players.rotation[p] = RotationOfStep(aim.aimMouseX[p]);
 
         const std::string key = input.PollKey();
-        // extras: keys that steer, fire or leave, before the mouse is read
+        // The keys handed on (a variant's steering) come before the mouse is read.
         const bool keyEndsTurn = keys != nullptr && keys(game, p, key);
         const MousePosition mouse = input.MouseRead();
         aim.aimMouseY[p] = static_cast<std::int16_t>(mouse.y);
@@ -78,8 +74,8 @@ void HumanTurn(Game& game, TurnKeys keys) {
         aim.prevMouseX[p] = aim.aimMouseX[p];
 
         if (redraw) {
-            const float e = ElevationOf(aim.aimMouseY[p]);
-            const float r = RotationOf(aim.aimMouseX[p]);
+            const float e = ElevationOfStep(aim.aimMouseY[p]);
+            const float r = RotationOfStep(aim.aimMouseX[p]);
             ShowAimLine(game, p, e, r);
             ShowAimAngles(game, e, r);
         }

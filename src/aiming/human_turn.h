@@ -8,7 +8,7 @@
 namespace quadrake {
 
 // Keys a turn hands on before it looks at them itself, with the player and the key polled in the
-// pass; true ends the turn at once. Extras mode steers with them.
+// pass; true ends the turn at once. A variant steers with them (extras mode's keys).
 using TurnKeys = bool (*)(Game& game, int player, const std::string& key);
 
 // The current player's turn until the left button fires (or one of the keys handed on ends it),

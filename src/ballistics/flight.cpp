@@ -8,6 +8,7 @@
 #include "ballistics/flight_path.h"
 #include "machine/number_format.h"
 #include "state/sound_cues.h"
+#include "state/weapons.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"
 
@@ -29,7 +30,7 @@ void FlyMissile(Game& game) {
     missile.vy = path.velocity.vy;
     missile.vz = path.velocity.vz;
 
-    CueSound(game, SoundEffect::Launch);  // extras: sound
+    CueSound(game, SoundEffect::Launch);
     float& t = missile.t;
     t = 0;
     for (;;) {
@@ -39,20 +40,21 @@ void FlyMissile(Game& game) {
         missile.position[3] = step.z;
         if (step.end == StepEnd::Lost) {
             game.round.missileLost = Yes;
-            CueSound(game, SoundEffect::FlightOver);  // extras: sound
+            CueSound(game, SoundEffect::FlightOver);
             return;
         }
-        CueSound(game, SoundEffect::Flight, step.z);  // extras: sound
+        CueSound(game, SoundEffect::Flight, step.z);
         DrawWorldDot(game, step.x, step.y, step.z, game.settings.missileColour[p], DotStyle::MissileHead);
         if (step.end == StepEnd::Landed) break;
     }
 
-    CueSound(game, SoundEffect::FlightOver);  // extras: sound
+    CueSound(game, SoundEffect::FlightOver);
     ShowImpactReadout(game);
-    // A landing exactly 1 away shows the hit's explosion, though the turn cycle does not count it.
+    // A landing exactly at the missile's reach shows the hit's explosion, though the turn cycle does
+    // not count it.
     if (game.round.missileLost == No) {
-        const BlastKind kind = game.round.impactDistance > 1 ? BlastKind::Miss : BlastKind::Hit;
-        CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);  // extras: sound
+        const BlastKind kind = game.round.impactDistance > kMissile.reach ? BlastKind::Miss : BlastKind::Hit;
+        CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);
         DrawBlast(game, kind);
     }
 }

@@ -5,7 +5,7 @@ namespace quadrake {
 bool RepeatHeldArrow(Game& game, int heldId) {
     ArrowHold& hold = game.extras.arrowHold;
     const bool repeated = hold.repeated;
-    if (heldId <= 0 || !hold.stepArrows.test(static_cast<std::size_t>(heldId))) {
+    if (heldId <= 0 || !game.buttons.stepArrow.test(static_cast<std::size_t>(heldId))) {
         hold.id = 0;
         hold.repeated = false;
         return heldId <= 0 && repeated;

@@ -13,7 +13,7 @@ inline constexpr float kArrowRepeatInterval = 0.05f;
 // The dialog's question at each poll while the button is held over heldId (0: no button held):
 // true when the arrow steps now. Told 0, it answers whether the hold that ended has stepped, so
 // that its release makes no further step. Ids that are no step arrow never repeat.
-// Reads extras.arrowHold.stepArrows; writes extras.arrowHold. Uses services (the clock).
+// Reads buttons.stepArrow; writes extras.arrowHold. Uses services (the clock).
 bool RepeatHeldArrow(Game& game, int heldId);
 
 }  // namespace quadrake

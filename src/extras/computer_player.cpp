@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ballistics/flight_path.h"
+#include "extras/player_kinds.h"
 #include "machine/elementary_functions.h"
 #include "view3d/projection.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "aiming/aim_controls.h"
 #include "aiming/aim_line.h"
 #include "aiming/hud.h"
-#include "extras/aim_controls.h"
 #include "extras/computer_player.h"
 #include "extras/player_kinds.h"
 

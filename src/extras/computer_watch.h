@@ -3,13 +3,10 @@
 // a human's turn: Esc asks whether to leave the battle, and the window's close button and the
 // ending signals, which the host answers at a poll, end the program there.
 
+#include "game/seat.h"
 #include "state/game.h"
 
 namespace quadrake {
-
-// Thrown out of a computer's turn or its flight when the players answered Y to Esc's question;
-// extras.leavingBattle is set, and the game goes back to the main menu from there.
-struct BattleLeft {};
 
 // Looks at the keyboard during the pauses of one computer player's turn and shot, from its
 // construction to its end: after every 20 ms of pauses (on the game's clock, at any pace above 0)

@@ -30,12 +30,7 @@ bool QuietRounds::RoundEndsTheBattle(int playersInPlay) {
     return quietRounds_ >= kQuietRoundsToDraw;
 }
 
-bool BattleDrawn(const Game& game) {
-    int inPlay = 0;
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
-        if (game.players.state[static_cast<std::size_t>(p)] == InPlay) ++inPlay;
-    return inPlay > 1;
-}
+bool BattleDrawn(const Game& game) { return PlayersInPlay(game) > 1; }
 
 void ShowDrawnBattle(Game& game) {
     DrawCentred(game, "BATTLE", kTitleY);

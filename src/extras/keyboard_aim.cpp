@@ -1,7 +1,7 @@
 #include "extras/keyboard_aim.h"
 
+#include "aiming/aim_controls.h"
 #include "aiming/human_turn.h"
-#include "extras/aim_controls.h"
 #include "extras/leave_battle.h"
 #include "machine/key_names.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The kinds of player extras mode offers, by the names the players page and the command line
-// give them, in the order the players page steps through them.
+// The kinds of player extras mode offers, their types and the names the players page and the
+// command line give them, in the order the players page steps through them.
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "state/extras.h"
-
 namespace quadrake {
+
+// The player types, as settings.playerType holds them: 1 is the human player, the classic game's
+// only kind; extras mode adds three kinds of computer player, from the weakest to the strongest.
+inline constexpr float kHumanType = 1;
+inline constexpr float kEasyType = 2;
+inline constexpr float kFairType = 3;
+inline constexpr float kSharpType = 4;
 
 struct PlayerKind {
     float type;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aiming/aim_controls.h"
 #include "ballistics/flight_path.h"
-#include "extras/aim_controls.h"
 #include "machine/elementary_functions.h"
 #include "view3d/projection.h"
 

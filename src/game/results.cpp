@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "extras/drawn_battle.h"
-#include "extras/match_results.h"
-#include "extras/waiting_keys.h"
 #include "menus/page_conventions.h"
 #include "state/sound_cues.h"
 #include "ui/buttons.h"
@@ -26,7 +23,7 @@ std::string PlayerName(int player) { return "PLAYER " + NumberText(static_cast<f
 
 }  // namespace
 
-void ShowResults(Game& game) {
+void ShowResults(Game& game, Variant& variant) {
     game.services.SetStatus("results");
     Screen& screen = game.screen;
     screen.SetScreenMode(kMenuMode);
@@ -46,9 +43,7 @@ void ShowResults(Game& game) {
     // The winner, the one player still in play, in that player's missile colour.
     RaisedFrame(game, 190, 50, 250, 80);
     screen.FillBox(191, 51, 249, 79, 7);
-    if (game.extras.on && BattleDrawn(game)) {
-        ShowDrawnBattle(game);  // extras: a battle that ended without a winner
-    } else {
+    if (!variant.FillWinnerBox(game)) {
         DrawResultText(game, "WINNER", 205, 55, 15);
         for (int player = 1; player <= numPlayers; ++player) {
             const auto index = static_cast<std::size_t>(player);
@@ -57,21 +52,19 @@ void ShowResults(Game& game) {
         }
     }
 
-    if (game.extras.on) DrawMatchResults(game);  // extras: the match's table and winner
-    CueSound(game, SoundEffect::Fanfare);        // extras: sound
+    variant.DrawResults(game);
+    CueSound(game, SoundEffect::Fanfare);
     ClearButtons(game);
     AddButton(game, "OK", 205, 120, 20, 15, ButtonLook::Raised, TextStyle::Shadow, kOkId);
     // Only OK leaves this screen; Esc, T and clicks elsewhere are answered by waiting again.
-    // extras: Enter is OK, but only once the results show.
-    if (game.extras.on) ForgetWaitingKeys(game);
-    const int enterId = game.extras.on ? kOkId : 0;
+    const int enterId = variant.EnterChooses(game, kOkId);
     float choice = 0;
     do {
         game.input.MouseShow();
         choice = RunDialog(game, DialogMode::Buttons, nullptr, enterId);
         game.input.MouseHide();
     } while (choice != kOkId);
-    CueSound(game, SoundEffect::Click);  // extras: sound
+    CueSound(game, SoundEffect::Click);
 
     screen.ClearScreen();
     ClearButtons(game);

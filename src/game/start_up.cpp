@@ -1,7 +1,5 @@
 #include "game/start_up.h"
 
-#include "extras/extras_start_up.h"
-
 namespace quadrake {
 
 namespace {
@@ -22,7 +20,7 @@ void ClearRunBuffers(Game& game) {
 
 }  // namespace
 
-void StartUp(Game& game) {
+void StartUp(Game& game, Variant& variant) {
     ClearRunBuffers(game);
     const double seed = game.seed ? *game.seed : game.services.ClockSeconds();
     game.services.SeedRandom(seed);
@@ -39,7 +37,7 @@ void StartUp(Game& game) {
     settings.landscape = 5;
     settings.hillHeight = 6;
     settings.erosionFactor = 0.98f;
-    if (game.extras.on) StartExtras(game, seed);  // extras: computer players and --players
+    variant.StartRun(game, seed);
 }
 
 }  // namespace quadrake

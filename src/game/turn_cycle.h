@@ -1,18 +1,19 @@
 #pragma once
 // The battle: the scene, then the players' turns, hits and scores until one player is left.
 
+#include "game/variant.h"
 #include "state/game.h"
 
 namespace quadrake {
 
-// Draws the scene and runs the turns until one player is left.
-// Reads settings.numPlayers, .playerType, .missileColour, .gravity, .gravitySign, .trace,
-// players.pos*, heightMap, round.wind*; writes viewWindow, markerBlocks, round.currentPlayer,
-// .missileLost, .nearestPlayer, .impactDistance, .roundOver, players.elevation, .rotation,
-// .power, .score, .state, aim, aimBlock, missile, missileBlock, extras.leavingBattle (a battle
-// left with Esc ends at once; left during a computer's turn, it ends by BattleLeft). In extras
-// mode a battle also ends, drawn, after rounds without a knock-out (extras/drawn_battle.h).
+// Asks the variant for each player's seat, draws the scene and runs the turns, each by its seat,
+// until one player is left or the variant ends the battle after a round (true), or until the
+// players leave the battle (false, at once, also when they leave during a seat's shot).
+// Reads settings.numPlayers, .missileColour, .gravity, .gravitySign, .trace, players.pos*,
+// heightMap, round.wind*; writes viewWindow, markerBlocks, round.currentPlayer, .missileLost,
+// .nearestPlayer, .impactDistance, .roundOver, players.elevation, .rotation, .power, .score,
+// .state, aim, aimBlock, missile, missileBlock, and what the seats and the variant write.
 // Uses screen, input, services.
-void PlayRound(Game& game);
+bool PlayRound(Game& game, Variant& variant);
 
 }  // namespace quadrake

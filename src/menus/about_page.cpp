@@ -1,11 +1,10 @@
 #include "menus/about_page.h"
 
-#include "extras/controls_help.h"
 #include "menus/page_conventions.h"
 
 namespace quadrake {
 
-void AboutPage(Game& game) {
+void AboutPage(Game& game, MenuVariant& variant) {
     // The first four lines are centred on the middle of the page panel, x 210.
     DrawPageText(game, "QUADRAKE", 190, 45, 12);
     DrawPageText(game, "BY KESTOVAR", 182, 52, 9);
@@ -13,7 +12,7 @@ void AboutPage(Game& game) {
     DrawPageText(game, "RELEASED: 29/11/00", 165, 77, 8);
     DrawPageText(game, "UPDATES:", 135, 90, 15);
     DrawPageText(game, ". 2-4 PLAYERS", 160, 97, 4);
-    if (game.extras.on) DrawControlsHelp(game);  // extras: the controls of the menus and the battle
+    variant.DrawAboutExtras(game);
 }
 
 }  // namespace quadrake

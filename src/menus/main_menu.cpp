@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "extras/arrow_repeat.h"
-#include "extras/waiting_keys.h"
 #include "menus/about_page.h"
 #include "menus/geology_page.h"
+#include "menus/menu_variant.h"
 #include "menus/page_conventions.h"
 #include "menus/physics_page.h"
 #include "menus/players_page.h"
@@ -59,20 +58,20 @@ void ShowPage(Game& game, int page) {
     game.menu.tabState[static_cast<std::size_t>(page)] = kShownTab;
 }
 
-void DrawCurrentPage(Game& game) {
+void DrawCurrentPage(Game& game, MenuVariant& variant) {
     switch (ToInt(game.menu.currentPage)) {
-    case kPlayersPage: PlayersPage(game); break;
+    case kPlayersPage: PlayersPage(game, variant); break;
     case kPhysicsPage: PhysicsPage(game); break;
     case kGeologyPage: GeologyPage(game); break;
-    case kAboutPage: AboutPage(game); break;
+    case kAboutPage: AboutPage(game, variant); break;
     default: break;
     }
 }
 
 // The about page has nothing to click.
-PageOutcome ClickCurrentPage(Game& game, int id) {
+PageOutcome ClickCurrentPage(Game& game, MenuVariant& variant, int id) {
     switch (ToInt(game.menu.currentPage)) {
-    case kPlayersPage: return PlayersPageClick(game, id);
+    case kPlayersPage: return PlayersPageClick(game, variant, id);
     case kPhysicsPage: return PhysicsPageClick(game, id);
     case kGeologyPage: return GeologyPageClick(game, id);
     default: return PageOutcome::NotHandled;
@@ -80,7 +79,7 @@ PageOutcome ClickCurrentPage(Game& game, int id) {
 }
 
 // The page panel, the tabs and the page, all drawn afresh; the tab column stays as it is.
-void RedrawMenu(Game& game) {
+void RedrawMenu(Game& game, MenuVariant& variant) {
     game.input.MouseHide();
     GameSettings& settings = game.settings;
     if (settings.erosionFactor < 0.8f) settings.erosionFactor = 0.8f;
@@ -93,7 +92,7 @@ void RedrawMenu(Game& game) {
         const auto look = static_cast<ButtonLook>(game.menu.tabState[static_cast<std::size_t>(id)]);
         AddButton(game, tab.label, kTabX, tab.y, tab.margin, tab.textColour, look, TextStyle::Shadow, id);
     }
-    DrawCurrentPage(game);
+    DrawCurrentPage(game, variant);
 }
 
 void OpenMenu(Game& game) {
@@ -116,19 +115,17 @@ void WaitForMouseButtonsUp(Game& game) {
     }
 }
 
-void RunMainMenu(Game& game) {
+void RunMainMenu(Game& game, MenuVariant& variant) {
     game.services.SetStatus("main menu");
     OpenMenu(game);
-    RedrawMenu(game);
-    if (game.extras.on) ForgetWaitingKeys(game);  // extras: Enter starts, but only once the menu shows
+    RedrawMenu(game, variant);
+    const int enterId = variant.EnterChooses(game, ToInt(kStartTab));
     for (;;) {
         game.input.MouseShow();
-        // extras: held step arrows repeat, and Enter is START
-        const float choice = game.extras.on ? RunDialog(game, DialogMode::MenuTabs, RepeatHeldArrow, ToInt(kStartTab))
-                                            : RunDialog(game, DialogMode::MenuTabs);
+        const float choice = RunDialog(game, DialogMode::MenuTabs, variant.HeldArrows(), enterId);
         game.input.MouseHide();
         if (choice != EscapeResult && choice != TKeyResult) {
-            CueSound(game, SoundEffect::Click);  // extras: sound
+            CueSound(game, SoundEffect::Click);
         }
         if (choice == EscapeResult || choice == kQuitTab) game.services.EndProgram();
         if (choice == kStartTab) {
@@ -139,24 +136,24 @@ void RunMainMenu(Game& game) {
             const int page = ToInt(choice);
             if (game.menu.tabState[static_cast<std::size_t>(page)] == kShownTab) continue;  // already shown
             ShowPage(game, page);
-            RedrawMenu(game);
+            RedrawMenu(game, variant);
             continue;
         }
-        if (ClickCurrentPage(game, ToInt(choice)) == PageOutcome::Redraw) RedrawMenu(game);
+        if (ClickCurrentPage(game, variant, ToInt(choice)) == PageOutcome::Redraw) RedrawMenu(game, variant);
     }
 }
 
 }  // namespace
 
-void MainMenu(Game& game) {
-    // extras: the settings are kept when the menu is left, also when the program ends over it.
+void MainMenu(Game& game, MenuVariant& variant) {
+    // The variant hears of the menu left also when the program ends over it.
     try {
-        RunMainMenu(game);
+        RunMainMenu(game, variant);
     } catch (const ProgramEnd&) {
-        if (game.extras.on) game.services.MenuLeft();
+        variant.MenuLeft(game);
         throw;
     }
-    if (game.extras.on) game.services.MenuLeft();
+    variant.MenuLeft(game);
 }
 
 }  // namespace quadrake

@@ -21,9 +21,7 @@ void StepArrow(Game& game, int x, int top, ArrowDirection direction, int id) {
     game.screen.PlotPoint(x - 1, barbs, kArrowColour);
     game.screen.PlotPoint(x + 1, barbs, kArrowColour);
     RegisterHitArea(game, x - 3, top - 1, x + 3, top + 5, id);
-    // extras: held down, a step arrow repeats
-    if (game.extras.on && id >= 1 && id <= kMaxButtonId)
-        game.extras.arrowHold.stepArrows.set(static_cast<std::size_t>(id));
+    if (id >= 1 && id <= kMaxButtonId) game.buttons.stepArrow.set(static_cast<std::size_t>(id));
 }
 
 std::string NumberText(float value) {

@@ -39,8 +39,8 @@ void DrawPageText(Game& game, std::string_view text, int x, int y, int colour);
 void DrawPageHeading(Game& game, std::string_view title);
 
 // A 3 by 5 pixel arrow with its tip at the top (up) or the bottom (down), and a 7 by 7 hit area
-// centred on its shaft. Writes buttons (the rectangle and the plain mark of id), ButtonCount;
-// uses screen.
+// centred on its shaft. Writes buttons (the rectangle, the plain and step arrow marks of id),
+// ButtonCount; uses screen.
 void StepArrow(Game& game, int x, int top, ArrowDirection direction, int id);
 
 // A number as the pages show it: the FormatNumber text without its leading blank.

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "menus/match_length_control.h"
-#include "menus/player_type_control.h"
 #include "state/setting_ranges.h"
 #include "ui/buttons.h"
 #include "ui/panels.h"
@@ -32,7 +30,6 @@ constexpr int kLastPaletteId = 16;
 constexpr int kMorePlayersId = 19;
 constexpr int kFewerPlayersId = 20;
 
-
 void FillSwatch(Game& game, int player) {
     const PlayerSlot& slot = kSlots[static_cast<std::size_t>(player)];
     FillPanel(game, slot.frameX1 + 1, slot.frameY1 + 1, slot.frameX2 - 1, slot.frameY2 - 1,
@@ -55,14 +52,14 @@ void DrawPalette(Game& game) {
     }
 }
 
-void SelectPlayer(Game& game, int player) {
+void SelectPlayer(Game& game, MenuVariant& variant, int player) {
     game.settings.selectedPlayer = static_cast<float>(player);
-    PlayerLabels(game);
+    PlayerLabels(game, variant);
 }
 
 }  // namespace
 
-void PlayerLabels(Game& game) {
+void PlayerLabels(Game& game, MenuVariant& variant) {
     for (int player = 1; player <= MaxPlayers; ++player) {
         const PlayerSlot& slot = kSlots[static_cast<std::size_t>(player)];
         int colour = kUnchosenColour;
@@ -73,13 +70,13 @@ void PlayerLabels(Game& game) {
         }
         DrawPageText(game, NumberText(static_cast<float>(player)), slot.labelX, slot.labelY, colour);
     }
-    if (game.extras.on) ShowPlayerTypes(game);  // extras: the type follows the selected player
+    variant.PlayersRelabelled(game);
 }
 
-void PlayersPage(Game& game) {
+void PlayersPage(Game& game, MenuVariant& variant) {
     DrawPageHeading(game, "PLAYERS");
     DrawPageText(game, "PLAYER MISSILE COLOUR:", kLabelX, 65, kLabelColour);
-    PlayerLabels(game);
+    PlayerLabels(game, variant);
     for (int player = 1; player <= MaxPlayers; ++player) {
         const PlayerSlot& slot = kSlots[static_cast<std::size_t>(player)];
         RaisedFrame(game, slot.frameX1, slot.frameY1, slot.frameX2, slot.frameY2);
@@ -97,27 +94,20 @@ void PlayersPage(Game& game) {
     StepArrow(game, 215, 95, ArrowDirection::Up, kMorePlayersId);
     StepArrow(game, 225, 95, ArrowDirection::Down, kFewerPlayersId);
 
-    // extras: the player type becomes editable (the classic game has human players only), and a
-    // match has its number of battles.
-    if (game.extras.on) {
-        PlayerTypeControl(game);
-        MatchLengthControl(game);
-        return;
-    }
+    // The classic game has human players only.
+    if (variant.DrawPlayerControls(game)) return;
     DrawPageText(game, "UNEDITABLE", kLabelX, 115, kSectionColour);
     DrawPageText(game, "PLAYER TYPE:", kLabelX, 122, kLabelColour);
     DrawPageText(game, "HUMAN", 200, 122, kReadOnlyColour);
 }
 
-PageOutcome PlayersPageClick(Game& game, int id) {
-    // extras: the player type switch and the match length.
-    if (game.extras.on && PlayerTypeClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
-    if (game.extras.on && MatchLengthClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
+PageOutcome PlayersPageClick(Game& game, MenuVariant& variant, int id) {
+    if (variant.PlayersPageClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
     GameSettings& settings = game.settings;
     for (int player = 1; player <= MaxPlayers; ++player) {
         if (id != kSlots[static_cast<std::size_t>(player)].id) continue;
         // Only players taking part can be chosen for the palette.
-        if (static_cast<float>(player) <= settings.numPlayers) SelectPlayer(game, player);
+        if (static_cast<float>(player) <= settings.numPlayers) SelectPlayer(game, variant, player);
         return PageOutcome::Handled;
     }
     if (id >= kFirstPaletteId && id <= kLastPaletteId) {
@@ -129,7 +119,7 @@ PageOutcome PlayersPageClick(Game& game, int id) {
     if (id == kMorePlayersId) {
         if (settings.numPlayers != MaxPlayers) {
             UpdateValueInPlace(game, PlayerCountReadout, [](GameSettings& s) { s.numPlayers += 1; });
-            PlayerLabels(game);
+            PlayerLabels(game, variant);
         }
         return PageOutcome::Handled;
     }
@@ -137,7 +127,7 @@ PageOutcome PlayersPageClick(Game& game, int id) {
         if (settings.numPlayers != kFewestPlayers) {
             UpdateValueInPlace(game, PlayerCountReadout, [](GameSettings& s) { s.numPlayers -= 1; });
             if (settings.selectedPlayer > settings.numPlayers) settings.selectedPlayer = settings.numPlayers;
-            PlayerLabels(game);
+            PlayerLabels(game, variant);
         }
         return PageOutcome::Handled;
     }

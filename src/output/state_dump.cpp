@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "output/extras_dump.h"
 #include "output/json_real.h"
 
 namespace quadrake {
@@ -103,7 +102,7 @@ json Buttons(const ButtonTable& buttons, int count) {
 
 json StateDump(const Game& game) {
     const auto& position = game.missile.position;
-    json dump = {
+    return {
         {"mode", game.screen.Mode()},
         {"settings", Settings(game.settings)},
         {"players", Players(game.players)},
@@ -114,8 +113,6 @@ json StateDump(const Game& game) {
         {"menu", Menu(game.menu)},
         {"buttons", Buttons(game.buttons, game.ButtonCount)},
     };
-    if (game.extras.on) dump["extras"] = ExtrasDump(game.extras);  // extras: under their own key
-    return dump;
 }
 
 json StateWithInput(const Game& game, const InputState& input) {

@@ -9,7 +9,8 @@
 
 namespace quadrake {
 
-// The game state as the headless player's "state" action writes it.
+// The game state as the headless player's "state" action writes it; extras mode's records go
+// under their own key, "extras" (output/extras_dump.h), beside it.
 nlohmann::json StateDump(const Game& game);
 
 // The state dump with the mouse and the cursor as the player's hand left them, under "input".

@@ -1,9 +1,7 @@
 #pragma once
-// What extras mode adds to the game's records. In the classic game `on` stays false and nothing
-// here is read or written but `sound`, which --sound turns on there too.
+// What extras mode adds to the game's records; the classic game reads and writes nothing here.
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,13 +10,6 @@
 #include "state/kept_settings.h"
 
 namespace quadrake {
-
-// The player types: the classic game knows only human players; extras mode adds three kinds of
-// computer player, from the weakest to the strongest.
-inline constexpr float kHumanType = 1;
-inline constexpr float kEasyType = 2;
-inline constexpr float kFairType = 3;
-inline constexpr float kSharpType = 4;
 
 // What a computer player has learnt in the battle under way: it knows the gravity, and the wind
 // only from where its own shots came down.
@@ -49,8 +40,6 @@ struct BattleMarks {
 
 // A step arrow of the menus held down: which one, and when its next step is due on the game clock.
 struct ArrowHold {
-    // The ids 1 to 100 of the ButtonTable that are step arrows, as the pages registered them.
-    std::bitset<101> stepArrows;
     int id = 0;             // the arrow held, 0 when none
     double due = 0;         // seconds of the game clock
     bool repeated = false;  // this hold has stepped already, so its release makes no step
@@ -65,10 +54,6 @@ struct MatchRecord {
 };
 
 struct ExtrasState {
-    bool on = false;
-    // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
-    // --sound in the classic game.
-    bool sound = false;
     // The player types asked for on the command line, player 1 first; start-up sets them and the
     // number of players from them. Empty: the menu's defaults.
     std::vector<float> startingTypes;

@@ -10,6 +10,13 @@ Game::Game(Machine& machine, std::filesystem::path programDir, std::optional<dou
     : screen(machine.screen), input(machine.input), services(machine.services),
       programDir(std::move(programDir)), seed(seed) {}
 
+int PlayersInPlay(const Game& game) {
+    int count = 0;
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
+        if (game.players.state[p] == InPlay) ++count;
+    return count;
+}
+
 float HeightAt(const Game& game, float x, float y) { return game.heightMap(ToInt(x), ToInt(y)); }
 
 }  // namespace quadrake

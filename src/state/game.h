@@ -5,6 +5,7 @@
 // in play) and -2 (no, knocked out).
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -119,6 +120,8 @@ struct ButtonTable {
     std::array<std::int16_t, kMaxButtonId + 1> y1{};
     std::array<std::int16_t, kMaxButtonId + 1> y2{};
     std::array<std::int16_t, kMaxButtonId + 1> plain{};
+    // The ids that are the menu pages' step arrows, which a variant may repeat while held.
+    std::bitset<kMaxButtonId + 1> stepArrow{};
 };
 
 inline constexpr int kFirstGlyph = 33;
@@ -146,6 +149,9 @@ struct Game {
     std::filesystem::path programDir;
     // The seed given on the command line (--seed); start-up seeds from the clock without it.
     std::optional<double> seed{};
+    // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
+    // --sound in the classic game.
+    bool sound = false;
 
     GameSettings settings{};
     PlayerTable players{};
@@ -175,6 +181,9 @@ inline int ToInt(float value) {
     if (rounded <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(rounded);
 }
+
+// How many of the game's players are still in play. Reads settings.numPlayers, players.state.
+int PlayersInPlay(const Game& game);
 
 // The height at a point of the grid: the value at the nearest node, ties to even.
 // Reads heightMap.

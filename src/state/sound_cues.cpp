@@ -3,7 +3,7 @@
 namespace quadrake {
 
 void CueSound(Game& game, SoundEffect effect, float height) {
-    if (game.extras.sound) game.services.PlaySound({effect, height});
+    if (game.sound) game.services.PlaySound({effect, height});
 }
 
 }  // namespace quadrake

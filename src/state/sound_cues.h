@@ -1,6 +1,6 @@
 #pragma once
-// The game's sounds, an extra of extras mode: where the battle and the menus make one, they ask
-// here, and only a game with sound on (extras mode, or --sound) passes the cue on to the host.
+// The game's sounds: where the battle and the menus make one, they ask here, and only a game with
+// sound on (extras mode unless --mute, or the classic game with --sound) passes the cue on to the host.
 // It lies with the game's records so that every layer of the game, the flight's included, can ask.
 
 #include "state/game.h"
@@ -8,7 +8,7 @@
 namespace quadrake {
 
 // The sound of effect now; height is the missile's, for the flight's whistle.
-// Reads extras.sound; uses services.
+// Reads sound; uses services.
 void CueSound(Game& game, SoundEffect effect, float height = 0);
 
 }  // namespace quadrake

@@ -58,7 +58,7 @@ void ClearButtons(Game& game) {
         table.x1[i] = table.x2[i] = table.y1[i] = table.y2[i] = 0;
     }
     game.ButtonCount = 0;
-    if (game.extras.on) game.extras.arrowHold.stepArrows.reset();  // extras: step arrows come afresh
+    table.stepArrow.reset();
 }
 
 }  // namespace quadrake

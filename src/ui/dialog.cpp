@@ -58,11 +58,11 @@ float RunDialog(Game& game, DialogMode mode, HeldButton held, int enterId) {
     Input& input = game.input;
     for (;;) {
         if ((input.MouseButtons() & kLeftButton) == 0) {
-            if (held != nullptr) held(game, 0);  // extras: no button is held
+            if (held != nullptr) held(game, 0);  // no button is held
             const std::string key = input.PollKey();
             if (IsEscape(key)) return EscapeResult;
             if (IsTKey(key)) return TKeyResult;
-            if (enterId != 0 && IsEnter(key)) return static_cast<float>(enterId);  // extras: Enter
+            if (enterId != 0 && IsEnter(key)) return static_cast<float>(enterId);
             continue;
         }
         // The menu screen has two mouse units per pixel; press and release points are
@@ -80,14 +80,14 @@ float RunDialog(Game& game, DialogMode mode, HeldButton held, int enterId) {
         while (input.MouseButtons() != 0) {
             // The button keeps its sunken look when Esc ends the wait.
             if (IsEscape(input.PollKey())) return EscapeResult;
-            // extras: a step arrow held down is chosen again and again
+            // A button held down may be chosen again and again (a repeating step arrow).
             if (held != nullptr && StillOver(game, pressed) && held(game, pressed))
                 return static_cast<float>(pressed);
         }
         const MousePosition release = input.MouseRead();
         const int released = HitTestButtons(game, release.y, ToInt(static_cast<float>(release.x) * 0.5f));
         DrawPressedLook(game, pressed, false);
-        const bool chosenWhileHeld = held != nullptr && held(game, 0);  // extras: a repeated step arrow
+        const bool chosenWhileHeld = held != nullptr && held(game, 0);  // a hold that repeated
         if (released == pressed && released != 0 && !chosenWhileHeld) return static_cast<float>(released);
     }
 }

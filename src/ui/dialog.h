@@ -20,12 +20,12 @@ enum class DialogMode {
 
 // Told at each poll which id the held button is over, it answers whether that id is chosen again
 // now although the button is still down; told 0 when the button is up, it answers whether the
-// hold that ended was chosen so already, and its release then chooses nothing. Extras mode makes
+// hold that ended was chosen so already, and its release then chooses nothing. A variant makes
 // the menus' step arrows repeat with it.
 using HeldButton = bool (*)(Game& game, int heldId);
 
 // Waits for a chosen id, Esc (EscapeResult) or T (TKeyResult); a pressed button looks sunken
-// while it is held. enterId, when not 0, is the id Enter chooses (extras mode: START in the menu,
+// while it is held. enterId, when not 0, is the id Enter chooses (a variant's: START in the menu,
 // OK on the results); the classic game ignores Enter. Reads buttons, ButtonCount; uses screen, input.
 float RunDialog(Game& game, DialogMode mode, HeldButton held = nullptr, int enterId = 0);
 

@@ -1,5 +1,6 @@
 #include "view3d/markers.h"
 
+#include "state/weapons.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"
 
@@ -12,7 +13,7 @@ constexpr float kMarkerHeight = 0.2f;
 constexpr float kMarkerDotStep = 0.04f;
 constexpr float kMarkerColour = 15;
 
-// 19 x 19 dots on a hemisphere of radius 1 around the player, the reach of a hit; each in the
+// 19 x 19 dots on a hemisphere around the player as wide as the missile's reach; each in the
 // colour that colourOf gives for its direction around the vertical, 0 to 180 degrees.
 template <typename ColourOf>
 void DomeDots(Game& game, int player, ColourOf colourOf) {
@@ -23,9 +24,9 @@ void DomeDots(Game& game, int player, ColourOf colourOf) {
         for (int around = 0; around <= 180; around += 10) {
             const float a = static_cast<float>(elevation);
             const float b = static_cast<float>(around);
-            const float dx = CosDeg(a) * CosDeg(b);
-            const float dy = CosDeg(a) * SinDeg(b);
-            const float dz = SinDeg(a);
+            const float dx = CosDeg(a) * CosDeg(b) * kMissile.reach;
+            const float dy = CosDeg(a) * SinDeg(b) * kMissile.reach;
+            const float dz = SinDeg(a) * kMissile.reach;
             DrawWorldDot(game, x + dx, y + dy, z + dz, colourOf(around), DotStyle::Pixel);
         }
     }

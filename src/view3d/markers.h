@@ -14,7 +14,7 @@ void DrawMarkers(Game& game);
 // One player's block of dots in the given colour (extras mode: the player's own colour).
 // Reads players.posX, .posY of that player, heightMap; uses screen.
 void DrawMarker(Game& game, int player, float colour);
-// The dotted hemisphere of radius 1, the reach of a hit, around one player.
+// The dotted hemisphere of the missile's reach around one player.
 // Reads players.pos* of that player; uses screen.
 void DrawDome(Game& game, int player);
 // The same hemisphere in one colour (extras mode: the player's own colour).

@@ -12,6 +12,7 @@
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
+#include "game/variant.h"
 #include "headless/headless_host.h"
 #include "headless/script.h"
 #include "state/game.h"
@@ -33,7 +34,8 @@ struct AimingMachine {
         auto test = std::make_unique<TestHost>(std::move(scripted));
         host = test.get();
         machine.Attach(std::move(test));
-        StartUp(game);
+        Variant classic;
+        StartUp(game, classic);
         services.SeedRandom(seed);
         PrepareBattlefield(game);
         screen.SetScreenMode(kBattleMode);

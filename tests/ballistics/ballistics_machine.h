@@ -7,6 +7,7 @@
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
+#include "game/variant.h"
 #include "machine/machine.h"
 #include "state/game.h"
 #include "support/test_host.h"
@@ -23,7 +24,8 @@ struct BallisticsMachine {
         auto test = std::make_unique<TestHost>();
         host = test.get();
         machine.Attach(std::move(test));
-        StartUp(game);
+        Variant classic;
+        StartUp(game, classic);
         services.SeedRandom(seed);
         game.settings.numPlayers = players;
         PrepareBattlefield(game);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/menu_session.h"
+#include "support/variant_of.h"
 
 namespace quadrake::testing {
 namespace {
@@ -21,13 +22,13 @@ constexpr Point kGravityUp{245, 67};
 float GravityAfter(const std::string& script, bool extras = true) {
     TestMachine machine(ClickAt(kPhysicsTab) + "wait 100\n" + script + "wait 100\n", 0);
     Game& game = *machine.game;
-    game.extras.on = extras;
+    const std::unique_ptr<Variant> variant = VariantOf(extras);
     game.programDir = BuiltProgramDir();
-    StartUp(game);
+    StartUp(game, *variant);
     ReadFontFile(game, "quadrake.fod");
     game.screen.SetScreenMode(kMenuMode);
     try {
-        MainMenu(game);
+        MainMenu(game, *variant);
     } catch (const ProgramEnd&) {
     }
     return game.settings.gravity;
@@ -82,7 +83,7 @@ TEST(ArrowRepeatTest, OnlyTheIdsOfStepArrowsRepeat) {
     // One second of polls with the button held over id 7, a step arrow, or id 8, another control.
     TestMachine machine("wait 2000\n", 0);
     Game& game = *machine.game;
-    game.extras.arrowHold.stepArrows.set(7);
+    game.buttons.stepArrow.set(7);
     for (const int id : {7, 8}) {
         int steps = 0;
         for (int ms = 0; ms < 1000; ++ms) {

@@ -12,6 +12,7 @@
 #include "ballistics/flight.h"
 #include "extras/extras_machine.h"
 #include "extras/extras_start_up.h"
+#include "extras/player_kinds.h"
 #include "extras/trial_shot.h"
 
 namespace quadrake::testing {

@@ -9,6 +9,7 @@
 
 #include "aiming/aim_line.h"
 #include "extras/extras_machine.h"
+#include "extras/player_kinds.h"
 #include "machine/number_format.h"
 #include "support/cell_text.h"
 

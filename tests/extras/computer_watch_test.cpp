@@ -93,7 +93,7 @@ TEST(ComputerWatchTest, EscAsksTheQuestionAndOtherKeysAreDropped) {
             SCOPED_TRACE(std::string(c.name) + ", at pause " + std::to_string(atPause));
             ComputerBattle battle(kSharpType, 21, 1, kLongWait);
             Game& game = battle.game();
-            game.extras.sound = true;
+            game.sound = true;
             int pause = 0;
             battle.host().atDelay = [&] {
                 if (++pause != atPause) return;

@@ -102,7 +102,7 @@ TEST(DrawnBattleTest, TheResultsOfADrawnBattleSayItWasDrawnAndWhy) {
     game.settings.numPlayers = 2;
     game.players.score = {0, 0, 0, 0, 0};
     game.players.state = {0, InPlay, InPlay, 0, 0};
-    EXPECT_THROW(ShowResults(game), ProgramEnd) << "the results wait for OK";
+    EXPECT_THROW(ShowResults(game, m.variant), ProgramEnd) << "the results wait for OK";
     ExpectScreenMatchesGolden(game.screen, "extras/results_drawn");
 }
 

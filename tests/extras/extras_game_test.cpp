@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "extras/extras_machine.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
+#include "output/extras_dump.h"
 #include "output/state_dump.h"
 #include "support/test_machine.h"
 
@@ -19,18 +21,11 @@ namespace {
 const std::string kStart = "wait 300\nclick 130 146\n";
 
 // Runs the program until the script has run out.
-void RunUntilTheScriptEnds(Game& game) {
+void RunUntilTheScriptEnds(ExtrasMachine& m) {
     try {
-        RunProgram(game);
+        RunProgram(m.game, m.variant);
     } catch (const ProgramEnd&) {
     }
-}
-
-int PlayersInPlay(const Game& game) {
-    int count = 0;
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
-        count += game.players.state[static_cast<std::size_t>(p)] == InPlay;
-    return count;
 }
 
 // The statuses of the turns, in order: "player 1 aiming", "player 2 (FAIR) aiming", ...
@@ -54,7 +49,7 @@ TEST(ExtrasGameTest, ComputerPlayersAlonePlayToTheResultsScreen) {
             SCOPED_TRACE(std::to_string(types.size()) + " players, seed " + std::to_string(seed));
             ExtrasMachine m(kStart + "wait 1000\n", 0, types);
             m.game.seed = seed;
-            RunUntilTheScriptEnds(m.game);
+            RunUntilTheScriptEnds(m);
             EXPECT_EQ(m.host->statuses.back(), "results");
             EXPECT_EQ(m.game.screen.Mode(), kMenuMode);
             EXPECT_EQ(m.game.round.roundOver, Yes);
@@ -78,7 +73,7 @@ TEST(ExtrasGameTest, AHumanAndAComputerTakeTurnsUntilOneIsLeft) {
     for (int shot = 0; shot < 40; ++shot) script += "mouse 0 53\nwait 10\npress\nrelease\nwait 10\n";
     ExtrasMachine m(script, 0, {kHumanType, kFairType});
     m.game.seed = 11;
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     const std::vector<std::string> turns = Turns(*m.host);
     ASSERT_GE(turns.size(), 4u) << "at least two rounds";
     for (std::size_t i = 0; i < turns.size(); ++i) {
@@ -112,7 +107,7 @@ TEST(ExtrasGameTest, EscAndYDuringAComputersTurnGoBackToTheMainMenu) {
         SCOPED_TRACE(c.name);
         ExtrasMachine m(kStart + "wait 1000\n" + c.keys + "wait 60000\n", 1, {kSharpType, kEasyType});
         m.game.seed = 3;
-        RunUntilTheScriptEnds(m.game);
+        RunUntilTheScriptEnds(m);
         const std::vector<std::string>& statuses = m.host->statuses;
         EXPECT_EQ(statuses.back(), c.left ? "main menu" : "results");
         EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "main menu"), c.left ? 2 : 1);
@@ -126,28 +121,24 @@ TEST(ExtrasGameTest, EscAndYDuringAComputersTurnGoBackToTheMainMenu) {
 
 TEST(ExtrasGameTest, ThePlayersOfTheCommandLineAreSetAtStartUpInExtrasModeOnly) {
     ExtrasMachine extras("", 0, {kHumanType, kSharpType, kEasyType});
-    StartUp(extras.game);
+    StartUp(extras.game, extras.variant);
     EXPECT_EQ(extras.game.settings.numPlayers, 3);
     EXPECT_EQ(extras.game.settings.playerType, (PerPlayer{0, kHumanType, kSharpType, kEasyType, kHumanType}));
 
     TestMachine classic;
     classic.game->extras.startingTypes = {kSharpType, kSharpType, kSharpType};
-    StartUp(*classic.game);
+    Variant classicGame;
+    StartUp(*classic.game, classicGame);
     EXPECT_EQ(classic.game->settings.numPlayers, 2);
     EXPECT_EQ(classic.game->settings.playerType, (PerPlayer{0, 1, 1, 1, 1}));
 }
 
-TEST(ExtrasGameTest, TheStateDumpHasAnExtrasKeyInExtrasModeOnly) {
-    TestMachine classic;
-    StartUp(*classic.game);
-    EXPECT_FALSE(StateDump(*classic.game).contains("extras"));
-
+TEST(ExtrasGameTest, TheExtrasDumpHoldsTheComputersMemoriesAndTheirRandomDraws) {
     ExtrasMachine m(kStart + "wait 1000\n", 0, {kSharpType, kFairType});
     m.game.seed = 3;
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     const nlohmann::json dump = StateDump(m.game);
-    ASSERT_TRUE(dump.contains("extras"));
-    const nlohmann::json& extras = dump["extras"];
+    const nlohmann::json extras = ExtrasDump(m.game.extras);
     ASSERT_EQ(extras["computers"].size(), 4u);
     EXPECT_EQ(extras["computers"][0]["shotsSeen"], m.game.extras.computers[1].shotsSeen);
     EXPECT_GT(extras["computers"][0]["shotsSeen"].get<int>(), 0);

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "extras/extras_variant.h"
+#include "extras/player_kinds.h"
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "headless/headless_host.h"
@@ -52,7 +54,7 @@ private:
     HeadlessHost inner_;
 };
 
-// A whole machine with extras mode on; the player types as --players would give them.
+// A whole machine for extras mode, with its variant; the player types as --players would give them.
 struct ExtrasMachine {
     explicit ExtrasMachine(const std::string& script, double pace = 0, std::vector<float> types = {})
         : machine(pace) {
@@ -61,12 +63,12 @@ struct ExtrasMachine {
                                                       machine.inputState, [] { return nlohmann::json{}; }));
         host = noting.get();
         machine.Attach(std::move(noting));
-        game.extras.on = true;
         game.extras.startingTypes = std::move(types);
     }
 
     Machine machine;
     Game game{machine};
+    ExtrasVariant variant;
     NotingHost* host = nullptr;  // attached to the machine
 };
 
@@ -80,7 +82,7 @@ struct ComputerBattle {
         : extras(script, pace, {type, kHumanType}) {
         Game& game = extras.game;
         game.seed = seed;
-        StartUp(game);
+        StartUp(game, extras.variant);
         game.screen.SetScreenMode(kBattleMode);
         PrepareBattlefield(game);
         game.viewWindow = {-17, -8, 39, 19};

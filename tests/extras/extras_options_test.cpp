@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "extras/player_kinds.h"
 #include "headless/recorder.h"
 #include "state/extras.h"
 #include "support/parse_options.h"

@@ -11,6 +11,7 @@
 
 #include "aiming/human_turn.h"
 #include "extras/extras_machine.h"
+#include "extras/player_kinds.h"
 #include "support/cell_text.h"
 
 namespace quadrake::testing {

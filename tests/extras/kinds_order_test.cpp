@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "extras/player_kinds.h"
 #include "state/extras.h"
 #include "target_practice.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "extras/extras_machine.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 
 namespace quadrake::testing {
@@ -15,9 +16,10 @@ namespace {
 // START, pixel (65, 146) of the menu: two mouse units a pixel across.
 const std::string kStart = "wait 300\nclick 130 146\n";
 
-void RunUntilTheScriptEnds(Game& game) {
+void RunUntilTheScriptEnds(ExtrasMachine& m) {
+    Game& game = m.game;
     try {
-        RunProgram(game);
+        RunProgram(game, m.variant);
     } catch (const ProgramEnd&) {
     }
 }
@@ -27,7 +29,7 @@ TEST(LeaveBattleTest, YGoesBackToTheMainMenuWithTheSettingsKept) {
         kStart + "wait 100\nkey pgup\nkey esc\nwait 10\nkey y\nwait 300\n" + kStart + "wait 100\n", 0,
         {kHumanType, kHumanType, kHumanType});
     m.game.seed = 5;
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     const std::vector<std::string> expected{"main menu", "player 1 aiming", "main menu", "player 1 aiming"};
     EXPECT_EQ(m.host->statuses, expected);
     EXPECT_EQ(m.game.settings.numPlayers, 3);

@@ -10,11 +10,14 @@
 #include "extras/extras_machine.h"
 #include "extras/match.h"
 #include "extras/match_results.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "game/results.h"
+#include "output/extras_dump.h"
 #include "output/state_dump.h"
 #include "support/golden.h"
 #include "support/menu_session.h"
+#include "support/variant_of.h"
 
 namespace quadrake::testing {
 namespace {
@@ -25,10 +28,11 @@ const std::string kOk = ClickAt(kResultsOk);
 constexpr Point kLonger{215, 150};
 constexpr Point kShorter{225, 150};
 
-void RunUntilTheScriptEnds(Game& game) {
+void RunUntilTheScriptEnds(ExtrasMachine& m) {
+    Game& game = m.game;
     game.programDir = BuiltProgramDir();
     try {
-        RunProgram(game);
+        RunProgram(game, m.variant);
     } catch (const ProgramEnd&) {
     }
 }
@@ -102,7 +106,7 @@ std::unique_ptr<ExtrasMachine> MatchUpToResults(int battle) {
     for (int b = 1; b < battle; ++b) script += kOk + "wait 100\n";
     auto m = std::make_unique<ExtrasMachine>(script, 0, std::vector<float>{kSharpType, kEasyType, kFairType});
     m->game.seed = 3;
-    RunUntilTheScriptEnds(m->game);
+    RunUntilTheScriptEnds(*m);
     return m;
 }
 
@@ -118,7 +122,7 @@ TEST(MatchTest, AMatchOfThreeBattlesShowsEachBattlesResultsWithTheMatchsTable) {
         for (const std::string& status : m.host->statuses)
             if (status == "main menu" || status == "results") shown.push_back(status);
         EXPECT_EQ(shown, expected);
-        const nlohmann::json match = StateDump(m.game)["extras"]["match"];
+        const nlohmann::json match = ExtrasDump(m.game.extras)["match"];
         EXPECT_EQ(match["length"], 3);
         EXPECT_EQ(match["battlesPlayed"], battle);
         const auto won = match["battlesWon"].get<std::vector<int>>();
@@ -134,7 +138,7 @@ TEST(MatchTest, FourComputerPlayersEndAMatchOfThreeDrawnBetweenThree) {
                         Repeat(kOk + "wait 100\n", 2),
                     0, {kSharpType, kFairType, kEasyType, kFairType});
     m.game.seed = 4;
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     ASSERT_EQ(m.game.extras.match.battlesPlayed, 3);
     EXPECT_EQ(MatchWinners(m.game), (std::vector<int>{1, 3, 4}));
     ExpectScreenMatchesGolden(m.game.screen, "extras/match_drawn");
@@ -145,7 +149,7 @@ TEST(MatchTest, AfterTheLastBattleOkGoesBackToTheMainMenu) {
                         "wait 100\n" + kOk + "wait 100\n",
                     0, {kSharpType, kFairType});
     m.game.seed = 4;
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     EXPECT_EQ(m.host->statuses.back(), "main menu");
     EXPECT_EQ(m.game.extras.match.battlesPlayed, 2);
     EXPECT_EQ(m.game.extras.matchLength, 2) << "the menu keeps the match length";
@@ -164,7 +168,7 @@ TEST(MatchTest, EnterStartsTheMatchAndPassesTheResultsOnceTheyShow) {
     // One Enter after the other: the first starts, the second passes battle 1's results.
     ExtrasMachine apart(longer + "key enter\nwait 100\nkey enter\nwait 100\n", 0, {kSharpType, kFairType});
     apart.game.seed = 4;
-    RunUntilTheScriptEnds(apart.game);
+    RunUntilTheScriptEnds(apart);
     EXPECT_EQ(shown(apart), (std::vector<std::string>{"main menu", "results", "results"}));
     EXPECT_EQ(apart.game.extras.match.battlesPlayed, 2);
 
@@ -172,7 +176,7 @@ TEST(MatchTest, EnterStartsTheMatchAndPassesTheResultsOnceTheyShow) {
     // forget it, as they forget the repeats of an Enter held for the last shot.
     ExtrasMachine together(longer + "key enter\nkey enter\nwait 100\n", 0, {kSharpType, kFairType});
     together.game.seed = 4;
-    RunUntilTheScriptEnds(together.game);
+    RunUntilTheScriptEnds(together);
     EXPECT_EQ(shown(together), (std::vector<std::string>{"main menu", "results"}));
     EXPECT_EQ(together.game.extras.match.battlesPlayed, 1);
 }
@@ -184,15 +188,15 @@ std::vector<Point> ResultsDifferFromClassic(const std::function<void(Game&)>& ma
         auto m = std::make_unique<TestMachine>("wait 100\n", 0);
         Game& game = *m->game;
         game.programDir = BuiltProgramDir();
-        StartUp(game);
+        Variant classic;
+        StartUp(game, classic);
         ReadFontFile(game, "quadrake.fod");
-        game.extras.on = extras;
         game.settings.numPlayers = 3;
         game.players.score = {0, 1, 2, 0, 0};
         game.players.state = {0, KnockedOut, InPlay, KnockedOut, InPlay};
         if (set) set(game);
         try {
-            ShowResults(game);
+            ShowResults(game, *VariantOf(extras));
         } catch (const ProgramEnd&) {
         }
         return m;
@@ -224,9 +228,9 @@ TEST(MatchTest, ADrawnMatchNamesThePlayersLevelAtTheTopInTheirColours) {
     TestMachine m("", 0);
     Game& game = *m.game;
     game.programDir = BuiltProgramDir();
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
     ReadFontFile(game, "quadrake.fod");
-    game.extras.on = true;
     game.screen.SetScreenMode(kMenuMode);
     game.settings.numPlayers = 3;
     game.extras.matchLength = 2;
@@ -255,11 +259,11 @@ std::unique_ptr<ExtrasMachine> PlayersPageAfter(const std::string& script) {
     auto m = std::make_unique<ExtrasMachine>("wait 100\n" + script + "wait 100\n");
     Game& game = m->game;
     game.programDir = BuiltProgramDir();
-    StartUp(game);
+    StartUp(game, m->variant);
     ReadFontFile(game, "quadrake.fod");
     game.screen.SetScreenMode(kMenuMode);
     try {
-        MainMenu(game);
+        MainMenu(game, m->variant);
     } catch (const ProgramEnd&) {
     }
     return m;
@@ -303,7 +307,7 @@ TEST(MatchTest, LeavingABattleOfAMatchGivesUpTheMatch) {
                         kOk + "wait 100\nkey esc\nwait 10\nkey y\nwait 100\n" + kStart + "wait 100\n",
                     0, {kHumanType, kSharpType});
     m.game.seed = 5;
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     std::vector<std::string> shown;
     for (const std::string& status : m.host->statuses)
         if (status != "player 1 fires") shown.push_back(status);

@@ -11,6 +11,7 @@
 #include "extras/player_kinds.h"
 #include "menus/main_menu.h"
 #include "support/menu_session.h"
+#include "support/variant_of.h"
 #include "ui/font.h"
 
 namespace quadrake::testing {
@@ -28,21 +29,22 @@ constexpr std::array<Point, 5> kListAt{{{}, {140, 128}, {200, 128}, {140, 137}, 
 
 // One visit to the main menu on a fresh machine, in extras mode or not.
 struct PlayersPageVisit {
-    PlayersPageVisit(const std::string& clicks, bool extras) : machine("wait 100\n" + clicks, 0) {
+    PlayersPageVisit(const std::string& clicks, bool extras)
+        : machine("wait 100\n" + clicks, 0), variant(VariantOf(extras)) {
         Game& g = machine.game;
-        g.extras.on = extras;
         g.programDir = BuiltProgramDir();
-        StartUp(g);
+        StartUp(g, *variant);
         ReadFontFile(g, "quadrake.fod");
         g.screen.SetScreenMode(kMenuMode);
         try {
-            MainMenu(g);
+            MainMenu(g, *variant);
         } catch (const ProgramEnd&) {
         }
     }
     Game& game() { return machine.game; }
 
     ExtrasMachine machine;
+    std::unique_ptr<Variant> variant;
 };
 
 std::string NameOf(float type) { return std::string(KindName(type)); }

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "extras/extras_machine.h"
+#include "extras/player_kinds.h"
 #include "extras/player_marks.h"
 #include "extras/screen_pixels.h"
 #include "extras/shot_readout.h"
 #include "extras/wind_display.h"
 #include "game/game_cycle.h"
+#include "output/extras_dump.h"
 #include "output/state_dump.h"
 #include "support/cell_text.h"
 #include "support/golden.h"
@@ -21,11 +23,12 @@ namespace quadrake::testing {
 namespace {
 
 // The program run on a seed (2024 unless told) with the built font, until the script has run out.
-void RunUntilTheScriptEnds(Game& game, double seed = 2024) {
+void RunUntilTheScriptEnds(ExtrasMachine& m, double seed = 2024) {
+    Game& game = m.game;
     game.seed = seed;
     game.programDir = BuiltProgramDir();
     try {
-        RunProgram(game);
+        RunProgram(game, m.variant);
     } catch (const ProgramEnd&) {
     }
 }
@@ -111,12 +114,12 @@ TEST(ReadableBattleTest, TheReadOutsNameTheNearestPlayerTheKnockOutAndALostShot)
 
 TEST(ReadableBattleTest, AfterAShotItsLandingStaysCrossedAndTheNextPlayerIsBoxed) {
     ExtrasMachine m(kThreePlayers + kFirstShot, 1);
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     const CellText cells;
     EXPECT_EQ(cells.Row(m.game.screen, 1, 56, 25), "Wind      .58            ");
     EXPECT_EQ(cells.Row(m.game.screen, 2, 56, 25), "Towards   30             ");
     EXPECT_EQ(cells.Row(m.game.screen, 5, 1, 32), "NEAREST: PLAYER 2  2.729        ");
-    const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
+    const nlohmann::json marks = ExtrasDump(m.game.extras)["marks"];
     EXPECT_EQ(marks["markedPlayer"], 2);
     EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[true, false, false, false]"));
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_after_a_shot");
@@ -126,9 +129,9 @@ TEST(ReadableBattleTest, AfterAShotItsLandingStaysCrossedAndTheNextPlayerIsBoxed
 // whatever the others shot since.
 TEST(ReadableBattleTest, APlayersCrossAndReadOutStayUntilHisNextShot) {
     ExtrasMachine m(kThreePlayers + kFirstShot + kSecondShot + kThirdShot, 1);
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     ASSERT_EQ(m.game.round.currentPlayer, 1);
-    const nlohmann::json marks = StateDump(m.game)["extras"]["marks"];
+    const nlohmann::json marks = ExtrasDump(m.game.extras)["marks"];
     EXPECT_EQ(marks["markedPlayer"], 1);
     EXPECT_EQ(marks["crossShown"], nlohmann::json::parse("[true, true, true, false]"));
     const CellText cells;
@@ -148,12 +151,11 @@ TEST(ReadableBattleTest, AgainstAComputerHisCrossGoesOnlyWhenHeFiresAgain) {
     };
     const auto playUntilHisTurn = [](const std::string& shots) {
         ExtrasMachine m("wait 300\nclick 130 146\n" + shots, 1, {kHumanType, kEasyType});
-        RunUntilTheScriptEnds(m.game, 5);
+        RunUntilTheScriptEnds(m, 5);
         EXPECT_EQ(m.host->statuses.back(), "player 1 aiming");
         const BattleMarks& marks = m.game.extras.marks;
-        return Seen{CellText().Row(m.game.screen, 5, 1, 32),
-                    StateDump(m.game)["extras"]["marks"]["crossShown"], marks.crossCornerX[1],
-                    marks.crossCornerY[1], m.game.screen};
+        return Seen{CellText().Row(m.game.screen, 5, 1, 32), ExtrasDump(m.game.extras)["marks"]["crossShown"],
+                    marks.crossCornerX[1], marks.crossCornerY[1], m.game.screen};
     };
     const Seen second = playUntilHisTurn(kFirstShot);
     const Seen third = playUntilHisTurn(kFirstShot + kSecondShot);
@@ -191,11 +193,11 @@ TEST(ReadableBattleTest, AKnockOutIsToldInTheRowUnderTheNearestPlayer) {
     for (int step = 0; step < 150; ++step) script += "key -\n";
     script += "click 337 346\nwait 30000\n";
     ExtrasMachine m(script, 1);
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     ASSERT_EQ(m.game.players.state[1], KnockedOut);
     const CellText cells;
     EXPECT_EQ(cells.Row(m.game.screen, 6, 1, 32), "PLAYER 1 KNOCKED HIMSELF OUT    ");
-    EXPECT_EQ(StateDump(m.game)["extras"]["marks"]["markedPlayer"], 2);
+    EXPECT_EQ(ExtrasDump(m.game.extras)["marks"]["markedPlayer"], 2);
     // His marker, dome and number are gone with the blast; his cross stays where he landed.
     ExpectScreenMatchesGolden(m.game.screen, "extras/battle_knock_out");
 }
@@ -218,7 +220,7 @@ TEST(ReadableBattleTest, EachPlayersMarkerIsInHisColourTheDarkGreyLighter) {
 
 TEST(ReadableBattleTest, TheAboutPageListsTheControls) {
     ExtrasMachine m("wait 300\nclick 130 105\nwait 300\n", 1);
-    RunUntilTheScriptEnds(m.game);
+    RunUntilTheScriptEnds(m);
     ExpectScreenMatchesGolden(m.game.screen, "extras/menu_about");
 }
 

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "extras/extras_variant.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "headless/headless_host.h"
 #include "headless/script.h"
@@ -67,12 +69,11 @@ struct SoundGame {
         auto track = std::make_unique<SoundTrackHost>(std::move(log), kDefaultVolume, output);
         soundTrack = track.get();
         machine.Attach(std::move(track));
-        game.extras.on = true;
-        game.extras.sound = true;
+        game.sound = true;
         game.extras.startingTypes = {kEasyType, kFairType};
         game.seed = 1;
         try {
-            RunProgram(game);
+            RunProgram(game, extras);
         } catch (const ProgramEnd&) {
         }
         EXPECT_EQ(soundTrack->Finish(), 0);
@@ -82,6 +83,7 @@ struct SoundGame {
     KeptSamples output;
     Machine machine{1};
     Game game{machine};
+    ExtrasVariant extras;
     CueLogHost* cueLog = nullptr;
     SoundTrackHost* soundTrack = nullptr;
     std::vector<std::int16_t> samples;
@@ -237,11 +239,11 @@ TEST(SoundTrackTest, AGameWithoutSoundIsSilent) {
         kDefaultVolume, output);
     SoundTrackHost* soundTrack = track.get();
     machine.Attach(std::move(track));
-    game.extras.on = true;
     game.extras.startingTypes = {kSharpType, kFairType};
     game.seed = 3;
+    ExtrasVariant extras;
     try {
-        RunProgram(game);
+        RunProgram(game, extras);
     } catch (const ProgramEnd&) {
     }
     EXPECT_EQ(soundTrack->Finish(), 0);

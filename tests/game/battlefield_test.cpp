@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/start_up.h"
+#include "game/variant.h"
 #include "support/test_machine.h"
 
 namespace quadrake {
@@ -74,7 +75,8 @@ std::vector<ReferenceCase> ReadReferenceCases() {
 // numbers and was then seeded with `seed`.
 void Reseed(testing::TestMachine& machine, int draws, double seed) {
     // Start-up seeds without drawing, which leaves the low byte of the state as a fresh one has it.
-    StartUp(*machine.game);
+    Variant classic;
+    StartUp(*machine.game, classic);
     for (int i = 0; i < draws; ++i) machine.services.RandomUnit();
     machine.services.SeedRandom(seed);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/variant.h"
 #include "machine/random.h"
 #include "support/golden.h"
 #include "support/menu_session.h"
@@ -24,7 +25,8 @@ struct ProgramRun {
         : machine(script, pace) {
         machine.game->programDir = programDir;
         try {
-            RunProgram(*machine.game);
+            Variant classic;
+            RunProgram(*machine.game, classic);
         } catch (const ProgramEnd& end) {
             endStatus = end.status;
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/start_up.h"
+#include "game/variant.h"
 #include "support/menu_session.h"
 #include "ui/font.h"
 
@@ -24,7 +25,8 @@ struct ResultsSession {
     ResultsSession(const std::string& script, const Outcome& outcome) : machine(script, 0) {
         Game& game = *machine.game;
         game.programDir = BuiltProgramDir();
-        StartUp(game);
+        Variant classic;
+        StartUp(game, classic);
         ReadFontFile(game, "quadrake.fod");
         game.settings.numPlayers = outcome.numPlayers;
         for (int player = 1; player <= MaxPlayers; ++player) {
@@ -33,7 +35,7 @@ struct ResultsSession {
             game.players.state[index] = player == outcome.winner ? InPlay : KnockedOut;
         }
         try {
-            ShowResults(game);
+            ShowResults(game, classic);
             returned = true;
         } catch (const ProgramEnd& end) {
             endStatus = end.status;
@@ -93,6 +95,7 @@ TEST(ResultsTest, OnlyAClickOnOkLeavesTheScreen) {
     const std::vector<Case> cases{
         {"Esc", "key esc\n", false},
         {"T", "key t\nkey T\n", false},
+        {"Enter (OK only in extras mode)", "key enter\n", false},
         {"a click beside OK", ClickAt(outside), false},
         {"a press on OK released beside it",
          MouseAt(kResultsOk) + "press\nwait 30\n" + MouseAt(outside) + "release\n", true},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/variant.h"
 #include "machine/random.h"
 #include "support/test_machine.h"
 
@@ -11,7 +12,8 @@ namespace {
 TEST(StartUp, SetsTheDefaultSettings) {
     testing::TestMachine machine;
     Game& game = *machine.game;
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
 
     const GameSettings& settings = game.settings;
     EXPECT_EQ(settings.numPlayers, 2);
@@ -44,7 +46,8 @@ TEST(StartUp, ClearsTheTablesAndBuffersOfTheRun) {
     game.missile.position[2] = 1.5f;
     game.menu.tabState[20] = 1;
 
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
 
     EXPECT_EQ(game.players.power[3], 0);
     EXPECT_EQ(game.players.posX[1], 0);
@@ -63,7 +66,8 @@ TEST(StartUp, ClearsTheTablesAndBuffersOfTheRun) {
 TEST(StartUp, SeedsTheGeneratorFromTheClock) {
     testing::TestMachine machine;
     Game& game = *machine.game;
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
 
     Random expected;
     expected.SeedRandom(machine.services.ClockSeconds());
@@ -74,7 +78,8 @@ TEST(StartUp, SeedsTheGeneratorWithAGivenSeedInsteadOfTheClock) {
     testing::TestMachine machine;
     Game& game = *machine.game;
     game.seed = 12345.678;
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
 
     Random expected;
     expected.SeedRandom(12345.678);

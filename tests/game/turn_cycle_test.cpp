@@ -6,10 +6,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
+#include "game/variant.h"
 #include "headless/script.h"
 #include "machine/host.h"
 #include "support/golden.h"
@@ -55,7 +57,8 @@ struct Position {
 struct FlatBattle {
     FlatBattle(const std::vector<Position>& positions, const std::vector<Shot>& shots)
         : machine(BattleScript(shots), 0), game(*machine.game) {
-        StartUp(game);
+        Variant classic;
+        StartUp(game, classic);
         game.services.SeedRandom(97531);
         game.settings.numPlayers = static_cast<float>(positions.size());
         PrepareBattlefield(game);
@@ -88,12 +91,13 @@ constexpr float Out = KnockedOut;
 TEST(TurnCycleTest, PlayerOneHittingItselfEndsATwoPlayerGameWithBothScoresZero) {
     TestMachine m("wait 1\npress\nrelease\n", 0);
     Game& game = *m.game;
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
     game.services.SeedRandom(2024);
     PrepareBattlefield(game);
     m.screen.SetScreenMode(kBattleMode);
     game.players.power[1] = 0;
-    ASSERT_NO_THROW(PlayRound(game));
+    ASSERT_NO_THROW(PlayRound(game, classic));
     EXPECT_EQ(game.players.state[1], Out);
     EXPECT_EQ(game.players.state[2], In);
     EXPECT_EQ(game.players.score[1], 0);
@@ -105,7 +109,8 @@ TEST(TurnCycleTest, KnockedOutPlayersLoseTheirTurnsAndALostMissileHitsNobody) {
     // Player 1 hits player 2 (10 along +x); player 3 shoots off the grid right after that hit,
     // while the last impact still lies 0.01 from player 2; player 1 then hits player 3 (10 along +y).
     FlatBattle battle({{0, 0}, {10, 0}, {0, 10}}, {{0, 240, -51}, {160, 240, 150}, {160, 240}});
-    ASSERT_NO_THROW(PlayRound(battle.game));
+    Variant classic;
+    ASSERT_NO_THROW(PlayRound(battle.game, classic));
     EXPECT_EQ(battle.States(), (std::vector<float>{In, Out, Out}));
     EXPECT_EQ(battle.Scores(), (std::vector<float>{2, 0, 0}));
 }
@@ -116,7 +121,8 @@ TEST(TurnCycleTest, AnImpactExactlyOneUnitFromTheNearestPlayerKnocksNobodyOut) {
     FlatBattle battle({{0, 0}, {10, 0}}, {{0, 0}, {0, 0}});
     battle.game.players.posZ[1] = 2;
     battle.game.players.power = {0, 0, 0, 0, 0};
-    ASSERT_NO_THROW(PlayRound(battle.game));
+    Variant classic;
+    ASSERT_NO_THROW(PlayRound(battle.game, classic));
     EXPECT_EQ(battle.States(), (std::vector<float>{In, Out}));
     EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 0}));
 }
@@ -126,7 +132,8 @@ TEST(TurnCycleTest, TheBattleEndsAtTheKnockOutThatLeavesOnePlayerCuttingThePassS
     // then player 2 hits itself, leaving player 4, whose turn never comes.
     FlatBattle battle({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
                       {{0, 240, -150}, {160, 240, -51}, {320, 240, 150}, {0, 240, -99}});
-    ASSERT_NO_THROW(PlayRound(battle.game));
+    Variant classic;
+    ASSERT_NO_THROW(PlayRound(battle.game, classic));
     EXPECT_EQ(battle.States(), (std::vector<float>{Out, Out, Out, In}));
     EXPECT_EQ(battle.Scores(), (std::vector<float>{0, 1, 0, 0}));
 }
@@ -136,7 +143,8 @@ TEST(TurnCycleTest, AKnockOutWipesWhatOfACloseNeighbourStandsInTheVictimsMarkerB
     // its marker lies inside player 2's marker block and its dome reaches up out of it. Player 1
     // hits player 2 (rotation 301.5, elevation 45, power 12.2).
     FlatBattle battle({{2, 13}, {10, 0}}, {{536, 240, -28}});
-    ASSERT_NO_THROW(PlayRound(battle.game));
+    Variant classic;
+    ASSERT_NO_THROW(PlayRound(battle.game, classic));
     ASSERT_EQ(battle.States(), (std::vector<float>{In, Out}));
 
     TestMachine bare;
@@ -190,12 +198,13 @@ TEST(TurnCycleTest, TheStatusSaysThePlayerFiresThroughTheFlightAndTheBlast) {
                      machine.inputState, [] { return nlohmann::json::object(); })));
     const StatusAtPauses& seen = *watcher;
     machine.Attach(std::move(watcher));
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
     game.services.SeedRandom(2024);
     PrepareBattlefield(game);
     machine.screen.SetScreenMode(kBattleMode);
     game.players.power[1] = 0;  // player 1 knocks himself out: a flight, then a blast
-    ASSERT_NO_THROW(PlayRound(game));
+    ASSERT_NO_THROW(PlayRound(game, classic));
     EXPECT_EQ(seen.statuses, std::set<std::string>{"player 1 fires"});
 }
 
@@ -211,16 +220,165 @@ TEST_P(SceneTest, TheSceneAtTheFirstTurnMatchesItsGoldenPicture) {
         throw PictureTaken{};
     };
     machine.Attach(std::move(camera));
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
     machine.services.SeedRandom(GetParam());
     PrepareBattlefield(game);
     machine.screen.SetScreenMode(kBattleMode);
-    EXPECT_THROW(PlayRound(game), PictureTaken);
+    EXPECT_THROW(PlayRound(game, classic), PictureTaken);
     ASSERT_TRUE(picture.has_value());
     ExpectScreenMatchesGolden(*picture, "scene_" + std::to_string(static_cast<int>(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneTest, ::testing::Values(1234.0, 31337.0));
+
+// One turn's aim of a NotedSeat: at 45 degrees, its rotation and power.
+struct SeatAim {
+    float rotation;
+    float power;
+};
+
+// A seat that fires its aims one a turn, or leaves the battle in its turn by BattleLeft, and
+// notes what the turn cycle asks of it.
+class NotedSeat final : public Seat {
+public:
+    NotedSeat(std::vector<std::string>& log, std::vector<SeatAim> aims, bool leavesInTurn)
+        : log_(log), aims_(std::move(aims)), leavesInTurn_(leavesInTurn) {}
+    void TurnBegins(Game& /*game*/, int player) override {
+        log_.push_back("begins " + std::to_string(player));
+    }
+    void TurnEnded() override { log_.emplace_back("ended"); }
+    void TakeTurn(Game& game, int player) override {
+        log_.push_back("turn " + std::to_string(player));
+        if (leavesInTurn_) throw BattleLeft{};
+        const SeatAim aim = aims_.at(turns_++);
+        game.players.elevation[player] = 45;
+        game.players.rotation[player] = aim.rotation;
+        game.players.power[player] = aim.power;
+    }
+    void SawLanding(Game& /*game*/, int player) override {
+        log_.push_back("landing " + std::to_string(player));
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::vector<SeatAim> aims_;
+    bool leavesInTurn_;
+    std::size_t turns_ = 0;
+};
+
+// A variant whose players sit in NotedSeats; it notes each of its points the turn cycle reaches.
+struct NotingVariant final : Variant {
+    void StartBattle(Game& /*game*/) override { log.emplace_back("battle"); }
+    Seat& SeatOf(Game& /*game*/, int player) override {
+        log.push_back("seat " + std::to_string(player));
+        return *seats.at(static_cast<std::size_t>(player - 1));
+    }
+    void StartTurn(Game& /*game*/, int player) override { log.push_back("start " + std::to_string(player)); }
+    bool LeavesBattle(Game& game) override {
+        log.emplace_back("leave?");
+        return ToInt(game.round.currentPlayer) == leaveAfter;
+    }
+    void ShotFired(Game& /*game*/, int shooter) override {
+        log.push_back("fired " + std::to_string(shooter));
+    }
+    void ShotLanded(Game& /*game*/, int shooter, bool hit) override {
+        log.push_back("shot " + std::to_string(shooter) + (hit ? " hit" : " miss"));
+    }
+    bool RoundEndsBattle(Game& /*game*/) override {
+        log.emplace_back("round");
+        return ++rounds == roundsToEnd;
+    }
+
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<NotedSeat>> seats;
+    int leaveAfter = 0;   // the player after whose turn the players leave the battle; 0: none
+    int roundsToEnd = 0;  // the round after which the variant ends the battle; 0: none
+    int rounds = 0;
+};
+
+// Everything the turn cycle asks in one shot of a player, in order.
+std::vector<std::string> Shot(int player, bool hit) {
+    const std::string p = std::to_string(player);
+    return {"begins " + p,
+            "start " + p,
+            "turn " + p,
+            "leave?",
+            "fired " + p,
+            "landing " + p,
+            "shot " + p + (hit ? " hit" : " miss"),
+            "ended"};
+}
+
+std::vector<std::string> Joined(const std::vector<std::vector<std::string>>& parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Players 1, 2 and 3 at (0, 0), (10, 0) and (0, 10), each in a NotedSeat. At 45 degrees a power
+// of 9.9 carries 10 units, along +x at rotation 0 and along +y at rotation 90; a power of 5 at
+// rotation 180 lands 2.5 units behind the shooter. Player 1 hits player 2, player 3 misses, and
+// player 1 hits player 3. The variant chooses the seats and notes its points; with the battle
+// left or ended early, the round or the battle stops there.
+TEST(TurnCycleTest, EachSeatIsChosenOnceABattleAndTakesItsPlayersTurnsAtTheVariantsPoints) {
+    const std::vector<std::string> start{"seat 1", "seat 2", "seat 3", "battle"};
+    struct Case {
+        std::string name;
+        int leaveAfter;
+        bool leavesInThirdTurn;
+        int roundsToEnd;
+        bool wonOut;
+        std::vector<std::string> log;
+        std::vector<float> states;
+    };
+    const std::vector<Case> cases{
+        {"played out",
+         0,
+         false,
+         0,
+         true,
+         Joined({start, Shot(1, true), Shot(3, false), {"round"}, Shot(1, true), {"round"}}),
+         {In, Out, Out}},
+        {"left after player 3's turn",
+         3,
+         false,
+         0,
+         false,
+         Joined({start, Shot(1, true), {"begins 3", "start 3", "turn 3", "leave?", "ended"}}),
+         {In, Out, In}},
+        {"left in player 3's turn",
+         0,
+         true,
+         0,
+         false,
+         Joined({start, Shot(1, true), {"begins 3", "start 3", "turn 3", "ended", "leave?"}}),
+         {In, Out, In}},
+        {"ended by the variant after a round",
+         0,
+         false,
+         1,
+         true,
+         Joined({start, Shot(1, true), Shot(3, false), {"round"}}),
+         {In, Out, In}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlatBattle battle({{0, 0}, {10, 0}, {0, 10}}, {});
+        NotingVariant variant;
+        variant.leaveAfter = c.leaveAfter;
+        variant.roundsToEnd = c.roundsToEnd;
+        const std::vector<std::vector<SeatAim>> aims{{{0, 9.9f}, {90, 9.9f}}, {{0, 9.9f}}, {{180, 5}}};
+        for (std::size_t p = 0; p < aims.size(); ++p)
+            variant.seats.push_back(
+                std::make_unique<NotedSeat>(variant.log, aims[p], c.leavesInThirdTurn && p == 2));
+        bool wonOut = !c.wonOut;
+        ASSERT_NO_THROW(wonOut = PlayRound(battle.game, variant));
+        EXPECT_EQ(wonOut, c.wonOut);
+        EXPECT_EQ(variant.log, c.log);
+        EXPECT_EQ(battle.States(), c.states);
+    }
+}
 
 }  // namespace
 }  // namespace quadrake::testing

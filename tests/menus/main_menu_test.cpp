@@ -116,6 +116,7 @@ TEST(MainMenuTest, InputsThatMeanNothingChangeNothing) {
     const std::string geology = ClickAt(kGeologyTab);
     const std::vector<Case> cases{
         {"the T key", {}, players, "key t\nkey T\n"},
+        {"Enter (START only in extras mode)", {}, players, "key enter\n"},
         {"the tab of the page shown", {}, players, ClickAt(kPlayersTab)},
         {"the empty palette place", {}, players, ClickAt({276, 86})},
         {"the slot of player 3 with two players", {}, players, ClickAt({160, 87})},

@@ -1,4 +1,5 @@
 #include "output/state_dump.h"
+#include "game/variant.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,8 @@ namespace {
 class StateDumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartUp(game);
+        Variant classic;
+        StartUp(game, classic);
         game.services.SeedRandom(8642);
         PrepareBattlefield(game);
         m.screen.SetScreenMode(kBattleMode);

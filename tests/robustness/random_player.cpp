@@ -1,4 +1,5 @@
 #include "robustness/random_player.h"
+#include "game/variant.h"
 
 #include <algorithm>
 #include <array>
@@ -339,7 +340,8 @@ RandomPlayTally PlayRandomly(std::uint32_t seed, const RandomPlayRules& rules) {
         player->Watch(*game);
         machine.Attach(std::move(player));
         try {
-            RunProgram(*game);
+            Variant classic;
+            RunProgram(*game, classic);
         } catch (const ProgramEnd& end) {
             if (end.status != 0)
                 throw BrokenRule("the program ended with status " + std::to_string(end.status));

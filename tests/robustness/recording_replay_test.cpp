@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_cycle.h"
+#include "game/variant.h"
 #include "headless/headless_host.h"
 #include "headless/program_signals.h"
 #include "headless/recorder.h"
@@ -128,7 +129,8 @@ Run Record(double seed, double pace, const Interruption& interruption, std::mt19
     recording.Begin(RecordingHeader("test", seed, pace, kFileName));
     Run run;
     try {
-        RunProgram(game);
+        Variant classic;
+        RunProgram(game, classic);
     } catch (const ProgramEnd& end) {
         run.status = end.status;
     }

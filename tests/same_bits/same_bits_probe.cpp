@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "extras/extras_variant.h"
+#include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "state/game.h"
 
@@ -155,11 +157,11 @@ void PlayMatch(const MatchCase& match, int number, const std::string& fontFolder
     Game game(machine, fontFolder, match.seed);
     auto host = std::make_unique<ProbeHost>(game, machine.inputState, "match " + std::to_string(number));
     machine.Attach(std::move(host));
-    game.extras.on = true;
     game.extras.startingTypes = match.kinds;
     game.extras.kept.matchLength = match.battles;
     try {
-        RunProgram(game);
+        ExtrasVariant extras;
+        RunProgram(game, extras);
     } catch (const MatchOver&) {
     }
 }

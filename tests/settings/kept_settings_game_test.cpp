@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "extras/player_kinds.h"
 #include "game/start_up.h"
 #include "menus/main_menu.h"
 #include "settings/settings_format.h"
 #include "support/menu_session.h"
 #include "support/test_machine.h"
+#include "support/variant_of.h"
 #include "ui/font.h"
 
 namespace quadrake::testing {
@@ -58,10 +60,9 @@ TEST(KeptSettingsGame, StartUpTakesThemInExtrasModeAndPlayersOverThem) {
         SCOPED_TRACE(c.name);
         TestMachine machine("", 0);
         Game& game = *machine.game;
-        game.extras.on = c.extras;
         game.extras.startingTypes = c.startingTypes;
         game.extras.kept = c.kept;
-        StartUp(game);
+        StartUp(game, *VariantOf(c.extras));
         EXPECT_EQ(game.settings.numPlayers, c.numPlayers);
         EXPECT_EQ(game.settings.playerType, c.playerType);
         EXPECT_EQ(game.settings.gravity, c.gravity);
@@ -78,14 +79,14 @@ std::vector<KeptSettings> MenuLeavings(const std::string& script, bool extras) {
     TestMachine machine(script, 0);
     Game& game = *machine.game;
     game.programDir = BuiltProgramDir();
-    game.extras.on = extras;
-    StartUp(game);
+    const std::unique_ptr<Variant> variant = VariantOf(extras);
+    StartUp(game, *variant);
     ReadFontFile(game, "quadrake.fod");
     std::vector<KeptSettings> heard;
     machine.services.OnMenuLeft([&] { heard.push_back(KeptSettingsOf(game)); });
     game.screen.SetScreenMode(kMenuMode);
     try {
-        MainMenu(game);
+        MainMenu(game, *variant);
     } catch (const ProgramEnd&) {
     }
     return heard;

@@ -2,12 +2,14 @@
 // sense (each such field told and left out, the others taken), and what a later version may add.
 
 #include "settings/settings_format.h"
+#include "extras/extras_variant.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "extras/player_kinds.h"
 #include "game/start_up.h"
 #include "support/test_machine.h"
 
@@ -50,8 +52,8 @@ TEST(KeptSettingsFormat, PlayerTypesAreWrittenByName) {
 TEST(KeptSettingsFormat, TheGamesOwnSettingsReadBack) {
     testing::TestMachine machine("", 0);
     Game& game = *machine.game;
-    game.extras.on = true;
-    StartUp(game);
+    ExtrasVariant extras;
+    StartUp(game, extras);
     const KeptSettings settings = KeptSettingsOf(game);
     const KeptSettingsRead read = ReadKeptSettings(KeptSettingsJson(settings).dump());
     EXPECT_TRUE(read.problems.empty()) << read.problems.front();

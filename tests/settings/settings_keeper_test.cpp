@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "extras/player_kinds.h"
 #include "settings/settings_format.h"
 #include "support/hang_guard.h"
 #include "support/scratch_dir.h"

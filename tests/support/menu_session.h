@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/start_up.h"
+#include "game/variant.h"
 #include "menus/main_menu.h"
 #include "support/test_machine.h"
 #include "ui/font.h"
@@ -73,7 +74,8 @@ struct MenuSession {
         : machine(script, 0) {
         Game& g = *machine.game;
         g.programDir = BuiltProgramDir();
-        StartUp(g);
+        Variant classic;
+        StartUp(g, classic);
         ReadFontFile(g, "quadrake.fod");
         // Without glyphs every text check would compare blank panels.
         const auto& glyphA = g.glyphs['A'];
@@ -82,7 +84,7 @@ struct MenuSession {
         if (adjust) adjust(g.settings);
         g.screen.SetScreenMode(kMenuMode);
         try {
-            MainMenu(g);
+            MainMenu(g, classic);
             returned = true;
         } catch (const ProgramEnd& end) {
             endStatus = end.status;

@@ -1,4 +1,5 @@
 #include "view3d/terrain.h"
+#include "game/variant.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,8 @@ TEST_F(TerrainTest, ExtremeHeightsAreClippedAtTheScreenEdge) {
 TEST(TerrainGolden, AGeneratedBattlefield) {
     testing::TestMachine machine;
     Game& game = *machine.game;
-    StartUp(game);
+    Variant classic;
+    StartUp(game, classic);
     machine.services.SeedRandom(43200.0);
     PrepareBattlefield(game);
     testing::ShowView(game.screen, testing::kBattleView);

@@ -1,4 +1,4 @@
-#include "menus/match_length_control.h"
+#include "extras/match_length_control.h"
 
 #include "state/setting_ranges.h"
 

@@ -8,7 +8,7 @@
 namespace quadrake {
 
 // Draws the setting and registers its arrows, ids 25 and 26. Reads extras.matchLength, glyphs;
-// writes buttons, ButtonCount, extras.arrowHold. Uses screen.
+// writes buttons, ButtonCount. Uses screen.
 void MatchLengthControl(Game& game);
 // Ids 25 and 26 step the match length by one, between 1 and 9, rewritten in place; every other
 // id is NotHandled. Reads glyphs; writes extras.matchLength. Uses screen.

@@ -1,4 +1,4 @@
-#include "menus/player_type_control.h"
+#include "extras/player_type_control.h"
 
 #include <array>
 #include <string>

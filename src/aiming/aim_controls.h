@@ -11,6 +11,8 @@ inline constexpr int kElevationSteps = 480;
 inline constexpr int kRotationSteps = 640;
 inline constexpr int kMaxPowerTenths = 500;
 
+// The mouse is a two-axis dial: down the screen 0 to 89.8125 degrees of elevation, across it 0
+// to 359.4375 degrees of rotation. Both are exact multiples of their steps in single precision.
 inline float ElevationOfStep(int step) { return static_cast<float>(step) * 90 / 480; }
 inline float RotationOfStep(int step) { return static_cast<float>(step) * 360 / 640; }
 inline float PowerOfTenths(int tenths) { return static_cast<float>(tenths) / 10; }

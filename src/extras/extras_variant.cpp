@@ -1,0 +1,81 @@
+#include "extras/extras_variant.h"
+
+#include <utility>
+
+#include "extras/arrow_repeat.h"
+#include "extras/computer_player.h"
+#include "extras/controls_help.h"
+#include "extras/extras_start_up.h"
+#include "extras/match.h"
+#include "extras/match_length_control.h"
+#include "extras/match_results.h"
+#include "extras/player_kinds.h"
+#include "extras/player_type_control.h"
+#include "extras/readable_battle.h"
+#include "extras/shot_readout.h"
+#include "extras/waiting_keys.h"
+
+namespace quadrake {
+
+bool ExtrasVariant::DrawPlayerControls(Game& game) {
+    PlayerTypeControl(game);
+    MatchLengthControl(game);
+    return true;
+}
+
+void ExtrasVariant::PlayersRelabelled(Game& game) { ShowPlayerTypes(game); }
+
+PageOutcome ExtrasVariant::PlayersPageClick(Game& game, int id) {
+    if (PlayerTypeClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
+    return MatchLengthClick(game, id);
+}
+
+void ExtrasVariant::DrawAboutExtras(Game& game) { DrawControlsHelp(game); }
+
+int ExtrasVariant::EnterChooses(Game& game, int id) {
+    ForgetWaitingKeys(game);
+    return id;
+}
+
+HeldButton ExtrasVariant::HeldArrows() { return RepeatHeldArrow; }
+
+void ExtrasVariant::MenuLeft(Game& game) { game.services.MenuLeft(); }
+
+void ExtrasVariant::StartRun(Game& game, double seed) { StartExtras(game, seed); }
+
+void ExtrasVariant::StartMatch(Game& game) { quadrake::StartMatch(game); }
+
+void ExtrasVariant::StartBattle(Game& game) {
+    ForgetTheWind(game);
+    DrawReadableScene(game);
+    quiet_ = QuietRounds(PlayersInPlay(game));
+}
+
+Seat& ExtrasVariant::SeatOf(Game& game, int player) {
+    if (game.settings.playerType[static_cast<std::size_t>(player)] == kHumanType) return human_;
+    return computer_;
+}
+
+void ExtrasVariant::StartTurn(Game& game, int player) { StartReadableTurn(game, player); }
+
+bool ExtrasVariant::LeavesBattle(Game& game) { return std::exchange(game.extras.leavingBattle, false); }
+
+void ExtrasVariant::ShotFired(Game& game, int shooter) { ClearLandingCross(game, shooter); }
+
+void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) { ReadShot(game, shooter, hit); }
+
+bool ExtrasVariant::RoundEndsBattle(Game& game) { return quiet_.RoundEndsTheBattle(PlayersInPlay(game)); }
+
+void ExtrasVariant::BattleOver(Game& game) { RecordBattle(game); }
+
+bool ExtrasVariant::FillWinnerBox(Game& game) {
+    if (!BattleDrawn(game)) return false;
+    ShowDrawnBattle(game);
+    return true;
+}
+
+void ExtrasVariant::DrawResults(Game& game) { DrawMatchResults(game); }
+
+bool ExtrasVariant::NextBattle(Game& game) { return MatchGoesOn(game); }
+
+}  // namespace quadrake

@@ -1,0 +1,60 @@
+#pragma once
+// Extras mode, the variant of the game that `quadrake --extras` plays: computer players in their
+// seats, keys that steer the human turn, the battle made readable, matches of battles, the
+// players page's type switch and match length, the controls on the about page, Enter on the menu
+// screens and step arrows that repeat while held.
+
+#include "extras/computer_seat.h"
+#include "extras/drawn_battle.h"
+#include "extras/keyboard_aim.h"
+#include "game/human_seat.h"
+#include "game/variant.h"
+
+namespace quadrake {
+
+class ExtrasVariant final : public Variant {
+public:
+    // The players page: the type switch and the match length, the switch following the selected
+    // player, their clicks first.
+    bool DrawPlayerControls(Game& game) override;
+    void PlayersRelabelled(Game& game) override;
+    PageOutcome PlayersPageClick(Game& game, int id) override;
+    // The controls of the menus and the battle under the about page's lines.
+    void DrawAboutExtras(Game& game) override;
+    // Enter chooses START and OK, but only keys typed once the screen shows.
+    int EnterChooses(Game& game, int id) override;
+    HeldButton HeldArrows() override;
+    // The settings as the menu left them go to the services, to be kept between runs.
+    void MenuLeft(Game& game) override;
+
+    // The computer players' random numbers and memories, the kept settings and --players.
+    void StartRun(Game& game, double seed) override;
+    void StartMatch(Game& game) override;
+    // A new wind the computer players do not know; the wind shown, the players told apart; no
+    // quiet rounds yet.
+    void StartBattle(Game& game) override;
+    // A human at this machine steering also by key, or a computer player, by the player's type.
+    Seat& SeatOf(Game& game, int player) override;
+    // The player to move marked.
+    void StartTurn(Game& game, int player) override;
+    // Esc's question answered Y: extras.leavingBattle is taken back for the next battle.
+    bool LeavesBattle(Game& game) override;
+    // The shooter's last landing cross taken off as he fires; the landing and what it did read out.
+    void ShotFired(Game& game, int shooter) override;
+    void ShotLanded(Game& game, int shooter, bool hit) override;
+    // A battle of 30 rounds in a row without a knock-out ends drawn (extras/drawn_battle.h).
+    bool RoundEndsBattle(Game& game) override;
+    // The battle counted into the match; its results say a drawn battle so, and show the match's
+    // table.
+    void BattleOver(Game& game) override;
+    bool FillWinnerBox(Game& game) override;
+    void DrawResults(Game& game) override;
+    bool NextBattle(Game& game) override;
+
+private:
+    HumanSeat human_{SteerByKey};
+    ComputerSeat computer_;
+    QuietRounds quiet_{0};
+};
+
+}  // namespace quadrake
