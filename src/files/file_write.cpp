@@ -110,17 +110,18 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
 // over anything else. The reason of a failure, or "".
 std::string PutInPlace(const std::string& temporary, const std::string& path, Replacing replacing) {
     if (replacing == Replacing::NoFile) {
-#ifdef __EMSCRIPTEN__
-        // The page's memory has no renameat2, and nothing but the game writes into it: a look
-        // before the rename is as safe there.
-        struct stat there {};
-        if (::lstat(path.c_str(), &there) == 0) return std::strerror(EEXIST);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) return std::strerror(errno);
-#else
+#ifdef RENAME_NOREPLACE
         if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
             return std::strerror(errno);
-#endif
         return "";
+#else
+        // The browser's C library has no renameat2; its file system holds this program alone,
+        // so nothing can come between the look and the rename.
+        struct stat existing {};
+        if (::lstat(path.c_str(), &existing) == 0) return std::strerror(EEXIST);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) return std::strerror(errno);
+        return "";
+#endif
     }
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))

@@ -19,9 +19,11 @@ std::unique_ptr<SettingsStore> BrowserProgram::KeptSettingsStore() const {
     return std::make_unique<LocalStorageSettings>();
 }
 
-std::unique_ptr<Host> BrowserProgram::OpenHost(const Options& /*options*/, std::optional<Script> /*script*/,
+std::unique_ptr<Host> BrowserProgram::OpenHost(const Options& options, std::optional<Script> /*script*/,
                                                Machine& machine, Game& /*game*/) {
-    return std::make_unique<WebHost>(machine.screen, machine.inputState);
+    std::optional<float> soundVolume;
+    if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
+    return std::make_unique<WebHost>(machine.screen, machine.inputState, soundVolume);
 }
 
 }  // namespace quadrake

@@ -36,7 +36,7 @@ MAY_INCLUDE = {
     "sound": {"machine"},
     "headless": {"replay", "json", "output", "files", "sound", "machine"},
     "window": {"headless", "layout", "replay", "output", "files", "sound", "machine"},
-    "web": {"app", "settings", "layout", "replay", "files", "machine"},
+    "web": {"app", "settings", "layout", "replay", "files", "sound", "machine"},
 }
 
 # The libraries that must build with any compiler for any target: no third-party header at all.

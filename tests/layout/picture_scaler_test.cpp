@@ -1,4 +1,4 @@
-#include "window/picture_scaler.h"
+#include "layout/picture_scaler.h"
 
 #include <gtest/gtest.h>
 
