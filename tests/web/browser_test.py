@@ -530,7 +530,7 @@ def HelpInBrowser(site, program):
             "window.quadrakePrinted = []; const log = console.log;"
             " console.log = (...words) => { window.quadrakePrinted.push(words.join(' ')); log(...words); };"))
         browser.Send("Page.navigate", url=f"{site.url}index.html?help")
-        browser.WaitFor("document.getElementById('message') && !document.getElementById('message').hidden", 30)
+        browser.WaitFor("!document.getElementById('end').hidden", 30)
         printed = browser.Evaluate("window.quadrakePrinted.join('\\n')") + "\n"
     except TimeoutError as error:
         return [f"help: {error}"]
