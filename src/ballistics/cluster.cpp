@@ -4,10 +4,19 @@
 
 namespace quadrake {
 
-std::optional<ClusterSplit> FlyToTop(const Game& game, const FlightPath& path, int maxSteps) {
+namespace {
+
+// Ten thousand time units of flight.
+constexpr int kMostFlightSteps = 1000000;
+
+}  // namespace
+
+std::optional<ClusterSplit> FlyToTop(const Game& game, const FlightPath& path) {
     float t = 0;
     ClusterSplit top{0, {path.x0, path.y0, path.z0, StepEnd::InFlight}, path.velocity};
-    for (int i = 0; i < maxSteps; ++i) {
+    // Gravity pulls down in every battle, so the shell tops, lands or leaves the grid; the bound
+    // only keeps a flight from a battle's nonsense numbers from stepping for ever.
+    for (int i = 0; i < kMostFlightSteps; ++i) {
         const FlightStep step = NextFlightStep(game, path, t);
         if (step.end != StepEnd::InFlight) return std::nullopt;
         if (step.z < top.top.z) {

@@ -23,8 +23,8 @@ struct ClusterSplit {
 
 // Steps the shell along path from flight time 0 to the top of its flight: the last step before
 // its first step down. None when it lands or leaves the grid before it gets there (it then lands
-// or is lost whole, as a missile); every step is bounded by maxSteps.
-std::optional<ClusterSplit> FlyToTop(const Game& game, const FlightPath& path, int maxSteps);
+// or is lost whole, as a missile). Reads heightMap.
+std::optional<ClusterSplit> FlyToTop(const Game& game, const FlightPath& path);
 
 // The bomblets' paths from the split: each starts at the top with the shell's velocity there, the
 // first straight on, the others spread along and across its horizontal course (along +x when it

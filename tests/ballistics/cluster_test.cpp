@@ -59,7 +59,7 @@ TEST_F(ClusterTest, SplitsAtTheTopOfItsFlight) {
         float alongY;
     };
     for (const Case& c : std::vector<Case>{{0, 1, 0}, {90, 0, 1}, {270, 0, -1}}) {
-        const std::optional<ClusterSplit> split = FlyToTop(game, Shot(45, c.rotation, 0, 0), kMaxSteps);
+        const std::optional<ClusterSplit> split = FlyToTop(game, Shot(45, c.rotation, 0, 0));
         ASSERT_TRUE(split.has_value()) << c.rotation;
         EXPECT_NEAR(split->t, 1.06f, 1e-4);
         EXPECT_NEAR(split->top.z, 5.625f, 1e-3);
@@ -75,13 +75,13 @@ TEST_F(ClusterTest, LandsWholeBeforeTheTopOnAHillAhead) {
     for (int x = 3; x <= gridXHi; ++x) {
         for (int y = gridYLo; y <= gridYHi; ++y) game.heightMap(x, y) = 20;
     }
-    EXPECT_FALSE(FlyToTop(game, Shot(45, 0, 0, 0), kMaxSteps).has_value());
+    EXPECT_FALSE(FlyToTop(game, Shot(45, 0, 0, 0)).has_value());
 }
 
 TEST_F(ClusterTest, LeavesTheGridWholeBeforeTheTop) {
     FlightPath shell = Shot(45, 270, 0, 0);
     shell.y0 = gridYLo + 1;  // the top would be 11 units beyond the edge
-    EXPECT_FALSE(FlyToTop(game, shell, kMaxSteps).has_value());
+    EXPECT_FALSE(FlyToTop(game, shell).has_value());
 }
 
 // The first bomblet flies on as the shell would have; in calm air, the others land the spread times
@@ -101,7 +101,7 @@ TEST_F(ClusterTest, BombletsSpreadAroundTheShellsLanding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const FlightPath shell = Shot(c.elevation, c.rotation, c.windX, c.windY);
-        const std::optional<ClusterSplit> split = FlyToTop(game, shell, kMaxSteps);
+        const std::optional<ClusterSplit> split = FlyToTop(game, shell);
         ASSERT_TRUE(split.has_value());
         const FlightStep whole = Landing(shell, split->t);
         const std::array<FlightPath, kBomblets> bomblets = Bomblets(shell, *split);
