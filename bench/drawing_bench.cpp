@@ -26,6 +26,13 @@ void SetBattleWindow(Game& game) {
                                game.viewWindow.top, false);
 }
 
+// A classic battle about to be drawn: its battlefield built and the view window set.
+void PrepareDrawnBattle(Game& game) {
+    Variant classic;
+    PrepareBattle(game, classic);
+    SetBattleWindow(game);
+}
+
 // The scene of a battle as PlayRound draws it up to the first turn.
 void DrawScene(Game& game) {
     game.screen.ClearScreen();
@@ -61,9 +68,7 @@ BENCHMARK(PrepareBattlefieldBench)->Name("PrepareBattlefield");
 void DrawTerrainBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    Variant classic;
-    PrepareBattle(game, classic);
-    SetBattleWindow(game);
+    PrepareDrawnBattle(game);
     const std::int64_t pixels = TerrainPixels(game);
     // The screen counts one revision for each drawing call: here, one for each line.
     const std::uint64_t before = game.screen.Revision();
@@ -111,9 +116,7 @@ BENCHMARK(PlainFillBench)->Name("PlainFill/TerrainPixels");
 void TerrainAgainstOneByOneBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    Variant classic;
-    PrepareBattle(game, classic);
-    SetBattleWindow(game);
+    PrepareDrawnBattle(game);
     TerrainPixels(game);
     const auto terrain = game.screen.Pixels();
     std::vector<std::uint32_t> places;
@@ -150,9 +153,7 @@ BENCHMARK(TerrainAgainstOneByOneBench)->Name("DrawTerrain/AgainstOneByOneStores"
 void DrawSceneBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    Variant classic;
-    PrepareBattle(game, classic);
-    SetBattleWindow(game);
+    PrepareDrawnBattle(game);
     const std::uint64_t before = game.screen.Revision();
     DrawScene(game);
     const auto calls = static_cast<double>(game.screen.Revision() - before);
@@ -172,9 +173,7 @@ BENCHMARK(DrawSceneBench)->Name("DrawScene");
 void MarkGroundAndDrawSceneBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    Variant classic;
-    PrepareBattle(game, classic);
-    SetBattleWindow(game);
+    PrepareDrawnBattle(game);
     const Weapon& weapon = kWeapons[static_cast<std::size_t>(state.range(0))];
     const HeightMap battlefield = game.heightMap;
     for (auto _ : state) {
