@@ -38,7 +38,10 @@ void RefuseDesktopOptions(const Options& options) {
 int Run(const Options& options) {
     Machine machine(options.pace);
     Game game(machine, {}, options.seed);
-    std::unique_ptr<Host> host = std::make_unique<WebHost>(machine.screen, machine.inputState);
+    game.sound = options.SoundOn();
+    std::optional<float> soundVolume;
+    if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
+    std::unique_ptr<Host> host = std::make_unique<WebHost>(machine.screen, machine.inputState, soundVolume);
 
     // A recording goes into the page's memory, where the page (or a test) can take it.
     std::optional<RecordingFile> recordingFile;

@@ -4,7 +4,9 @@ against the start of the same program that only prints its version, and against 
 
     launch.py BUILD_DIR [--runs N] [--env NAME=VALUE]... [--peer COMMAND --peer-title TITLE]
 
-Each run starts bin/quadrake (no options) and, from the moment just before it is started, watches
+Each run starts bin/quadrake, the classic game (no options), then the same in extras mode
+(--extras, its kept settings in a folder of the measurement's own), and, from the moment just
+before each is started, watches
 the screen: first until the game's window is mapped, then, by reading a band across the middle
 of the window over and over, until the band shows the menu as it finally stays. The time of a
 frame is the end of the read that first saw it; the read before it had not, so the frame came at
@@ -15,18 +17,20 @@ the cost of starting the process at all, which the launch cannot go below. With 
 also launches that command and times its window (found by its title, TITLE) the same way, to
 the first picture of its band that stays.
 
-The limit is a median of 50 ms to the menu frame; exit status 1 when the median misses it.
+The limit is a median of 30 ms to the menu frame in each mode; exit status 1 when a median misses
+it.
 """
 
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 import xdisplay
 
-LIMIT_MS = 50
+LIMIT_MS = 30
 SETTLE_S = 0.5      # the picture counts as final once the band has not changed for this long
 BAND_ROWS = 16
 SETTLE_TIMEOUT_S = 10
@@ -66,8 +70,8 @@ def one_launch(command, env, cwd, x, title, is_title):
             process.wait()
 
 
-def game_launch(program, env, x):
-    mapped, seen, resolution, size, final = one_launch([program], env, os.path.dirname(program), x,
+def game_launch(program, options, env, x):
+    mapped, seen, resolution, size, final = one_launch([program, *options], env, os.path.dirname(program), x,
                                                        xdisplay.GAME_TITLE, xdisplay.is_game_title)
     if xdisplay.non_black_share(final) < 0.2:
         raise RuntimeError("the window never showed the menu")
@@ -97,33 +101,38 @@ def main():
         parser.error("--peer and --peer-title go together")
     program = os.path.join(options.build_dir, "bin", "quadrake")
 
-    runs, versions, peers = [], [], []
-    with xdisplay.measurement_display() as (x, _):
+    runs, extras_runs, versions, peers = [], [], [], []
+    with xdisplay.measurement_display() as (x, _), tempfile.TemporaryDirectory() as config:
         env = xdisplay.program_environment(x.name, options.env)
+        extras_env = dict(env, XDG_CONFIG_HOME=config)
         peer_env = xdisplay.program_environment(x.name)
         for _ in range(options.runs):
-            runs.append(game_launch(program, env, x))
+            runs.append(game_launch(program, [], env, x))
+            extras_runs.append(game_launch(program, ["--extras"], extras_env, x))
             versions.append(version_run(program, env))
             if options.peer:
                 peers.append(peer_launch(options.peer.split(), options.peer_title, peer_env, x))
-    for mapped, seen, resolution, size in runs:
-        print("window mapped %6.1f ms   menu frame %6.1f ms   (read resolution %.2f ms, window %dx%d)" % (
-            mapped, seen, resolution, *size))
+    for mode, launches in (("classic", runs), ("extras ", extras_runs)):
+        for mapped, seen, resolution, size in launches:
+            print("%s: window mapped %6.1f ms   menu frame %6.1f ms   (read resolution %.2f ms, window %dx%d)" % (
+                mode, mapped, seen, resolution, *size))
     for mapped, seen, resolution, size in peers:
         print("peer '%s': window mapped %6.1f ms   first frame that stays %6.1f ms   (read resolution %.2f ms,"
               " window %dx%d)" % (options.peer_title, mapped, seen, resolution, *size))
     median = statistics.median(run[1] for run in runs)
+    extras_median = statistics.median(run[1] for run in extras_runs)
     version = statistics.median(versions)
-    print("median: window mapped %.1f ms, menu frame %.1f ms; max menu frame %.1f ms (limit %d ms: %.2f of it)" % (
-        statistics.median(run[0] for run in runs), median, max(run[1] for run in runs), LIMIT_MS,
-        median / LIMIT_MS))
+    for mode, launches, mode_median in (("", runs, median), ("extras mode ", extras_runs, extras_median)):
+        print("%smedian: window mapped %.1f ms, menu frame %.1f ms; max menu frame %.1f ms (limit %d ms: %.2f of it)" % (
+            mode, statistics.median(run[0] for run in launches), mode_median, max(run[1] for run in launches),
+            LIMIT_MS, mode_median / LIMIT_MS))
     print("--version, start to exit: median %.1f ms (min %.1f, max %.1f); menu frame / --version: %.1f" % (
         version, min(versions), max(versions), median / version))
     if peers:
         peer = statistics.median(run[1] for run in peers)
         print("peer '%s': median window mapped %.1f ms, first frame that stays %.1f ms; menu frame / peer: %.2f" % (
             options.peer_title, statistics.median(run[0] for run in peers), peer, median / peer))
-    return 0 if median <= LIMIT_MS else 1
+    return 0 if max(median, extras_median) <= LIMIT_MS else 1
 
 
 if __name__ == "__main__":

@@ -110,9 +110,18 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
 // over anything else. The reason of a failure, or "".
 std::string PutInPlace(const std::string& temporary, const std::string& path, Replacing replacing) {
     if (replacing == Replacing::NoFile) {
+#ifdef RENAME_NOREPLACE
         if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
             return std::strerror(errno);
         return "";
+#else
+        // The browser's C library has no renameat2; its file system holds this program alone,
+        // so nothing can come between the look and the rename.
+        struct stat existing {};
+        if (::lstat(path.c_str(), &existing) == 0) return std::strerror(EEXIST);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) return std::strerror(errno);
+        return "";
+#endif
     }
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))

@@ -1,5 +1,7 @@
 #include "window/audio_device.h"
 
+#include <dlfcn.h>
+
 #include <iostream>
 #include <string>
 
@@ -12,6 +14,24 @@ namespace {
 // About 12 ms a buffer: a sound starts at most that late, and the device is never short of one.
 constexpr int kBufferFrames = 512;
 
+extern "C" void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                                  const char* /*format*/, ...) {}
+
+// ALSA prints every step of a failed search for a device straight on standard error (eight lines
+// where there is no sound card); the game says in one line that it plays silent, with the reason
+// SDL gives. The library is the one SDL loads for its ALSA driver; where it is missing SDL has no
+// such driver and nothing is printed.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    if (void* set = dlsym(alsa, "snd_lib_error_set_handler")) {
+        reinterpret_cast<SetErrorHandler>(set)(&IgnoreAlsaMessage);
+    }
+    // Left loaded: SDL opens the same library, with the handler set, and may use it until the end.
+}
+
 void SayPlayingSilent() {
     std::cerr << "quadrake: no sound device (" << SDL_GetError() << "); playing silent\n";
 }
@@ -20,6 +40,7 @@ void SayPlayingSilent() {
 
 AudioDevice::AudioDevice(float volume) {
     mixer_.SetVolume(volume);
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SayPlayingSilent();
         return;

@@ -21,6 +21,7 @@
 #include "headless/program_signals.h"
 #include "machine/services.h"
 #include "window/audio_device.h"
+#include "window/frame_trace.h"
 #include "window/picture_scaler.h"
 #include "window/screenshot_file.h"
 #include "window/window_keys.h"
@@ -32,11 +33,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A poll that finds nothing new sleeps this long at most, so that a waiting game costs next to
-// no processor time and still answers within a hundredth of a second.
-constexpr double kIdleWaitSeconds = 0.010;
-// A long timed wait sleeps in pieces of at most this, however long the game's pace makes it.
-constexpr double kLongestSleepSeconds = 1.0;
+// While the player or the game is busy a poll that finds nothing new looks again this soon, as a
+// game that polls without end would: a held button may step an arrow by the clock, of two clicks
+// in a row the game sees the release between them, and a poll between the pauses of a computer's
+// turn leaves them their time (the running deadline takes the wait back).
+constexpr double kBusyWaitSeconds = 0.010;
+// The player counts as busy for this long after the last thing his hand (or a demo) did.
+constexpr double kBusySeconds = 0.250;
+// A wait for the window system sleeps in pieces of at most this, however long the game's pace or
+// nothing to do makes it: an ending signal does not wake SDL's wait, and is acted on this soon.
+constexpr double kLongestSleepSeconds = 0.250;
 constexpr double kDefaultRefreshHz = 60;
 // A running deadline further behind than this belongs to an earlier burst of waits (the game has
 // been doing something else since): the next wait starts afresh from now.
@@ -68,6 +74,10 @@ NamedDisplay DisplayOfEnvironment() {
 
 struct SdlVideo {
     SdlVideo() {
+        // The game reads single keys, never composed text: Xlib's input method is spared reading
+        // the locale's table of compose sequences (half a megabyte, most of ten milliseconds of
+        // the launch). Only this process's environment changes.
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
         const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
         // Where SDL finds no display it falls back on drivers that show nothing; they are taken
         // only when asked for by name (SDL_VIDEODRIVER).
@@ -161,18 +171,20 @@ struct WindowHost::Impl {
     void QueueKey(std::string key);
     void ReleaseRealButtons();
     void EndIfClosed() const;
-    void RunDemo();
+    bool RunDemo();
     void WarpPointerToMouse();
 
     // Frames.
     void ApplyCursor();
-    double SecondsUntilPresent(double latestEnd) const;
-    void PresentIfDue(double latestEnd);
+    double SecondsUntilPresent() const;
+    double SecondsUntilDue() const;
+    void PresentIfDue();
     void Present();
     bool DrawFrame();
     void ToggleFullscreen();
     void SaveScreenshot();
     void ToggleMute();
+    void OpenSound();
     void SetStatus(const std::string& text);
     void ShowTitle();
     void ExpireNotice();
@@ -188,8 +200,10 @@ struct WindowHost::Impl {
     // Declared in the order of creation, so that they are torn down in reverse.
     SdlVideo video;
     WindowPtr window;
-    std::optional<AudioDevice> audio;  // in a game with sound
-    bool muteKeyText = false;          // M was pressed for the sound: its text is swallowed
+    // In a game with sound: its volume until the device is opened, after the first frame.
+    std::optional<float> soundVolume;
+    std::optional<AudioDevice> audio;
+    bool muteKeyText = false;  // M was pressed for the sound: its text is swallowed
 
     // The window's pixels (SDL's window surface) as the last frame laid them out: the screen of a
     // mode shown in the picture rectangle, black bars around it. Another layout is drawn whole.
@@ -205,7 +219,6 @@ struct WindowHost::Impl {
     bool pushWhole = true;  // the window system has lost the window's pixels (or never had them)
     std::uint64_t shownRevision = 0;
     bool frameWanted = true;
-    double presentSeconds = 0;  // how long the last frame took to make and show
 
     Clock::time_point start = Clock::now();
     double refreshSeconds = 1 / kDefaultRefreshHz;
@@ -216,6 +229,7 @@ struct WindowHost::Impl {
     std::optional<PixelPoint> warpTarget;  // where the last warp put the pointer, until it moves on
     int realButtons = 0;                   // buttons the real mouse holds down
     bool inputUnseen = false;              // an event came during the last wait, not yet acted on
+    double lastInput = -std::numeric_limits<double>::infinity();  // when a poll last found input
     // The window was closed: the game runs on without pauses to its next poll, and ends there.
     bool closing = false;
 
@@ -223,6 +237,7 @@ struct WindowHost::Impl {
     std::string notice;  // the last screenshot's place, what failed, or the sound's state, for a while
     double noticeUntil = 0;
     std::string shownTitle;
+    FrameTrace trace;
 };
 
 WindowHost::Impl::Impl(Screen& screenIn, InputState& inputIn, const WindowOptions& options,
@@ -256,7 +271,7 @@ WindowHost::Impl::Impl(Screen& screenIn, InputState& inputIn, const WindowOption
 
     cursorShown = !input.cursorShown;  // makes ApplyCursor set the cursor
     ApplyCursor();
-    if (options.soundVolume) audio.emplace(*options.soundVolume);
+    soundVolume = options.soundVolume;
 }
 
 double WindowHost::Impl::RefreshSeconds() const {
@@ -283,19 +298,38 @@ void WindowHost::Impl::Poll() {
     if (demo && demo->Finished() && Now() * 1000 > demo->EndMs()) {
         throw ProgramEnd{0};
     }
-    RunDemo();
-    const bool anything = PumpEvents() || inputUnseen;
+    const bool acted = RunDemo();
+    const bool anything = PumpEvents() || inputUnseen || acted;
     inputUnseen = false;
+    if (anything) lastInput = Now();
     EndIfClosed();
-    constexpr double kAnyTime = std::numeric_limits<double>::infinity();
-    PresentIfDue(kAnyTime);
+    PresentIfDue();
     if (!anything) {
-        const double wait = std::min(kIdleWaitSeconds, SecondsUntilPresent(kAnyTime));
+        // Nothing new: the game sleeps on the window system's events until the next thing that
+        // is due, and costs nothing while the player looks at a still screen.
+        const double wait = std::min(SecondsUntilDue(), kLongestSleepSeconds);
         inputUnseen = WaitForEvents(static_cast<int>(std::ceil(wait * 1000)));
         EndIfClosed();
-        RunDemo();
-        PresentIfDue(kAnyTime);
+        inputUnseen = RunDemo() || inputUnseen;
+        PresentIfDue();
     }
+}
+
+// The time until the next thing a waiting game must do without an event: show a frame of a
+// changed screen, take a demo's next action (or end at its end), clear the title's notice, and,
+// while the player or the game is busy, look again soon.
+double WindowHost::Impl::SecondsUntilDue() const {
+    double due = SecondsUntilPresent();
+    const double now = Now();
+    if (demo) {
+        const double demoMs = demo->NextTimeMs().value_or(demo->EndMs());
+        due = std::min(due, demoMs / 1000 - now);
+    }
+    if (!notice.empty()) due = std::min(due, noticeUntil - now);
+    const bool pausing = now < deadline + kStaleDeadlineSeconds;  // amid a run of pauses
+    if (input.buttonsDown != 0 || now < lastInput + kBusySeconds || pausing)
+        due = std::min(due, kBusyWaitSeconds);
+    return std::max(due, 0.0);
 }
 
 // The program ends at a poll, never inside a pause: a game that ends where it next looks at the
@@ -312,17 +346,19 @@ void WindowHost::Impl::Delay(double seconds) {
         deadline = now;
     }
     deadline += seconds;
-    // A frame that would end after the deadline is left to the next poll or pause with room
-    // for it, so that a short pause keeps its length however long frames take.
+    // A frame falls due in the pauses as anywhere else and is shown then, even where it ends
+    // after the deadline: that pause ends late, and the pauses after it are as much shorter (the
+    // deadline runs on), so the flight keeps its length and is seen all the way.
     for (;;) {
         RunDemo();
         PumpEvents();
-        PresentIfDue(deadline);
+        PresentIfDue();
         now = Now();
         if (now >= deadline || closing) {
+            trace.Pause(seconds);
             return;
         }
-        const double wait = std::min({deadline - now, SecondsUntilPresent(deadline), kLongestSleepSeconds});
+        const double wait = std::min({deadline - now, SecondsUntilPresent(), kLongestSleepSeconds});
         if (wait >= 0.001) {
             // Whole milliseconds, rounded down, so as never to sleep past the deadline.
             WaitForEvents(static_cast<int>(wait * 1000));
@@ -332,15 +368,18 @@ void WindowHost::Impl::Delay(double seconds) {
     }
 }
 
-void WindowHost::Impl::RunDemo() {
+// Whether an action of the demo took effect: the game has new input to see, as after an event.
+bool WindowHost::Impl::RunDemo() {
     if (!demo) {
-        return;
+        return false;
     }
     const MousePosition before = input.mouse;
+    const std::optional<double> next = demo->NextTimeMs();
     demo->RunUntil(Now() * 1000);
     if (input.mouse.x != before.x || input.mouse.y != before.y) {
         WarpPointerToMouse();  // the pointer follows the demo's mouse
     }
+    return demo->NextTimeMs() != next;
 }
 
 void WindowHost::Impl::MouseMoved() { WarpPointerToMouse(); }
@@ -512,7 +551,7 @@ void WindowHost::Impl::ReleaseRealButtons() {
 // the sound in a game that has it (in a game without, M is the game's).
 void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
     muteKeyText = false;
-    if (audio && key.sym == SDLK_m && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+    if (soundVolume && key.sym == SDLK_m && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
         if (!repeat) ToggleMute();
         muteKeyText = true;  // the letter it types is not the game's either
         return;
@@ -564,28 +603,29 @@ void WindowHost::Impl::ApplyCursor() {
     SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
 }
 
-double WindowHost::Impl::SecondsUntilPresent(double latestEnd) const {
+double WindowHost::Impl::SecondsUntilPresent() const {
     if (!frameWanted && screen.Revision() == shownRevision) {
         return std::numeric_limits<double>::infinity();
     }
-    const double now = Now();
-    const double begin = std::max(nextPresent, now);
-    if (begin + presentSeconds > latestEnd) {
-        return std::numeric_limits<double>::infinity();
-    }
-    return begin - now;
+    return std::max(nextPresent - Now(), 0.0);
 }
 
-void WindowHost::Impl::PresentIfDue(double latestEnd) {
+void WindowHost::Impl::PresentIfDue() {
     ExpireNotice();
     ApplyCursor();
     if (screen.Revision() != shownRevision) {
         frameWanted = true;
     }
-    const double now = Now();
-    if (frameWanted && now >= nextPresent && now + presentSeconds <= latestEnd) {
+    if (frameWanted && Now() >= nextPresent) {
         Present();
+        OpenSound();
     }
+}
+
+// The sound device takes a while to open (ALSA, PulseAudio): it is opened once the first frame is
+// shown, or at the first sound or M before then, so that the window shows the game at once.
+void WindowHost::Impl::OpenSound() {
+    if (soundVolume && !audio) audio.emplace(*soundVolume);
 }
 
 // A frame that cannot be made (no memory left for the window's pixels in a large window) leaves
@@ -600,11 +640,13 @@ void WindowHost::Impl::Present() {
         noticeUntil = begin + kNoticeSeconds;
         ShowTitle();
     }
-    // One frame per display refresh at most; and where frames are slow to make (a large window
-    // on a slow display) at most half of the time goes on them, so the game keeps its pace.
+    trace.Frame();
+    // One frame per display refresh while the screen changes; where frames are slow to make (a
+    // large window on a slow display) at most half of the time goes on them, so that the game
+    // keeps its pace: a frame that costs up to one refresh still comes every second refresh.
     const double end = Now();
-    presentSeconds = end - begin;
-    nextPresent = std::max(begin + refreshSeconds, end + presentSeconds);
+    const double cost = end - begin;
+    nextPresent = std::max(begin + refreshSeconds, end + cost);
 }
 
 // Draws what changed on the screen since the last frame into the window's pixels and has the
@@ -697,12 +739,14 @@ void WindowHost::Impl::SaveScreenshot() {
 }
 
 void WindowHost::Impl::ToggleMute() {
+    OpenSound();
     notice = audio->ToggleMute() ? "sound off (M)" : "sound on (M)";
     noticeUntil = Now() + kNoticeSeconds;
     ShowTitle();
 }
 
 void WindowHost::Impl::SetStatus(const std::string& text) {
+    trace.Status(text);
     status = text;
     ShowTitle();
 }
@@ -754,6 +798,7 @@ void WindowHost::MouseMoved() { impl_->MouseMoved(); }
 void WindowHost::SetStatus(const std::string& status) { impl_->SetStatus(status); }
 
 void WindowHost::PlaySound(const SoundCue& cue) {
+    impl_->OpenSound();
     if (impl_->audio) impl_->audio->Play(cue);
 }
 

@@ -12,7 +12,6 @@ Exits 77 (skipped) when Xvfb or xdotool is missing.
 """
 
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -21,7 +20,7 @@ import time
 import wave
 
 sys.dont_write_bytecode = True  # no cache of the shared modules in the source tree
-from under_xvfb import Failure, run_under_xvfb
+from under_xvfb import Failure, demo_folder, run_under_xvfb
 
 RATE = 44100
 GAME = ["--extras", "--players", "sharp,fair", "--seed", "1"]
@@ -87,13 +86,19 @@ def check_disk(program, env, work, script):
         raise Failure("the window's loudest sample is %.3f of the full scale" % peak)
 
 
+# Ways of having no sound device: no audio driver of that name, and ALSA (which prints each step
+# of a failed search itself) without the sound card it is sent to.
+NO_DEVICE = ({"SDL_AUDIODRIVER": "no_such_driver"}, {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "hw:NoSuchCard"})
+
+
 def check_no_device(program, env, work, script):
-    stderr, status = window_run(program, dict(env, SDL_AUDIODRIVER="no_such_driver"), work, script)
-    if status != 0:
-        raise Failure("without a sound device the game ended with status %d: %s" % (status, stderr))
-    lines = [line for line in stderr.splitlines() if line]
-    if len(lines) != 1 or "no sound device" not in lines[0] or "playing silent" not in lines[0]:
-        raise Failure("without a sound device standard error was %r" % stderr)
+    for settings in NO_DEVICE:
+        stderr, status = window_run(program, dict(env, **settings), work, script)
+        if status != 0:
+            raise Failure("without a sound device (%r) the game ended with status %d: %s" % (settings, status, stderr))
+        lines = [line for line in stderr.splitlines() if line]
+        if len(lines) != 1 or "no sound device" not in lines[0] or "playing silent" not in lines[0]:
+            raise Failure("without a sound device (%r) standard error was %r" % (settings, stderr))
 
 
 def xdotool(env, *args):
@@ -153,10 +158,7 @@ def check(args, display):
     with tempfile.TemporaryDirectory() as work:
         # Extras mode in the window keeps its settings: here, never in the player's own folder.
         env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
-        script = os.path.join(work, "demo.txt")
-        with open(script, "w") as demo:
-            demo.write(DEMO)
-        shutil.copy(os.path.join(os.path.dirname(program), "quadrake.fod"), work)
+        script = demo_folder(work, program, DEMO)
         check_disk(program, env, work, script)
         check_no_device(program, env, work, script)
         check_mute_key(program, env, work, ["--extras"], True)

@@ -23,6 +23,16 @@ class Skip(Exception):
     """The test cannot run here, for the reason it gives."""
 
 
+def demo_folder(work, program, demo):
+    """Readies the folder work for a demo of the game: the demo's script (its path returned) and
+    the program's menu font, which the game looks for in its current folder."""
+    script = os.path.join(work, "demo.txt")
+    with open(script, "w") as file:
+        file.write(demo)
+    shutil.copy(os.path.join(os.path.dirname(program), "quadrake.fod"), work)
+    return script
+
+
 def run_under_xvfb(doc, display_size, test, tools=WINDOW_TOOLS, arguments=1):
     """Runs test(args, display) with the command line's arguments and the name of a fresh Xvfb
     display of display_size; test returns the line to print when it passes ("OK" when it

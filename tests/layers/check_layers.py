@@ -31,7 +31,7 @@ MAY_INCLUDE = {
     "sound": {"machine"},
     "headless": {"output", "sound", "machine"},
     "window": {"headless", "output", "sound", "machine"},
-    "web": {"window", "headless", "machine"},
+    "web": {"window", "headless", "sound", "machine"},
 }
 
 # The libraries that must build with any compiler for any target: no third-party header at all.

@@ -20,7 +20,7 @@ import websocket
 CHROMIUM = "/usr/bin/chromium"
 
 # The named keys the page is typed with, and their key codes.
-NAMED_KEYS = {"F11": 122, "F12": 123}
+NAMED_KEYS = {"F11": 122, "F12": 123, "Tab": 9, "Escape": 27}
 
 
 class Chromium:
@@ -30,6 +30,7 @@ class Chromium:
         self.profile = tempfile.mkdtemp(prefix="quadrake-chromium-")
         command = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   "--autoplay-policy=user-gesture-required",
                    f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
                    f"--window-size={width},{height}", "about:blank"]
         if os.geteuid() == 0:
@@ -112,6 +113,18 @@ class Chromium:
         else:
             self.Send("Input.dispatchKeyEvent", type="keyDown", key=key, text=key)
             self.Send("Input.dispatchKeyEvent", type="keyUp", key=key)
+
+    def Touch(self, kind, points):
+        """One touch event (touchStart, touchMove, touchEnd) with the fingers at the points."""
+        self.Send("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)])
+
+    def Device(self, width, height, scale, phone=False):
+        """The page's viewport in CSS pixels, its device pixels per CSS pixel, and for a phone
+        its touch screen."""
+        self.Send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=phone)
+        self.Send("Emulation.setTouchEmulationEnabled", enabled=phone, maxTouchPoints=1)
 
     def Screenshot(self, path):
         data = self.Send("Page.captureScreenshot", format="png")["data"]
