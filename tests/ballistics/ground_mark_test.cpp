@@ -23,14 +23,17 @@ struct Blast {
     float y;
 };
 
-enum class Ground { Flat, Slope };
+enum class Ground { Flat, Slope, BelowBare };
 
-// Flat ground at 3, or a slope rising along x by 0.5 a node, from bare ground at the grid's low edge.
+// Flat ground at 3; a slope rising along x by 0.5 a node, from bare ground at the grid's low edge;
+// or flat ground at -1, below bare ground, as no battlefield is.
 HeightMap GroundOf(Ground ground) {
     HeightMap heights;
     for (int x = gridXLo; x <= gridXHi; ++x) {
         for (int y = gridYLo; y <= gridYHi; ++y) {
-            heights(x, y) = ground == Ground::Flat ? 3 : 0.5f * static_cast<float>(x - gridXLo);
+            if (ground == Ground::Flat) heights(x, y) = 3;
+            if (ground == Ground::Slope) heights(x, y) = 0.5f * static_cast<float>(x - gridXLo);
+            if (ground == Ground::BelowBare) heights(x, y) = -1;
         }
     }
     return heights;
@@ -94,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{
             "BigShotOnASlopeDownhill", Ground::Slope, {{kBigShot, 5, 5}}, 20, 4, 5, 7 - 2 * (1 - 1 / 12.25f)},
         MarkCase{"BigShotOnBareGround", Ground::Slope, {{kBigShot, gridXLo, 0}}, 20, gridXLo, 0, 0},
+        MarkCase{"BigShotLeavesGroundBelowBare", Ground::BelowBare, {{kBigShot, 5, 5}}, 6, 5, 5, -1},
         MarkCase{"StackedCratersDeepen",
                  Ground::Flat,
                  {{kBigShot, 5, 5}, {kBigShot, 5, 5}},
