@@ -1,14 +1,16 @@
 // The battle's drawing: the battlefield, the terrain and the whole scene PlayRound draws before
-// the first turn, and the limits the terrain is held against: a plain fill of as many pixels, and
-// the same pixels stored one by one.
+// the first turn, the scene drawn again after a blast's mark on the ground, and the limits the
+// terrain is held against: a plain fill of as many pixels, and the same pixels stored one by one.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "ballistics/ground_mark.h"
 #include "bench_machine.h"
 #include "game/battlefield.h"
 #include "view3d/markers.h"
@@ -22,6 +24,13 @@ void SetBattleWindow(Game& game) {
     game.viewWindow = {-17, -8, 39, 19};
     game.screen.SetWorldWindow(game.viewWindow.left, game.viewWindow.bottom, game.viewWindow.right,
                                game.viewWindow.top, false);
+}
+
+// A classic battle about to be drawn: its battlefield built and the view window set.
+void PrepareDrawnBattle(Game& game) {
+    Variant classic;
+    PrepareBattle(game, classic);
+    SetBattleWindow(game);
 }
 
 // The scene of a battle as PlayRound draws it up to the first turn.
@@ -59,9 +68,7 @@ BENCHMARK(PrepareBattlefieldBench)->Name("PrepareBattlefield");
 void DrawTerrainBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    Variant classic;
-    PrepareBattle(game, classic);
-    SetBattleWindow(game);
+    PrepareDrawnBattle(game);
     const std::int64_t pixels = TerrainPixels(game);
     // The screen counts one revision for each drawing call: here, one for each line.
     const std::uint64_t before = game.screen.Revision();
@@ -109,9 +116,7 @@ BENCHMARK(PlainFillBench)->Name("PlainFill/TerrainPixels");
 void TerrainAgainstOneByOneBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    Variant classic;
-    PrepareBattle(game, classic);
-    SetBattleWindow(game);
+    PrepareDrawnBattle(game);
     TerrainPixels(game);
     const auto terrain = game.screen.Pixels();
     std::vector<std::uint32_t> places;
@@ -148,9 +153,7 @@ BENCHMARK(TerrainAgainstOneByOneBench)->Name("DrawTerrain/AgainstOneByOneStores"
 void DrawSceneBench(benchmark::State& state) {
     BenchMachine machine;
     Game& game = machine.game;
-    Variant classic;
-    PrepareBattle(game, classic);
-    SetBattleWindow(game);
+    PrepareDrawnBattle(game);
     const std::uint64_t before = game.screen.Revision();
     DrawScene(game);
     const auto calls = static_cast<double>(game.screen.Revision() - before);
@@ -164,6 +167,26 @@ void DrawSceneBench(benchmark::State& state) {
     state.SetLabel("items: screen pixels");
 }
 BENCHMARK(DrawSceneBench)->Name("DrawScene");
+
+// A blast's mark on the ground under player 2 and the scene drawn anew on it; the ground is put
+// back as it was before each blast, so that every iteration reshapes the same landscape.
+void MarkGroundAndDrawSceneBench(benchmark::State& state) {
+    BenchMachine machine;
+    Game& game = machine.game;
+    PrepareDrawnBattle(game);
+    const Weapon& weapon = kWeapons[static_cast<std::size_t>(state.range(0))];
+    const HeightMap battlefield = game.heightMap;
+    for (auto _ : state) {
+        game.heightMap = battlefield;
+        MarkGround(game.heightMap, weapon.mark, game.players.posX[2], game.players.posY[2],
+                   game.settings.hillHeight);
+        DrawScene(game);
+        benchmark::DoNotOptimize(game.screen.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::string(weapon.name));
+}
+BENCHMARK(MarkGroundAndDrawSceneBench)->Name("MarkGround+DrawScene")->DenseRange(1, kWeapons.size() - 1);
 
 }  // namespace
 }  // namespace quadrake::bench
