@@ -45,7 +45,7 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "src" / "web"))
 from chromium import Chromium  # noqa: E402
-from png_pixels import read_rgba  # noqa: E402
+from png_pixels import read_rgba, write_rgba  # noqa: E402
 import serve  # noqa: E402
 
 SEED = 2024
@@ -423,7 +423,9 @@ def Compare(page, recording, program, work, options=(), replay="replay"):
             faults.append(f"{name}: the canvas is {canvas[0]}x{canvas[1]}, the screenshot {shot[0]}x{shot[1]}")
         elif shot[2] != canvas[2]:
             differ = sum(1 for i in range(0, len(shot[2]), 4) if shot[2][i:i + 4] != canvas[2][i:i + 4])
-            faults.append(f"{name}: {differ} pixels of the canvas differ from the headless screenshot")
+            write_rgba(work / f"{name}_canvas.png", canvas)
+            faults.append(f"{name}: {differ} pixels of the canvas differ from the headless screenshot "
+                          f"(the canvas: {work / name}_canvas.png)")
         state = json.loads((work / f"{name}.json").read_text())
         if not expect(state):
             faults.append(f"{name}: the game is not where this moment expects it (see {work / name}.json)")
@@ -439,6 +441,8 @@ def ExtrasGame(site, program, work):
     page = Page(browser, EXTRAS_RECORDING)
     faults = []
     try:
+        # The desktop's screen, on which every screen pixel has a whole device pixel at its middle.
+        browser.Device(*DESKTOP)
         browser.Send("Page.enable")
         browser.Send("Page.navigate", url=f"{site.url}index.html?extras&players=human,sharp&seed={SEED}"
                                           f"&pace={PACE}&record={EXTRAS_RECORDING}")
