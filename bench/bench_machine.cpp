@@ -6,7 +6,8 @@
 
 #include "game/battlefield.h"
 #include "game/start_up.h"
-#include "output/state_dump.h"
+#include "headless/script_files.h"
+#include "json/state_dump.h"
 
 namespace quadrake::bench {
 
@@ -17,8 +18,9 @@ std::filesystem::path ProgramDir() {
 }
 
 BenchMachine::BenchMachine(Script script, double pace) : machine(pace), game(machine, ProgramDir()) {
-    machine.Attach(std::make_unique<HeadlessHost>(ScriptPlayer(
-        std::move(script), machine.screen, machine.inputState, [this] { return StateDump(game); })));
+    machine.Attach(std::make_unique<HeadlessHost>(
+        ScriptPlayer(std::move(script), machine.screen, machine.inputState,
+                     PngAndJsonFiles(machine.screen, [this] { return StateDump(game); }))));
 }
 
 void PrepareBattle(Game& game, Variant& variant) {

@@ -6,7 +6,7 @@
 
 #include "game/variant.h"
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "state/game.h"
 
 namespace quadrake::bench {

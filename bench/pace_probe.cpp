@@ -20,8 +20,9 @@
 
 #include "bench_machine.h"
 #include "game/game_cycle.h"
-#include "headless/script.h"
-#include "output/state_dump.h"
+#include "headless/script_files.h"
+#include "json/state_dump.h"
+#include "replay/script.h"
 #include "state/game.h"
 #include "window/window_host.h"
 
@@ -83,7 +84,7 @@ int Run(const std::string& scriptPath, double seed) {
     Machine machine;
     const auto game = std::make_unique<Game>(machine, bench::ProgramDir(), seed);
     ScriptPlayer demo(LoadScript(scriptPath), machine.screen, machine.inputState,
-                      [&] { return StateDump(*game); });
+                      PngAndJsonFiles(machine.screen, [&] { return StateDump(*game); }));
     auto timed = std::make_unique<TimedHost>(
         std::make_unique<WindowHost>(machine.screen, machine.inputState, WindowOptions{}, std::move(demo)));
     const TimedHost& host = *timed;

@@ -12,8 +12,8 @@
 
 #include "bench_machine.h"
 #include "game/game_cycle.h"
-#include "window/picture_scaler.h"
-#include "window/window_layout.h"
+#include "layout/picture_scaler.h"
+#include "layout/window_layout.h"
 
 namespace quadrake::bench {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "command_line.h"
+#include "app/command_line.h"
 #include "extras/player_kinds.h"
 #include "fuzz_check.h"
 #include "state/extras.h"

@@ -14,6 +14,7 @@
 
 #include "fuzz_check.h"
 #include "headless/headless_host.h"
+#include "headless/script_files.h"
 #include "state/game.h"
 #include "ui/font.h"
 
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Machine machine(0);
     const auto game = std::make_unique<Game>(machine);
     machine.Attach(std::make_unique<HeadlessHost>(
-        ScriptPlayer(Script{}, machine.screen, machine.inputState, [] { return nlohmann::json{}; })));
+        ScriptPlayer(Script{}, machine.screen, machine.inputState,
+                     PngAndJsonFiles(machine.screen, [] { return nlohmann::json{}; }))));
     ReadFontFile(*game, file.path.string());
 
     const std::size_t loaded = BytesTheLoaderTakes(data, size);

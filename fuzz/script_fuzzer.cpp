@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "machine/key_names.h"
 
 namespace quadrake::fuzzing {

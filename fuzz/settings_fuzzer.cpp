@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "headless/script.h"
+#include "replay/script.h"
 #include "settings/settings_format.h"
 #include "state/setting_ranges.h"
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "output/shown_text.h"
+#include "files/shown_text.h"
 #include "window/window_module.h"
 
 namespace quadrake {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "headless/script_player.h"
+#include "replay/script_player.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"

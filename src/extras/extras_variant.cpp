@@ -39,7 +39,9 @@ int ExtrasVariant::EnterChooses(Game& game, int id) {
 
 HeldButton ExtrasVariant::HeldArrows() { return RepeatHeldArrow; }
 
-void ExtrasVariant::MenuLeft(Game& game) { game.services.MenuLeft(); }
+void ExtrasVariant::MenuLeft(Game& game) {
+    if (game.menuLeft) game.menuLeft();
+}
 
 void ExtrasVariant::StartRun(Game& game, double seed) { StartExtras(game, seed); }
 

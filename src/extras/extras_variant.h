@@ -24,7 +24,7 @@ public:
     // Enter chooses START and OK, but only keys typed once the screen shows.
     int EnterChooses(Game& game, int id) override;
     HeldButton HeldArrows() override;
-    // The settings as the menu left them go to the services, to be kept between runs.
+    // The settings as the menu left them go to the program (Game::menuLeft), to be kept between runs.
     void MenuLeft(Game& game) override;
 
     // The computer players' random numbers and memories, the kept settings and --players.

@@ -13,7 +13,7 @@ void RunProgram(Game& game, Variant& variant) {
     // The screen is still the text screen the program was started from.
     game.screen.ClearScreen();
     StartUp(game, variant);
-    ReadFontFile(game, "quadrake.fod");
+    ReadFontFile(game, kMenuFontFile);
     for (;;) NewGame(game, variant);
 }
 

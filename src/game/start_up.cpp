@@ -20,9 +20,14 @@ void ClearRunBuffers(Game& game) {
 
 }  // namespace
 
+double GameSeed(Game& game) {
+    if (!game.seed) game.seed = game.services.ClockSeconds();
+    return *game.seed;
+}
+
 void StartUp(Game& game, Variant& variant) {
     ClearRunBuffers(game);
-    const double seed = game.seed ? *game.seed : game.services.ClockSeconds();
+    const double seed = GameSeed(game);
     game.services.SeedRandom(seed);
 
     GameSettings& settings = game.settings;

@@ -6,10 +6,15 @@
 
 namespace quadrake {
 
-// Seeds the random generator from the clock, or from the --seed value, sets the defaults, then
-// lets the variant start with the same seed. Reads seed; writes every field of settings, and clears players,
-// heightMap, smoothScratch, missile.position, buttons, glyphs, menu.tabState, markerBlocks, missileBlock and
-// aimBlock. Uses services.
+// The seed of the game's random numbers: the --seed value, else the clock's seconds, taken once
+// and kept in seed, so that the program can name it (in a recording's first line) before the
+// game starts. Reads and writes seed. Uses services.
+double GameSeed(Game& game);
+
+// Seeds the random generator with GameSeed, sets the defaults, then lets the variant start with
+// the same seed. Reads and writes seed; writes every field of settings, and clears players,
+// heightMap, smoothScratch, missile.position, buttons, glyphs, menu.tabState, markerBlocks,
+// missileBlock and aimBlock. Uses services.
 void StartUp(Game& game, Variant& variant);
 
 }  // namespace quadrake

@@ -2,7 +2,7 @@
 // The headless host: a virtual clock and a script for input. Nothing waits on the wall clock, so
 // the same binary, seed and script always give the same screens and states.
 
-#include "headless/script_player.h"
+#include "replay/script_player.h"
 #include "machine/host.h"
 
 namespace quadrake {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "output/shown_text.h"
+#include "files/shown_text.h"
 
 namespace quadrake {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "headless/run_outputs.h"
-#include "output/file_write.h"
+#include "replay/run_outputs.h"
+#include "files/file_write.h"
 #include "output/wav_writer.h"
 
 namespace quadrake {

@@ -9,8 +9,6 @@ Machine::Machine(double pace) : services(slot_, inputState, pace) {}
 
 void Machine::Attach(std::unique_ptr<Host> host) { slot_.host = std::move(host); }
 
-Host& Machine::AttachedHost() const { return slot_.Get(); }
-
 Host& Machine::HostSlot::Get() const {
     if (!host) throw std::logic_error("the machine has no host attached");
     return *host;

@@ -23,8 +23,6 @@ public:
     // Puts in the host that shows this machine's screen and feeds its input state. The game may be
     // built before: it polls and pauses only once it runs.
     void Attach(std::unique_ptr<Host> host);
-    // The attached host; throws std::logic_error when none is.
-    Host& AttachedHost() const;
 
 private:
     // Passes the game's polls and pauses on to the attached host.

@@ -1,9 +1,8 @@
 #include "machine/services.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
+#include "files/file_read.h"
 #include "machine/host.h"
 #include "machine/input.h"
 
@@ -14,6 +13,9 @@ namespace {
 // The data files mark their end with Ctrl-Z, as DOS text files do.
 constexpr int kEndOfFileMark = 26;
 
+// The most of a data file that is read; the menu font is 720 bytes.
+constexpr std::size_t kLongestDataFileBytes = 1 << 16;
+
 }  // namespace
 
 Services::Services(Host& host, InputState& input, double pace) : host_(host), input_(input), pace_(pace) {}
@@ -22,26 +24,22 @@ float Services::ClockSeconds() { return static_cast<float>(host_.ClockSeconds())
 
 void Services::OpenInputFile(const std::string& path) {
     CloseInputFile();
-    // Opening a FIFO for reading waits for a writer, and a device may never end; opened without
-    // waiting and looked at before reading, such a file is passed over at once, as a missing one.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) throw DataFileError("File not found");
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        throw DataFileError("File not found");
-    }
-    file_.reset(::fdopen(descriptor, "rb"));
-    if (!file_) {
-        ::close(descriptor);
-        throw DataFileError("File not found");
-    }
+    // A FIFO would wait for a writer and a device may never end: only a regular file is read,
+    // anything else passed over at once, as a missing one.
+    FileRead file = ReadFile(path, kLongestDataFileBytes, FileKinds::RegularOnly);
+    if (!file.opened) throw DataFileError("File not found");
+    // A file that cannot be read to its end gives the bytes before, then its end.
+    data_ = std::move(file.bytes);
+    next_ = 0;
 }
 
 int Services::ReadInputByte() {
-    if (!file_) throw DataFileError("Input past end of file");
-    const int byte = std::fgetc(file_.get());
-    if (byte == EOF || byte == kEndOfFileMark) {
+    if (!data_ || next_ == data_->size()) {
+        CloseInputFile();
+        throw DataFileError("Input past end of file");
+    }
+    const int byte = static_cast<unsigned char>((*data_)[next_++]);
+    if (byte == kEndOfFileMark) {
         // Every later read meets the same end, not the bytes after the mark.
         CloseInputFile();
         throw DataFileError("Input past end of file");
@@ -49,7 +47,7 @@ int Services::ReadInputByte() {
     return byte;
 }
 
-void Services::CloseInputFile() { file_.reset(); }
+void Services::CloseInputFile() { data_.reset(); }
 
 void Services::EndProgram() {
     CloseInputFile();
@@ -59,10 +57,6 @@ void Services::EndProgram() {
 void Services::SetStatus(const std::string& status) { host_.SetStatus(status); }
 
 void Services::PlaySound(const SoundCue& cue) { host_.PlaySound(cue); }
-
-void Services::MenuLeft() {
-    if (menuLeft_) menuLeft_();
-}
 
 void Services::Pause(int divisor) {
     if (pace_ <= 0) return;

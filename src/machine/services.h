@@ -2,9 +2,8 @@
 // The clock, the random numbers, the data file, the program's end and the game's timed pauses.
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -54,14 +53,8 @@ public:
 
     // Tells the host what the game is waiting for (the window's title shows it).
     void SetStatus(const std::string& status);
-    // Asks the host for a sound now (extras/sound_cues.h decides whether the game makes any).
+    // Asks the host for a sound now (state/sound_cues.h decides whether the game makes any).
     void PlaySound(const SoundCue& cue);
-
-    // The main menu has been left, by START, QUIT or Esc or by the end of the program over it:
-    // the program keeps the settings it shows for the next run (extras mode, in the window).
-    void MenuLeft();
-    // What MenuLeft does; nothing until the program says.
-    void OnMenuLeft(std::function<void()> hook) { menuLeft_ = std::move(hook); }
 
     // Waits one pace period divided by divisor: 50 for a missile step, 40 for a spark of a
     // miss, 250 for a spark of a hit. A click made during the pause does not count at the next
@@ -76,9 +69,9 @@ private:
     InputState& input_;
     double pace_;
     Random random_;
-    std::function<void()> menuLeft_;
     std::function<void(double)> pauseEnded_;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+    std::optional<std::string> data_;  // the open file's bytes
+    std::size_t next_ = 0;             // the next byte ReadInputByte gives
 };
 
 }  // namespace quadrake

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "machine/screen.h"
-#include "output/file_write.h"
+#include "files/file_write.h"
 
 namespace quadrake {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "extras/player_kinds.h"
-#include "output/json_real.h"
+#include "json/json_real.h"
 #include "state/setting_ranges.h"
 
 namespace quadrake {

@@ -28,7 +28,6 @@ public:
 
     // The master volume, 0 to 1.
     void SetVolume(float volume);
-    float Volume() const { return volume_; }
     // Muted, the sounds go on (so that unmuting does not start them again) but nothing is heard.
     void SetMuted(bool muted) { muted_ = muted; }
     bool Muted() const { return muted_; }

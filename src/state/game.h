@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "machine/machine.h"
@@ -152,6 +153,9 @@ struct Game {
     // The game makes its sounds (state/sound_cues.h): on in extras mode unless --mute, and with
     // --sound in the classic game.
     bool sound = false;
+    // What the program does when extras mode's main menu is left (by START, QUIT or Esc, or the
+    // program's end over it): it keeps the settings the menu shows. Nothing unless it says.
+    std::function<void()> menuLeft;
 
     GameSettings settings{};
     PlayerTable players{};

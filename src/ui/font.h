@@ -8,6 +8,9 @@
 
 namespace quadrake {
 
+// The menu font's file, which start-up reads and the program looks for when it is installed.
+inline constexpr const char* kMenuFontFile = "quadrake.fod";
+
 // Fills the GlyphTable from the font file, looked for in the current directory first and then
 // beside the program; any read error ends the loading quietly with the glyphs read so far.
 // Reads programDir; writes glyphs. Uses services.

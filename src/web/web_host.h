@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "layout/picture_scaler.h"
+#include "layout/window_layout.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"
 #include "sound/mixer.h"
-#include "window/picture_scaler.h"
-#include "window/window_layout.h"
 
 namespace quadrake {
 

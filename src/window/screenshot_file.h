@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "machine/screen.h"
-#include "output/file_write.h"
+#include "files/file_write.h"
 
 namespace quadrake {
 

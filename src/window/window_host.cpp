@@ -22,10 +22,10 @@
 #include "machine/services.h"
 #include "window/audio_device.h"
 #include "window/frame_trace.h"
-#include "window/picture_scaler.h"
+#include "layout/picture_scaler.h"
 #include "window/screenshot_file.h"
 #include "window/window_keys.h"
-#include "window/window_layout.h"
+#include "layout/window_layout.h"
 
 namespace quadrake {
 

@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "headless/script_player.h"
+#include "replay/script_player.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"
-#include "window/window_layout.h"
+#include "layout/window_layout.h"
 
 namespace quadrake {
 

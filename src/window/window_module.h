@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "headless/script_player.h"
+#include "replay/script_player.h"
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/screen.h"

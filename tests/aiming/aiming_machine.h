@@ -14,7 +14,8 @@
 #include "game/start_up.h"
 #include "game/variant.h"
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "headless/script_files.h"
+#include "replay/script.h"
 #include "state/game.h"
 #include "support/test_host.h"
 #include "view3d/terrain.h"
@@ -29,7 +30,7 @@ struct AimingMachine {
     explicit AimingMachine(const std::string& script, double seed = 1357) : machine(0) {
         auto scripted = std::make_unique<HeadlessHost>(
             ScriptPlayer(ParseScript(script + "wait 100000000\nrelease\n", "aiming-test"), screen, inputState,
-                         [] { return nlohmann::json{}; }));
+                         PngAndJsonFiles(screen, [] { return nlohmann::json{}; })));
         headless = scripted.get();
         auto test = std::make_unique<TestHost>(std::move(scripted));
         host = test.get();

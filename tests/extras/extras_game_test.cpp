@@ -10,8 +10,8 @@
 #include "extras/extras_machine.h"
 #include "extras/player_kinds.h"
 #include "game/game_cycle.h"
-#include "output/extras_dump.h"
-#include "output/state_dump.h"
+#include "json/extras_dump.h"
+#include "json/state_dump.h"
 #include "support/test_machine.h"
 
 namespace quadrake::testing {

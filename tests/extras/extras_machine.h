@@ -16,7 +16,8 @@
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "headless/script_files.h"
+#include "replay/script.h"
 #include "state/game.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
@@ -58,9 +59,9 @@ private:
 struct ExtrasMachine {
     explicit ExtrasMachine(const std::string& script, double pace = 0, std::vector<float> types = {})
         : machine(pace) {
-        auto noting =
-            std::make_unique<NotingHost>(ScriptPlayer(ParseScript(script, "extras-test"), machine.screen,
-                                                      machine.inputState, [] { return nlohmann::json{}; }));
+        auto noting = std::make_unique<NotingHost>(
+            ScriptPlayer(ParseScript(script, "extras-test"), machine.screen, machine.inputState,
+                         PngAndJsonFiles(machine.screen, [] { return nlohmann::json{}; })));
         host = noting.get();
         machine.Attach(std::move(noting));
         game.extras.startingTypes = std::move(types);

@@ -4,15 +4,13 @@
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "app/command_line.h"
 #include "extras/player_kinds.h"
-#include "headless/recorder.h"
+#include "replay/recorder.h"
 #include "state/extras.h"
 #include "support/parse_options.h"
 
@@ -79,8 +77,6 @@ TEST(ExtrasOptionsTest, ARecordingOfExtrasModeSaysSoAndReplaysWithItsOptions) {
 }
 
 TEST(ExtrasOptionsTest, OnlyTheFirstLineOfARecordingSaysWhichGameItWasMadeIn) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quadrake-extras-recordings";
-    std::filesystem::create_directories(dir);
     struct Case {
         std::string text;
         RecordedIn game;
@@ -95,13 +91,7 @@ TEST(ExtrasOptionsTest, OnlyTheFirstLineOfARecordingSaysWhichGameItWasMadeIn) {
         {"# quadrake notes\n", RecordedIn::NoRecording},
         {"", RecordedIn::NoRecording},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const std::filesystem::path file = dir / ("case" + std::to_string(i) + ".txt");
-        std::ofstream(file) << cases[i].text;
-        EXPECT_EQ(RecordedGame(file.string()), cases[i].game) << cases[i].text;
-    }
-    EXPECT_EQ(RecordedGame((dir / "no such file").string()), RecordedIn::NoRecording);
-    std::filesystem::remove_all(dir);
+    for (const Case& c : cases) EXPECT_EQ(RecordedGame(ParseScript(c.text, "a.txt")), c.game) << c.text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // by whole units; Space and Enter fire; Esc asks whether to leave the battle.
 
 #include "extras/keyboard_aim.h"
+#include "headless/script_files.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,9 @@ struct SteeredTurn {
     // The battle's machine with a script of its own; the fixture's machine has none.
     void Replace(const std::string& script) {
         Machine& machine = battle.extras.machine;
-        machine.Attach(std::make_unique<HeadlessHost>(
-            ScriptPlayer(ParseScript(script + "wait 100000\nquit\n", "keys"), machine.screen,
-                         machine.inputState, [] { return nlohmann::json{}; })));
+        machine.Attach(std::make_unique<HeadlessHost>(ScriptPlayer(
+            ParseScript(script + "wait 100000\nquit\n", "keys"), machine.screen, machine.inputState,
+            PngAndJsonFiles(machine.screen, [] { return nlohmann::json{}; }))));
     }
 
     void Play() { HumanTurn(battle.game(), SteerByKey); }

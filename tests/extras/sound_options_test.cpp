@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "app/command_line.h"
 
 namespace quadrake::testing {
 namespace {

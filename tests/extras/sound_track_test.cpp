@@ -17,8 +17,9 @@
 #include "extras/player_kinds.h"
 #include "game/game_cycle.h"
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "headless/script_files.h"
 #include "headless/sound_track_host.h"
+#include "replay/script.h"
 #include "sound/effects.h"
 #include "state/game.h"
 
@@ -62,9 +63,9 @@ private:
 // A game of two computer players at the normal pace, from the menu's START to the results and OK.
 struct SoundGame {
     SoundGame() {
-        auto log = std::make_unique<CueLogHost>(
-            ScriptPlayer(ParseScript("wait 300\nclick 130 146\nwait 600000\n", "sound-test"), machine.screen,
-                         machine.inputState, [] { return nlohmann::json{}; }));
+        auto log = std::make_unique<CueLogHost>(ScriptPlayer(
+            ParseScript("wait 300\nclick 130 146\nwait 600000\n", "sound-test"), machine.screen,
+            machine.inputState, PngAndJsonFiles(machine.screen, [] { return nlohmann::json{}; })));
         cueLog = log.get();
         auto track = std::make_unique<SoundTrackHost>(std::move(log), kDefaultVolume, output);
         soundTrack = track.get();
@@ -233,9 +234,9 @@ TEST(SoundTrackTest, AGameWithoutSoundIsSilent) {
     Machine machine{0};
     Game game{machine};
     auto track = std::make_unique<SoundTrackHost>(
-        std::make_unique<HeadlessHost>(
-            ScriptPlayer(ParseScript("wait 300\nclick 130 146\nwait 600000\n", "quiet"), machine.screen,
-                         machine.inputState, [] { return nlohmann::json{}; })),
+        std::make_unique<HeadlessHost>(ScriptPlayer(
+            ParseScript("wait 300\nclick 130 146\nwait 600000\n", "quiet"), machine.screen,
+            machine.inputState, PngAndJsonFiles(machine.screen, [] { return nlohmann::json{}; }))),
         kDefaultVolume, output);
     SoundTrackHost* soundTrack = track.get();
     machine.Attach(std::move(track));

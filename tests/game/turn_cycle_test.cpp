@@ -12,8 +12,9 @@
 #include "game/battlefield.h"
 #include "game/start_up.h"
 #include "game/variant.h"
-#include "headless/script.h"
+#include "headless/script_files.h"
 #include "machine/host.h"
+#include "replay/script.h"
 #include "support/golden.h"
 #include "support/test_host.h"
 #include "support/test_machine.h"
@@ -193,9 +194,9 @@ private:
 TEST(TurnCycleTest, TheStatusSaysThePlayerFiresThroughTheFlightAndTheBlast) {
     Machine machine(1);
     Game game(machine);
-    auto watcher = std::make_unique<StatusAtPauses>(std::make_unique<HeadlessHost>(
-        ScriptPlayer(ParseScript("wait 1\npress\nrelease\nwait 10000\n", "fire"), machine.screen,
-                     machine.inputState, [] { return nlohmann::json::object(); })));
+    auto watcher = std::make_unique<StatusAtPauses>(std::make_unique<HeadlessHost>(ScriptPlayer(
+        ParseScript("wait 1\npress\nrelease\nwait 10000\n", "fire"), machine.screen, machine.inputState,
+        PngAndJsonFiles(machine.screen, [] { return nlohmann::json::object(); }))));
     const StatusAtPauses& seen = *watcher;
     machine.Attach(std::move(watcher));
     Variant classic;

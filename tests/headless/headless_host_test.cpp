@@ -1,4 +1,5 @@
 #include "headless/headless_host.h"
+#include "headless/script_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,10 @@ namespace {
 class HeadlessHostTest : public ::testing::Test {
 protected:
     void Start(const std::string& text) {
-        host = std::make_unique<HeadlessHost>(ScriptPlayer(ParseScript(text, "h.txt"), screen, state, [this] {
-            return nlohmann::json{{"at", host->NowMs()}};
-        }));
+        host = std::make_unique<HeadlessHost>(
+            ScriptPlayer(ParseScript(text, "h.txt"), screen, state, PngAndJsonFiles(screen, [this] {
+                             return nlohmann::json{{"at", host->NowMs()}};
+                         })));
         input = std::make_unique<Input>(state, screen, *host);
     }
 

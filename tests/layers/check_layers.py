@@ -14,10 +14,11 @@ import re
 import subprocess
 import sys
 
-# Who may include whom. The files directly in src/ (the program's mains, the desktop's and the
-# browser's, and the command line) stand above everything.
+# Who may include whom. The files directly in src/ (the desktop's main and its window loader)
+# stand above everything.
 MAY_INCLUDE = {
-    "machine": set(),
+    "files": set(),
+    "machine": {"files"},
     "state": {"machine"},
     "view3d": {"state", "machine"},
     "ballistics": {"view3d", "state", "machine"},
@@ -26,16 +27,20 @@ MAY_INCLUDE = {
     "menus": {"ui", "state", "machine"},
     "game": {"menus", "aiming", "ballistics", "view3d", "ui", "state", "machine"},
     "extras": {"game", "menus", "aiming", "ballistics", "view3d", "ui", "state", "machine"},
-    "output": {"state", "machine"},
-    "settings": {"output", "extras", "state", "machine"},
+    "layout": {"machine"},
+    "json": {"files", "state", "machine"},
+    "replay": {"files", "machine"},
+    "settings": {"json", "files", "extras", "state", "machine"},
+    "app": {"game", "replay", "settings", "json", "files", "extras", "state", "machine"},
+    "output": {"files", "machine"},
     "sound": {"machine"},
-    "headless": {"output", "sound", "machine"},
-    "window": {"headless", "output", "sound", "machine"},
-    "web": {"window", "headless", "sound", "machine"},
+    "headless": {"replay", "json", "output", "files", "sound", "machine"},
+    "window": {"headless", "layout", "replay", "output", "files", "sound", "machine"},
+    "web": {"app", "settings", "layout", "replay", "files", "sound", "machine"},
 }
 
 # The libraries that must build with any compiler for any target: no third-party header at all.
-PLAIN = ["machine", "state", "view3d", "ballistics", "aiming", "ui", "extras", "menus", "game", "sound"]
+PLAIN = ["files", "machine", "layout", "replay", "state", "view3d", "ballistics", "aiming", "ui", "extras", "menus", "game", "sound"]
 THIRD_PARTY = re.compile(r"(SDL2?/|/png\.h$|/pngconf\.h$|nlohmann/|CLI/)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)

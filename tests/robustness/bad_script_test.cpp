@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless/script.h"
+#include "replay/script.h"
 #include "support/scratch_dir.h"
 
 namespace quadrake {

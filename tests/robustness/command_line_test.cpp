@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <CLI/CLI.hpp>
 
-#include "command_line.h"
+#include "app/command_line.h"
 #include "support/parse_options.h"
 
 namespace quadrake {

@@ -24,12 +24,13 @@
 #include "game/variant.h"
 #include "headless/headless_host.h"
 #include "headless/program_signals.h"
-#include "headless/recorder.h"
-#include "headless/script.h"
-#include "headless/script_player.h"
+#include "headless/script_files.h"
+#include "json/state_dump.h"
 #include "machine/machine.h"
 #include "machine/services.h"
-#include "output/state_dump.h"
+#include "replay/recorder.h"
+#include "replay/script.h"
+#include "replay/script_player.h"
 #include "robustness/random_player.h"
 #include "state/game.h"
 
@@ -143,9 +144,9 @@ Run Record(double seed, double pace, const Interruption& interruption, std::mt19
 Run Replay(const std::string& recording, double seed, double pace, const Interruption& interruption,
            std::mt19937& random) {
     return Record(seed, pace, interruption, random, [&](Machine& machine, Game& game) {
-        return std::make_unique<HeadlessHost>(
-            ScriptPlayer(ParseScript(recording, kFileName), machine.screen, machine.inputState,
-                         [&] { return StateWithInput(game, machine.inputState); }));
+        return std::make_unique<HeadlessHost>(ScriptPlayer(
+            ParseScript(recording, kFileName), machine.screen, machine.inputState,
+            PngAndJsonFiles(machine.screen, [&] { return StateWithInput(game, machine.inputState); })));
     });
 }
 

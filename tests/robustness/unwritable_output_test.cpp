@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "headless/headless_host.h"
-#include "headless/script.h"
+#include "headless/script_files.h"
 #include "machine/services.h"
+#include "replay/script.h"
 #include "support/scratch_dir.h"
 
 namespace quadrake {
@@ -26,9 +27,10 @@ struct RunEnd {
 RunEnd PlayFirstPoll(const std::string& scriptText) {
     Screen screen;
     InputState input;
-    HeadlessHost host(ScriptPlayer(ParseScript(scriptText, "s.txt"), screen, input, [] {
-        return nlohmann::json{{"mode", 13}};
-    }));
+    HeadlessHost host(
+        ScriptPlayer(ParseScript(scriptText, "s.txt"), screen, input, PngAndJsonFiles(screen, [] {
+                         return nlohmann::json{{"mode", 13}};
+                     })));
     RunEnd end;
     ::testing::internal::CaptureStderr();
     try {

@@ -83,7 +83,7 @@ std::vector<KeptSettings> MenuLeavings(const std::string& script, bool extras) {
     StartUp(game, *variant);
     ReadFontFile(game, "quadrake.fod");
     std::vector<KeptSettings> heard;
-    machine.services.OnMenuLeft([&] { heard.push_back(KeptSettingsOf(game)); });
+    game.menuLeft = [&] { heard.push_back(KeptSettingsOf(game)); };
     game.screen.SetScreenMode(kMenuMode);
     try {
         MainMenu(game, *variant);

@@ -63,7 +63,7 @@ TEST(SettingsKeeper, AFirstRunReadsNothingQuietlyAndMakesTheFoldersForItsUserAlo
     ScratchDir dir("keeper-first");
     const std::filesystem::path path = dir.Path() / "config" / "quadrake" / "settings.json";
     std::optional<SettingsKeeper> keeper;
-    EXPECT_TRUE(ErrorLines([&] { keeper.emplace(path); }).empty());
+    EXPECT_TRUE(ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); }).empty());
     EXPECT_TRUE(keeper->Kept() == KeptSettings{});
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "config"));
 
@@ -76,7 +76,7 @@ TEST(SettingsKeeper, AFirstRunReadsNothingQuietlyAndMakesTheFoldersForItsUserAlo
     const nlohmann::json written = nlohmann::json::parse(ReadFile(path));
     EXPECT_EQ(written["version"], 1);
     EXPECT_EQ(written["numPlayers"], 3);
-    EXPECT_TRUE(SettingsKeeper(path).Kept() == ThreePlayers());
+    EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == ThreePlayers());
 }
 
 TEST(SettingsKeeper, WritesOnlyWhenTheSettingsDifferFromTheFilesAndKeepsWhatItDoesNotKnow) {
@@ -87,7 +87,7 @@ TEST(SettingsKeeper, WritesOnlyWhenTheSettingsDifferFromTheFilesAndKeepsWhatItDo
     const std::filesystem::path path = dir.Write("settings.json", object.dump());
     const std::string asWritten = ReadFile(path);
 
-    SettingsKeeper keeper(path);
+    SettingsKeeper keeper(std::make_unique<SettingsFile>(path));
     EXPECT_TRUE(keeper.Kept() == ThreePlayers());
     keeper.Keep(ThreePlayers());
     EXPECT_EQ(ReadFile(path), asWritten) << "the same settings written again";
@@ -98,7 +98,7 @@ TEST(SettingsKeeper, WritesOnlyWhenTheSettingsDifferFromTheFilesAndKeepsWhatItDo
     const nlohmann::json rewritten = nlohmann::json::parse(ReadFile(path));
     EXPECT_EQ(rewritten["wind"]["shown"], true);
     EXPECT_EQ(rewritten["version"], 2);
-    EXPECT_TRUE(SettingsKeeper(path).Kept() == changed);
+    EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == changed);
 
     // What it wrote last is what it compares with: the same settings again write nothing.
     dir.Write("settings.json", "changed by hand");
@@ -136,14 +136,15 @@ TEST(SettingsKeeper, AFileThatMakesNoSenseIsToldInOneLineAndReplacedByTheNextSet
         ScratchDir dir("keeper-bad");
         const std::filesystem::path path = dir.Write("settings.json", c.text);
         std::optional<SettingsKeeper> keeper;
-        const std::vector<std::string> lines = ErrorLines([&] { keeper.emplace(path); });
+        const std::vector<std::string> lines =
+            ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); });
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_EQ(lines[0].rfind("quadrake: " + path.string() + ": ", 0), 0U) << lines[0];
         EXPECT_NE(lines[0].find(c.told), std::string::npos) << lines[0];
         EXPECT_EQ(keeper->Kept().gravity.has_value(), c.gravityKept);
 
         EXPECT_TRUE(ErrorLines([&] { keeper->Keep(ThreePlayers()); }).empty());
-        EXPECT_TRUE(SettingsKeeper(path).Kept() == ThreePlayers());
+        EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == ThreePlayers());
     }
 }
 
@@ -161,7 +162,8 @@ TEST(SettingsKeeper, SomethingOtherThanAFileIsPassedOverAtOnce) {
         SCOPED_TRACE(c.path);
         const HangGuard guard;
         std::optional<SettingsKeeper> keeper;
-        const std::vector<std::string> lines = ErrorLines([&] { keeper.emplace(c.path); });
+        const std::vector<std::string> lines =
+            ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(c.path)); });
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_NE(lines[0].find(c.path.string() + ": kept settings ignored: not a regular file"),
                   std::string::npos)
@@ -203,7 +205,7 @@ TEST(SettingsKeeper, ALinkIsWrittenThroughToTheFileItLeadsTo) {
         for (const auto& [link, target] : c.links) std::filesystem::create_symlink(target, dir.Path() / link);
         const std::filesystem::path path = dir.Path() / "config" / "settings.json";
         std::optional<SettingsKeeper> keeper;
-        ErrorLines([&] { keeper.emplace(path); });
+        ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); });
         const std::vector<std::string> lines = ErrorLines([&] { keeper->Keep(ThreePlayers()); });
         EXPECT_TRUE(std::filesystem::is_symlink(path));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "config"), {}), 1);
@@ -214,8 +216,9 @@ TEST(SettingsKeeper, ALinkIsWrittenThroughToTheFileItLeadsTo) {
             continue;
         }
         EXPECT_TRUE(lines.empty()) << lines.front();
-        EXPECT_TRUE(SettingsKeeper(dir.Path() / c.target).Kept() == ThreePlayers());
-        EXPECT_TRUE(SettingsKeeper(path).Kept() == ThreePlayers());
+        EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(dir.Path() / c.target)).Kept() ==
+                    ThreePlayers());
+        EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == ThreePlayers());
     }
 }
 
@@ -247,12 +250,13 @@ TEST(SettingsKeeper, TheGamesStaleTemporaryFilesBesideTheFileAreRemoved) {
                 path, std::filesystem::last_write_time(path) - std::chrono::minutes(2));
         }
     }
-    SettingsKeeper keeper(dir.Path() / "settings.json");
+    SettingsKeeper keeper(std::make_unique<SettingsFile>(dir.Path() / "settings.json"));
     keeper.Keep(ThreePlayers());
     for (const auto& file : files) {
         EXPECT_EQ(std::filesystem::exists(dir.Path() / file.name), !file.removed) << file.name;
     }
-    EXPECT_TRUE(SettingsKeeper(dir.Path() / "settings.json").Kept() == ThreePlayers());
+    EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(dir.Path() / "settings.json")).Kept() ==
+                ThreePlayers());
 }
 
 // What the game writes it reads back: never longer than the longest file read, and in
@@ -274,12 +278,12 @@ TEST(SettingsKeeper, TheFileWrittenIsNeverLongerThanTheGameReads) {
         const std::string text = R"({"numPlayers": 3, "later": )" + c.later + "}";
         ASSERT_LE(text.size(), kLongestSettingsBytes);
         const std::filesystem::path path = dir.Write("settings.json", text);
-        SettingsKeeper keeper(path);
+        SettingsKeeper keeper(std::make_unique<SettingsFile>(path));
         const std::vector<std::string> lines = ErrorLines([&] { keeper.Keep(ThreePlayers()); });
         const std::string written = ReadFile(path);
         EXPECT_LE(written.size(), c.kept ? text.size() + 400 : kLongestSettingsBytes);
         EXPECT_EQ(nlohmann::json::parse(written).contains("later"), c.kept);
-        EXPECT_TRUE(SettingsKeeper(path).Kept() == ThreePlayers());
+        EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == ThreePlayers());
         EXPECT_EQ(lines.size(), c.kept ? 0U : 1U);
         if (!c.kept) {
             EXPECT_EQ(lines[0],
@@ -306,7 +310,7 @@ TEST(SettingsKeeper, AFileThatCannotBeWrittenIsToldOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::optional<SettingsKeeper> keeper;
-        ErrorLines([&] { keeper.emplace(c.path); });
+        ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(c.path)); });
         const std::vector<std::string> lines = ErrorLines([&] { keeper->Keep(ThreePlayers()); });
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_EQ(lines[0], "quadrake: " + c.path.string() + ": cannot write the kept settings: " + c.reason);

@@ -7,7 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "command_line.h"
+#include "app/command_line.h"
 
 namespace quadrake::testing {
 

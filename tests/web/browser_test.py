@@ -45,12 +45,14 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "src" / "web"))
 from chromium import Chromium  # noqa: E402
-from png_pixels import read_rgba  # noqa: E402
+from png_pixels import read_rgba, write_rgba  # noqa: E402
 import serve  # noqa: E402
 
 SEED = 2024
 PACE = 0.5  # the flights at half their time: the test is about the page, not the pace
 RECORDING = "/game.txt"
+EXTRAS_RECORDING = "/extras.txt"
+SETTINGS_KEY = "quadrake-settings"  # the localStorage entry of the kept settings
 FLIGHT_TIMEOUT = 60
 BUNDLE_LIMIT = 300_000  # bytes of quadrake.wasm and quadrake.js, each gzip -9
 DESKTOP = (1024, 800, 1.5)  # CSS pixels of the viewport, device pixels to the CSS pixel
@@ -120,8 +122,9 @@ class Site:
 class Page:
     """The game's page: input in the game's mouse units, the canvas, the recording."""
 
-    def __init__(self, browser):
+    def __init__(self, browser, recording=RECORDING):
         self.browser = browser
+        self.recording = recording  # the file in the page's memory that the game records into
         self.moments = []  # (name, recording lines before it, canvas RGBA, what the state must hold)
 
     def Screen(self):
@@ -183,7 +186,7 @@ class Page:
         return encoded[0], encoded[1], base64.b64decode(encoded[2])
 
     def Recording(self):
-        return self.browser.Evaluate(f"Module.FS.readFile('{RECORDING}', {{encoding: 'utf8'}})")
+        return self.browser.Evaluate(f"Module.FS.readFile('{self.recording}', {{encoding: 'utf8'}})")
 
     def Settle(self):
         """Waits until the game has taken every event in and the canvas has stopped changing."""
@@ -398,15 +401,21 @@ def Play(page, browser, work, page_screenshot, faults):
     page.Move(320, 240)  # the moment above needs an action after it
 
 
-def Compare(page, recording, program, work):
+def Compare(page, recording, program, work, options=(), replay="replay"):
+    """Replays the recording headless with the options; every moment's canvas must be the
+    replay's screenshot, and its state what the moment expects."""
     if not recording:
         return ["the page recorded nothing: the game did not run"]
     header = recording.splitlines()[0]
-    if f"--seed {SEED} --pace {PACE} --script" not in header:
+    if " ".join(["--headless", *options, "--seed", str(SEED), "--pace", str(PACE), "--script"]) not in header:
         raise AssertionError(f"the recording's header names another game: {header}")
-    (work / "replay.txt").write_text(ReplayScript(recording, page.moments))
-    subprocess.run([program, "--headless", "--seed", str(SEED), "--pace", str(PACE), "--script", "replay.txt"],
-                   cwd=work, check=True, timeout=120)
+    (work / f"{replay}.txt").write_text(ReplayScript(recording, page.moments))
+    # Recorded again, the replay leaves its final state beside the new recording.
+    again = work / f"{replay}_again.txt"
+    again.unlink(missing_ok=True)
+    pathlib.Path(f"{again}.state.json").unlink(missing_ok=True)
+    subprocess.run([program, "--headless", *options, "--seed", str(SEED), "--pace", str(PACE), "--script",
+                    f"{replay}.txt", "--record", again.name], cwd=work, check=True, timeout=120)
     faults = []
     for name, _, canvas, expect in page.moments:
         shot = read_rgba(work / f"{name}.png")
@@ -414,11 +423,129 @@ def Compare(page, recording, program, work):
             faults.append(f"{name}: the canvas is {canvas[0]}x{canvas[1]}, the screenshot {shot[0]}x{shot[1]}")
         elif shot[2] != canvas[2]:
             differ = sum(1 for i in range(0, len(shot[2]), 4) if shot[2][i:i + 4] != canvas[2][i:i + 4])
-            faults.append(f"{name}: {differ} pixels of the canvas differ from the headless screenshot")
+            write_rgba(work / f"{name}_canvas.png", canvas)
+            faults.append(f"{name}: {differ} pixels of the canvas differ from the headless screenshot "
+                          f"(the canvas: {work / name}_canvas.png)")
         state = json.loads((work / f"{name}.json").read_text())
         if not expect(state):
             faults.append(f"{name}: the game is not where this moment expects it (see {work / name}.json)")
     return faults
+
+
+def ExtrasGame(site, program, work):
+    """Extras mode in the browser is extras mode's game: the players page with its type switch,
+    Enter as START, a computer player's turn; and the page's recording replays on the desktop,
+    headless, through the same pictures to the same final state."""
+    options = ("--extras", "--players", "human,sharp")
+    browser = Chromium()
+    page = Page(browser, EXTRAS_RECORDING)
+    faults = []
+    try:
+        # The desktop's screen, on which every screen pixel has a whole device pixel at its middle.
+        browser.Device(*DESKTOP)
+        browser.Send("Page.enable")
+        browser.Send("Page.navigate", url=f"{site.url}index.html?extras&players=human,sharp&seed={SEED}"
+                                          f"&pace={PACE}&record={EXTRAS_RECORDING}")
+        page.WaitForTitle("main menu", timeout=30)
+        page.Moment("extras_menu", lambda s: "extras" in s and s["settings"]["playerType"][:2] == [1, 4])
+        page.Keys("Enter")  # START
+        page.WaitForTitle("player 1 aiming", timeout=10)
+        page.Moment("extras_aiming_1", lambda s: s["mode"] == 12 and s["round"]["currentPlayer"] == 1)
+        page.Move(300, 300)
+        page.Keys(" ")  # fire
+        page.WaitForTitle("player 2 (SHARP) aiming")
+        browser.WaitFor("['QUADRAKE - player 1 aiming', 'QUADRAKE - results'].includes(document.title)",
+                        FLIGHT_TIMEOUT)
+        results = browser.Evaluate("document.title") == "QUADRAKE - results"
+        page.Moment("extras_after_computer", lambda s: s["extras"]["computers"][1]["shotsSeen"] == 1)
+        if results:
+            page.Keys("Enter")  # OK: a match of one battle is over
+        else:
+            page.Keys("Escape")
+            page.Keys("y")  # leave the battle
+        page.WaitForTitle("main menu", timeout=10)
+        page.Settle()  # extras mode forgets the keys pressed before its menu is up
+        page.Keys("Escape")  # the end of the program
+        browser.WaitFor(f"Module.FS.analyzePath('{EXTRAS_RECORDING}.state.json').exists", 10)
+        recording = page.Recording()
+        final = browser.Evaluate(f"Module.FS.readFile('{EXTRAS_RECORDING}.state.json', {{encoding: 'utf8'}})")
+    except (AssertionError, TimeoutError) as error:
+        return [f"extras game: went astray after {len(page.moments)} moments: {error}"]
+    finally:
+        browser.Close()
+    (work / "extras_recording.txt").write_text(recording)
+    faults += [f"extras game: {fault}" for fault in Compare(page, recording, program, work, options, "extras")]
+    replayed = (work / "extras_again.txt.state.json").read_text()
+    if json.loads(replayed) != json.loads(final):
+        faults.append("extras game: the desktop's replay ends in another state than the browser's game")
+    return faults
+
+
+def Navigate(browser, url):
+    """Opens the page anew; its title changes only once the new game is there."""
+    browser.Evaluate("document.title = 'loading'")
+    browser.Send("Page.navigate", url=url)
+    browser.WaitFor("document.title === 'QUADRAKE - main menu'", 30)
+
+
+def KeptSettingsInBrowser(site):
+    """Extras mode keeps the menu's settings in localStorage as the desktop keeps them in its
+    file: written when the menu is left, read at the next start; a setting of the wrong kind gives
+    the game's own value for it alone, and fields the game does not know are kept."""
+    browser = Chromium()
+    page = Page(browser, "/kept.txt")
+    faults = []
+    read_kept = f"JSON.parse(localStorage.getItem('{SETTINGS_KEY}'))"
+    try:
+        browser.Send("Page.enable")
+        Navigate(browser, f"{site.url}index.html?extras&pace=0")
+        page.Click(430, 97)  # one player more
+        page.Keys("Escape")  # the end of the program, over the menu
+        browser.WaitFor(f"localStorage.getItem('{SETTINGS_KEY}') !== null", 10)
+        kept = browser.Evaluate(read_kept)
+        if kept.get("numPlayers") != 3 or kept.get("version") != 1:
+            faults.append(f"kept settings: leaving the menu with three players kept {kept}")
+        kept.update(gravity="strong", later=[1, 2])
+        browser.Evaluate(f"localStorage.setItem('{SETTINGS_KEY}', {json.dumps(json.dumps(kept))})")
+        Navigate(browser, f"{site.url}index.html?extras&pace=0&record=/kept.txt")
+        page.Settle()  # extras mode forgets the keys pressed before its menu is up
+        page.Keys("Escape")
+        browser.WaitFor("Module.FS.analyzePath('/kept.txt.state.json').exists", 10)
+        settings = json.loads(browser.Evaluate(
+            "Module.FS.readFile('/kept.txt.state.json', {encoding: 'utf8'})"))["settings"]
+        if settings["numPlayers"] != 3 or abs(settings["gravity"] - 9.8) > 1e-4:
+            faults.append(f"kept settings: the game started from {kept} with {settings}")
+        again = browser.Evaluate(read_kept)
+        if again.get("later") != [1, 2] or abs(again.get("gravity", 0) - 9.8) > 1e-4:
+            faults.append(f"kept settings: the menu left again kept {again}")
+    except TimeoutError as error:
+        faults.append(f"kept settings: {error}")
+    finally:
+        browser.Close()
+    return faults
+
+
+def HelpInBrowser(site, program):
+    """?help prints the desktop's help text, line for line."""
+    browser = Chromium()
+    try:
+        browser.Send("Page.enable")
+        browser.Send("Page.addScriptToEvaluateOnNewDocument", source=(
+            "window.quadrakePrinted = []; const log = console.log;"
+            " console.log = (...words) => { window.quadrakePrinted.push(words.join(' ')); log(...words); };"))
+        browser.Send("Page.navigate", url=f"{site.url}index.html?help")
+        browser.WaitFor("!document.getElementById('end').hidden", 30)
+        printed = browser.Evaluate("window.quadrakePrinted.join('\\n')") + "\n"
+    except TimeoutError as error:
+        return [f"help: {error}"]
+    finally:
+        browser.Close()
+    desktop = subprocess.run([program, "--help"], capture_output=True, text=True, check=True).stdout
+    return [] if printed == desktop else [f"help: the page printed {printed!r}, not the desktop's help"]
+
+
+def WithoutWebAssembly(site):
+    """A browser without WebAssembly gets a message that says so."""
 
 
 @contextlib.contextmanager
@@ -780,6 +907,9 @@ def main():
     faults += Phone(site, args.phone_screenshot)
     for check in (WithoutWebAssembly, ExtrasSwitch, Sound, Loading, KeysAndEnd, Help):
         faults += check(site)
+    faults += ExtrasGame(site, args.program.resolve(), work)
+    faults += KeptSettingsInBrowser(site)
+    faults += HelpInBrowser(site, args.program.resolve())
     site.Close()
     faults += Offline(args.site)
     for fault in faults:

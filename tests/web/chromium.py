@@ -20,7 +20,7 @@ import websocket
 CHROMIUM = "/usr/bin/chromium"
 
 # The named keys the page is typed with, and their key codes.
-NAMED_KEYS = {"F11": 122, "F12": 123, "Tab": 9, "Escape": 27}
+NAMED_KEYS = {"F11": 122, "F12": 123, "Tab": 9, "Enter": 13, "Escape": 27}
 
 
 class Chromium:

@@ -74,3 +74,18 @@ def read_rgba(path):
         return width, height, b"".join(pixels[i:i + 3] + b"\xff" for i in range(0, len(pixels), 3))
     colours = [palette[3 * i:3 * i + 3] + b"\xff" for i in range(len(palette) // 3)]
     return width, height, b"".join(colours[index] for index in pixels)
+
+
+def write_rgba(path, picture):
+    """Writes (width, height, RGBA bytes) as a true-colour PNG file, so that a picture the test
+    found wrong can be looked at."""
+    width, height, pixels = picture
+    stride = width * 4
+    rows = b"".join(b"\x00" + pixels[y * stride:(y + 1) * stride] for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(SIGNATURE + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))

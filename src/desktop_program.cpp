@@ -1,0 +1,109 @@
+#include "desktop_program.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "files/file_write.h"
+#include "headless/headless_host.h"
+#include "headless/program_signals.h"
+#include "headless/script_files.h"
+#include "replay/script_player.h"
+#include "settings/settings_place.h"
+#include "sound/effects.h"
+#include "ui/font.h"
+#include "window_loader.h"
+
+namespace quadrake {
+
+namespace {
+
+std::filesystem::path ProgramDir() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path{} : program.parent_path();
+}
+
+// Where the window module lies: in the program's library folder once installed (lib/quadrake
+// beside bin/), beside the program in the build tree.
+std::vector<std::filesystem::path> WindowModuleDirs() {
+    const std::filesystem::path program = ProgramDir();
+    return {(program / QUADRAKE_MODULE_FROM_PROGRAM).lexically_normal(), program};
+}
+
+// The host that shows the game and feeds its input: the script player headless, else the window
+// (playing the script as a demo when one is given).
+std::unique_ptr<Host> ScreenHost(const Options& options, std::optional<Script> script, Machine& machine,
+                                 const StateWriter& writeState) {
+    if (options.headless) {
+        return std::make_unique<HeadlessHost>(ScriptPlayer(std::move(*script), machine.screen,
+                                                           machine.inputState,
+                                                           PngAndJsonFiles(machine.screen, writeState)));
+    }
+    std::optional<ScriptPlayer> demo;
+    if (script)
+        demo.emplace(std::move(*script), machine.screen, machine.inputState,
+                     PngAndJsonFiles(machine.screen, writeState));
+    std::optional<float> soundVolume;
+    if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
+    const WindowOptions windowOptions{
+        options.fullscreen, {options.integerScale, options.squarePixels}, soundVolume};
+    try {
+        return OpenWindow(WindowModuleDirs(), machine.screen, machine.inputState, windowOptions,
+                          std::move(demo));
+    } catch (const NoDisplayError&) {
+        throw ProgramRefused(
+            "no display available; to play without a window run: quadrake --headless --script FILE", 1);
+    }
+}
+
+}  // namespace
+
+void DesktopProgram::Prepare(const Options& /*options*/) { TakeProgramSignals(); }
+
+// Where the game finds its menu font when it is not in the current directory: beside the program
+// in the build tree, in the data directory once installed (share/quadrake beside bin/).
+std::filesystem::path DesktopProgram::DataDir() const {
+    const std::filesystem::path program = ProgramDir();
+    const std::filesystem::path installed = (program / QUADRAKE_DATA_FROM_PROGRAM).lexically_normal();
+    std::error_code error;
+    return std::filesystem::exists(installed / kMenuFontFile, error) ? installed : program;
+}
+
+std::unique_ptr<SettingsStore> DesktopProgram::KeptSettingsStore() const {
+    const auto path = KeptSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!path) return nullptr;
+    return std::make_unique<SettingsFile>(*path);
+}
+
+int DesktopProgram::OpenOutputs(const Options& options, std::vector<RunOutput>& outputs) {
+    if (!options.soundOut) return 0;
+    soundFile_.emplace(*options.soundOut, options.script, outputs, kSampleRate);
+    if (soundFile_->Opened().Failed()) return Report(soundFile_->Opened());
+    outputs.push_back({*options.soundOut, "the sound track"});
+    return 0;
+}
+
+std::unique_ptr<Host> DesktopProgram::OpenHost(const Options& options, std::optional<Script> script,
+                                               Machine& machine, Game& game) {
+    const StateWriter writeState = [&game, &machine, extras = options.extras] {
+        return ProgramState(game, machine.inputState, extras);
+    };
+    std::unique_ptr<Host> host = ScreenHost(options, std::move(script), machine, writeState);
+    if (!soundFile_) return host;
+    auto track = std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100),
+                                                  *soundFile_);
+    soundTrack_ = track.get();
+    return track;
+}
+
+int DesktopProgram::Finish() {
+    if (!soundTrack_) return 0;
+    // The track rings out into the file before it is closed.
+    const int rungOut = soundTrack_->Finish();
+    return std::max(rungOut, Report(soundFile_->Close()));
+}
+
+}  // namespace quadrake

@@ -1,0 +1,39 @@
+#include "json/extras_dump.h"
+
+#include "json/json_real.h"
+
+namespace quadrake {
+
+nlohmann::json ExtrasDump(const ExtrasState& extras) {
+    nlohmann::json computers = nlohmann::json::array();
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) {
+        const ComputerMemory& memory = extras.computers[p];
+        computers.push_back({
+            {"windX", JsonReal(memory.windX)},
+            {"windY", JsonReal(memory.windY)},
+            {"shotsSeen", memory.shotsSeen},
+        });
+    }
+    // What the battle keeps marked on the screen: the player to move, and whose landing is crossed.
+    nlohmann::json crosses = nlohmann::json::array();
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) crosses.push_back(extras.marks.crossShown[p]);
+    const nlohmann::json marks{{"markedPlayer", extras.marks.markedPlayer},
+                               {"crossShown", std::move(crosses)}};
+    // The match: its length as the menu sets it, and its table, players 1 to 4.
+    nlohmann::json won = nlohmann::json::array();
+    nlohmann::json scored = nlohmann::json::array();
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) {
+        won.push_back(extras.match.battlesWon[p]);
+        scored.push_back(extras.match.totalScore[p]);
+    }
+    const nlohmann::json match{{"length", extras.matchLength},
+                               {"battlesPlayed", extras.match.battlesPlayed},
+                               {"battlesWon", std::move(won)},
+                               {"totalScore", std::move(scored)}};
+    return {{"computers", std::move(computers)},
+            {"randomDraws", extras.randomDraws},
+            {"marks", marks},
+            {"match", match}};
+}
+
+}  // namespace quadrake

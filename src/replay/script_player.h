@@ -1,0 +1,47 @@
+#pragma once
+// Plays a script's actions into the input state at their times, and has its screenshots and state
+// dumps written. Shared by the headless host (virtual time) and the window (real time, a demo).
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "files/file_write.h"
+#include "machine/input.h"
+#include "machine/screen.h"
+#include "replay/script.h"
+
+namespace quadrake {
+
+// What writes the files of a script's "screenshot FILE" and "state FILE" lines, each given the
+// file's name; the host supplies them (headless/script_files.h), since the script player knows
+// nothing of pictures or of the game.
+struct ScriptFiles {
+    std::function<FileWrite(const std::string& path)> screenshot;
+    std::function<FileWrite(const std::string& path)> state;
+};
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(Script script, const Screen& screen, InputState& input, ScriptFiles files);
+
+    // Makes every action whose time is at most nowMs take effect, in order. A screenshot or
+    // state file that cannot be written prints the reason and throws ProgramEnd{1}; "quit"
+    // throws ProgramEnd{0}.
+    void RunUntil(double nowMs);
+    // True once every action has taken effect.
+    bool Finished() const;
+    // The time of the next action to take effect; none once the script is finished.
+    std::optional<double> NextTimeMs() const;
+    // The time of the script's end: its last action or the end of its last wait.
+    double EndMs() const { return script_.endMs; }
+
+private:
+    Script script_;
+    std::size_t next_ = 0;
+    const Screen& screen_;
+    InputState& input_;
+    ScriptFiles files_;
+};
+
+}  // namespace quadrake

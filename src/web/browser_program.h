@@ -1,0 +1,20 @@
+#pragma once
+// The browser's part of the program: the page's canvas, localStorage for the kept settings, and
+// the options that only the desktop has refused.
+
+#include "app/program.h"
+
+namespace quadrake {
+
+class BrowserProgram : public ProgramHost {
+public:
+    void Prepare(const Options& options) override;
+    std::filesystem::path DataDir() const override { return {}; }
+    std::unique_ptr<SettingsStore> KeptSettingsStore() const override;
+    int OpenOutputs(const Options& /*options*/, std::vector<RunOutput>& /*outputs*/) override { return 0; }
+    std::unique_ptr<Host> OpenHost(const Options& options, std::optional<Script> script, Machine& machine,
+                                   Game& game) override;
+    int Finish() override { return 0; }
+};
+
+}  // namespace quadrake
