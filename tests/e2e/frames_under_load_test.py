@@ -88,7 +88,7 @@ def check(args, display):
     with tempfile.TemporaryDirectory() as work:
         env["QUADRAKE_FRAME_TRACE"] = os.path.join(work, "trace.txt")
         script = demo_folder(work, program, DEMO)
-        cores = os.cpu_count() or 1
+        cores = len(os.sched_getaffinity(0))  # the cores the game may run on
         loops = [subprocess.Popen([sys.executable, "-c", BUSY_LOOP]) for _ in range(cores)]
         try:
             done = subprocess.run([program, "--pace", "1", "--seed", "7", "--script", script], env=env, cwd=work,
