@@ -37,22 +37,17 @@ std::vector<std::filesystem::path> WindowModuleDirs() {
 // (playing the script as a demo when one is given).
 std::unique_ptr<Host> ScreenHost(const Options& options, std::optional<Script> script, Machine& machine,
                                  const StateWriter& writeState) {
-    if (options.headless) {
-        return std::make_unique<HeadlessHost>(ScriptPlayer(std::move(*script), machine.screen,
-                                                           machine.inputState,
-                                                           PngAndJsonFiles(machine.screen, writeState)));
+    std::optional<ScriptPlayer> player;
+    if (script) {
+        player.emplace(std::move(*script), machine.screen, machine.inputState,
+                       PngAndJsonFiles(machine.screen, writeState));
     }
-    std::optional<ScriptPlayer> demo;
-    if (script)
-        demo.emplace(std::move(*script), machine.screen, machine.inputState,
-                     PngAndJsonFiles(machine.screen, writeState));
-    std::optional<float> soundVolume;
-    if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
+    if (options.headless) return std::make_unique<HeadlessHost>(std::move(*player));
     const WindowOptions windowOptions{
-        options.fullscreen, {options.integerScale, options.squarePixels}, soundVolume};
+        options.fullscreen, {options.integerScale, options.squarePixels}, options.SoundVolume()};
     try {
         return OpenWindow(WindowModuleDirs(), machine.screen, machine.inputState, windowOptions,
-                          std::move(demo));
+                          std::move(player));
     } catch (const NoDisplayError&) {
         throw ProgramRefused(
             "no display available; to play without a window run: quadrake --headless --script FILE", 1);
@@ -93,8 +88,7 @@ std::unique_ptr<Host> DesktopProgram::OpenHost(const Options& options, std::opti
     };
     std::unique_ptr<Host> host = ScreenHost(options, std::move(script), machine, writeState);
     if (!soundFile_) return host;
-    auto track = std::make_unique<SoundTrackHost>(std::move(host), static_cast<float>(options.volume / 100),
-                                                  *soundFile_);
+    auto track = std::make_unique<SoundTrackHost>(std::move(host), options.MasterVolume(), *soundFile_);
     soundTrack_ = track.get();
     return track;
 }

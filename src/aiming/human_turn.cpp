@@ -14,9 +14,6 @@ constexpr float kPowerStep = 0.1f;
 constexpr float kMinPower = 0;
 constexpr float kMaxPower = 50;
 
-// The power kept to one decimal.
-float OneDecimal(float power) { return static_cast<float>(ToInt(power * 10)) / 10; }
-
 }  // namespace
 
 void StepPower(Game& game, int player, float step) {
@@ -25,7 +22,7 @@ void StepPower(Game& game, int player, float step) {
     if (power > kMaxPower) power = kMaxPower;
     if (power < kMinPower) power = kMinPower;
     ShowPower(game, power);
-    power = OneDecimal(power);
+    power = PowerOfTenths(PowerTenths(power));  // kept to one decimal
 }
 
 void HumanTurn(Game& game, TurnKeys keys) {

@@ -28,6 +28,12 @@ struct Options {
 
     // Whether the game makes its sounds.
     bool SoundOn() const { return (extras || sound) && !mute; }
+    // The master volume, 0 to 1.
+    float MasterVolume() const { return static_cast<float>(volume / 100); }
+    // The volume the host plays the game's sounds at; none when the game plays without sound.
+    std::optional<float> SoundVolume() const {
+        return SoundOn() ? std::optional<float>(MasterVolume()) : std::nullopt;
+    }
 };
 
 // The slowest pace a recording takes. A recording counts the game's time in whole milliseconds,

@@ -5,7 +5,7 @@
 
 namespace quadrake {
 
-void ComputerSeat::TurnBegins(Game& game, int /*player*/) { watch_.emplace(game, true); }
+void ComputerSeat::TurnBegins(Game& game, int /*player*/) { watch_.emplace(game); }
 
 void ComputerSeat::TurnEnded() { watch_.reset(); }
 

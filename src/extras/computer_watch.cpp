@@ -16,13 +16,11 @@ constexpr double kLookEverySeconds = 0.02;
 
 }  // namespace
 
-ComputerWatch::ComputerWatch(Game& game, bool computerPlays) : game_(game), on_(computerPlays) {
-    if (on_) game_.services.OnPauseEnded([this](double seconds) { PauseEnded(seconds); });
+ComputerWatch::ComputerWatch(Game& game) : game_(game) {
+    game_.services.OnPauseEnded([this](double seconds) { PauseEnded(seconds); });
 }
 
-ComputerWatch::~ComputerWatch() {
-    if (on_) game_.services.OnPauseEnded({});
-}
+ComputerWatch::~ComputerWatch() { game_.services.OnPauseEnded({}); }
 
 void ComputerWatch::PauseEnded(double seconds) {
     pausedSeconds_ += seconds;

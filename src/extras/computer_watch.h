@@ -13,10 +13,10 @@ namespace quadrake {
 // it polls once and takes every key waiting. Esc asks AskLeaveBattle's question: Y stops the
 // missile's whistle and throws BattleLeft, N or Esc goes on. Other keys, typed while no human aims, are
 // dropped. At pace 0 a computer's turn has no pauses and passes between two polls, as it always has.
-// Constructed for a human's turn, it does nothing. Uses input, services, and screen for the question.
+// Uses input, services, and screen for the question.
 class ComputerWatch {
 public:
-    ComputerWatch(Game& game, bool computerPlays);
+    explicit ComputerWatch(Game& game);
     ComputerWatch(const ComputerWatch&) = delete;
     ComputerWatch& operator=(const ComputerWatch&) = delete;
     ~ComputerWatch();
@@ -25,7 +25,6 @@ private:
     void PauseEnded(double seconds);
 
     Game& game_;
-    bool on_;
     double pausedSeconds_ = 0;  // since the last look at the keyboard
 };
 

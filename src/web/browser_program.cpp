@@ -21,9 +21,7 @@ std::unique_ptr<SettingsStore> BrowserProgram::KeptSettingsStore() const {
 
 std::unique_ptr<Host> BrowserProgram::OpenHost(const Options& options, std::optional<Script> /*script*/,
                                                Machine& machine, Game& /*game*/) {
-    std::optional<float> soundVolume;
-    if (options.SoundOn()) soundVolume = static_cast<float>(options.volume / 100);
-    return std::make_unique<WebHost>(machine.screen, machine.inputState, soundVolume);
+    return std::make_unique<WebHost>(machine.screen, machine.inputState, options.SoundVolume());
 }
 
 }  // namespace quadrake

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,23 +24,24 @@ struct Pause {
     double seconds;
 };
 
-std::vector<Pause> PausesOfAWatchedShot(ComputerBattle& battle, bool computerPlays) {
+std::vector<Pause> PausesOfAShot(ComputerBattle& battle, bool watched) {
     std::vector<Pause> pauses;
     NotingHost& host = battle.host();
     host.atDelay = [&] { pauses.push_back({host.polls, host.delays.back()}); };
-    const ComputerWatch watch(battle.game(), computerPlays);
+    std::optional<ComputerWatch> watch;
+    if (watched) watch.emplace(battle.game());
     ComputerTurn(battle.game());
     FlyMissile(battle.game());
     return pauses;
 }
 
 // Between two looks at the keyboard the pauses come to 20 ms, the last of them reaching it; at
-// pace 0 there is no pause and no look; for a human's turn the watch looks at nothing.
+// pace 0 there is no pause and no look; a shot nobody watches (a human's) looks at nothing.
 TEST(ComputerWatchTest, ItPollsOnceAfterEvery20MsOfPauses) {
     for (const double pace : {1.0, 0.5, 0.05}) {
         SCOPED_TRACE("pace " + std::to_string(pace));
         ComputerBattle battle(kFairType, 8, pace, kLongWait);
-        const std::vector<Pause> pauses = PausesOfAWatchedShot(battle, true);
+        const std::vector<Pause> pauses = PausesOfAShot(battle, true);
         ASSERT_FALSE(pauses.empty());
         double sinceLook = 0;
         int looks = 0;
@@ -56,11 +58,11 @@ TEST(ComputerWatchTest, ItPollsOnceAfterEvery20MsOfPauses) {
         EXPECT_GE(looks, 40 * pace) << "at least one look a frame of the aim's second";
     }
     ComputerBattle still(kFairType, 8, 0);
-    EXPECT_TRUE(PausesOfAWatchedShot(still, true).empty());
+    EXPECT_TRUE(PausesOfAShot(still, true).empty());
     EXPECT_EQ(still.host().polls, 0);
     ComputerBattle human(kFairType, 8, 1);
-    EXPECT_FALSE(PausesOfAWatchedShot(human, false).empty());
-    EXPECT_EQ(human.host().polls, 0) << "the watch of a human's turn looks at nothing";
+    EXPECT_FALSE(PausesOfAShot(human, false).empty());
+    EXPECT_EQ(human.host().polls, 0) << "a shot nobody watches looks at nothing";
 }
 
 // A key as the queue holds it, by its name in a script or as its one character.
@@ -87,7 +89,7 @@ TEST(ComputerWatchTest, EscAsksTheQuestionAndOtherKeysAreDropped) {
     };
     for (const int atPause : {30, 80}) {
         ComputerBattle quiet(kSharpType, 21, 1, kLongWait);
-        PausesOfAWatchedShot(quiet, true);
+        PausesOfAShot(quiet, true);
         const Game& reference = quiet.game();
         for (const KeysCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", at pause " + std::to_string(atPause));
@@ -102,7 +104,7 @@ TEST(ComputerWatchTest, EscAsksTheQuestionAndOtherKeysAreDropped) {
             };
             bool left = false;
             try {
-                const ComputerWatch watch(game, true);
+                const ComputerWatch watch(game);
                 ComputerTurn(game);
                 FlyMissile(game);
             } catch (const BattleLeft&) {
