@@ -37,6 +37,7 @@ MAY_INCLUDE = {
     "headless": {"replay", "json", "output", "files", "sound", "machine"},
     "window": {"headless", "layout", "replay", "output", "files", "sound", "machine"},
     "web": {"app", "settings", "layout", "replay", "files", "sound", "machine"},
+    "net": {"app", "game", "extras", "replay", "settings", "json", "files", "state", "machine"},
 }
 
 # The libraries that must build with any compiler for any target: no third-party header at all.
