@@ -367,11 +367,11 @@ std::string MessageText(const ServerMessage& message) {
                 return LinesJson("repair", m.lines);
             } else if constexpr (std::is_same_v<M, SeatsMessage>) {
                 json seats = json::array();
-                for (const auto& [seat, presence] : m.seats) {
+                for (const auto& seat : m.seats) {
                     const auto name =
                         std::find_if(kPresenceNames.begin(), kPresenceNames.end(),
-                                     [&](const auto& known) { return presence == known.first; });
-                    seats.push_back({{"seat", seat}, {"presence", name->second}});
+                                     [&](const auto& known) { return seat.second == known.first; });
+                    seats.push_back({{"seat", seat.first}, {"presence", name->second}});
                 }
                 return {{"type", "seats"}, {"seats", seats}, {"spectators", m.spectators}};
             } else if constexpr (std::is_same_v<M, Ping>) {

@@ -299,9 +299,6 @@ asio::ssl::context TlsContext(const TlsFiles& files) {
     if (error)
         throw ListenError("--key " + files.key + ": not the certificate's private key (" + error.message() +
                           ")");
-    if (SSL_CTX_check_private_key(context.native_handle()) != 1)
-        throw ListenError("--key " + files.key + ": not the private key of the certificate " +
-                          files.certificate);
     return context;
 }
 
