@@ -1,5 +1,6 @@
 #include "server_program.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
@@ -89,6 +90,12 @@ int RunServer(const ServerOptions& options, const RefereeFactory& referees, cons
     if (::stat(options.roomsDir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
         err << "quadrake-server: --rooms " << options.roomsDir << ": not a folder\n";
         return 1;
+    }
+    // Each player is a connection and each room a log: as many open files as the system lets it.
+    struct rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
     }
     // A reader of its output that went away (quadrake-server | head -1) does not end the server.
     std::signal(SIGPIPE, SIG_IGN);

@@ -239,8 +239,8 @@ void RoomServer::CreateRoom(Connection& connection, const Create& create, double
     }
     const std::string token = NewSeatToken();
     room->digests[1] = digest_(token);
-    if (!SaveSeats(*room)) {
-        CloseFor(connection.id, "the room's seats cannot be kept on the server's disk");
+    if (const std::string reason = SaveSeats(*room); !reason.empty()) {
+        CloseFor(connection.id, "the room's seats cannot be kept on the server's disk: " + reason);
         return;
     }
     Room& made = *rooms_.emplace(code, std::move(room)).first->second;
@@ -289,9 +289,9 @@ void RoomServer::JoinRoom(Connection& connection, const Join& join) {
     const int number = static_cast<int>(open - std::begin(room.digests));
     const std::string token = NewSeatToken();
     room.digests[number] = digest_(token);
-    if (!SaveSeats(room)) {
+    if (const std::string reason = SaveSeats(room); !reason.empty()) {
         room.digests[number].clear();
-        CloseFor(connection.id, "the room's seats cannot be kept on the server's disk");
+        CloseFor(connection.id, "the room's seats cannot be kept on the server's disk: " + reason);
         return;
     }
     room.holders[number] = connection.id;
@@ -524,10 +524,10 @@ void RoomServer::Flush() const {
     for (const auto& entry : rooms_) entry.second->log.Flush();
 }
 
-bool RoomServer::SaveSeats(const Room& room) const {
-    return !WriteWholeFile(dir_ + "/" + room.code + ".seats", SeatsText(room.digests), "room's seats",
-                           Replacing::OwnFile)
-                .Failed();
+std::string RoomServer::SaveSeats(const Room& room) const {
+    return WriteWholeFile(dir_ + "/" + room.code + ".seats", SeatsText(room.digests), "room's seats",
+                          Replacing::OwnFile)
+        .reason;
 }
 
 }  // namespace quadrake

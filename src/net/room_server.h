@@ -107,7 +107,8 @@ private:
     void CloseFor(ConnectionId id, const std::string& reason);
     void Leave(Connection& connection, double now);
     void CloseRoom(const std::string& code, const std::string& reason);
-    bool SaveSeats(const Room& room) const;
+    // Writes the room's seats' digests; why they could not be, or "".
+    std::string SaveSeats(const Room& room) const;
     Presence PresenceOf(const Room& room) const;
 
     std::string dir_;
