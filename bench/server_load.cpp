@@ -1,17 +1,17 @@
 // The server under the load of many rooms, on loopback: rooms of four seats, each room's lead
-// sending a line of input at a steady rate, the server a process of its own on one core, its rooms refereed by a table
-// (the room's game is not measured here). The figures: the delay from the lead's send to each
+// sending a line of input at a steady rate, the server a process of its own on one core, its rooms refereed
+// by a table (the room's game is not measured here). The figures: the delay from the lead's send to each
 // other seat's receipt, median and 99th percentile, first for one room alone (the reference: the
 // way through loopback, the client's thread and the poll) and then for all of them, for
 // BENCHMARKS.md:
 //
 //     quadrake_server_load [ROOMS [SECONDS [LINES_A_SECOND]]]    (1000 rooms, 20 s, 20 a second)
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "net/room_server.h"
-#include "support/table_referee.h"
 #include "support/scratch_dir.h"
+#include "support/table_referee.h"
 #include "websocket/room_client.h"
 #include "websocket/token_digest.h"
 #include "websocket/websocket_server.h"
@@ -42,13 +42,14 @@ struct Figures {
     double p99Ms = 0;
     std::size_t samples = 0;
     std::size_t expected = 0;
-    double sweepMs = 0;     // one look at every link, the measure's grain
-    double serverCpu = 0;   // of the core it had, over the measured time
+    double sweepMs = 0;    // one look at every link, the measure's grain
+    double serverCpu = 0;  // of the core it had, over the measured time
 };
 
 double Percentile(std::vector<double>& values, double share) {
     if (values.empty()) return 0;
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
+    const auto at =
+        values.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), at, values.end());
     return *at;
 }
@@ -128,9 +129,10 @@ Figures Measure(int rooms, double seconds, double rate) {
     std::vector<std::unique_ptr<RoomLink>> followers;
     std::vector<std::vector<ServerMessage>> followerGot(3 * static_cast<std::size_t>(rooms));
     for (int r = 0; r < rooms; ++r) {
-        const std::string room = std::get<Seated>(*std::find_if(leadGot[r].begin(), leadGot[r].end(), [](const auto& m) {
-                                     return std::holds_alternative<Seated>(m);
-                                 })).room;
+        const std::string room =
+            std::get<Seated>(*std::find_if(leadGot[r].begin(), leadGot[r].end(), [](const auto& m) {
+                return std::holds_alternative<Seated>(m);
+            })).room;
         for (int seat = 0; seat < 3; ++seat)
             followers.push_back(ConnectToRoom("127.0.0.1", port, kVersion, Join{room, false, std::nullopt}));
     }
@@ -189,8 +191,8 @@ Figures Measure(int rooms, double seconds, double rate) {
 }
 
 void Print(int rooms, double rate, const Figures& f) {
-    std::printf("| %d | %d | %.0f | %.3f ms | %.3f ms | %zu of %zu | %.3f ms | %.0f%% |\n", rooms, 4 * rooms, rate,
-                f.medianMs, f.p99Ms, f.samples, f.expected, f.sweepMs, 100 * f.serverCpu);
+    std::printf("| %d | %d | %.0f | %.3f ms | %.3f ms | %zu of %zu | %.3f ms | %.0f%% |\n", rooms, 4 * rooms,
+                rate, f.medianMs, f.p99Ms, f.samples, f.expected, f.sweepMs, 100 * f.serverCpu);
 }
 
 }  // namespace
@@ -209,8 +211,9 @@ int main(int argc, char** argv) {
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
-    std::printf("| rooms | connections | lines a second a room | delay: median | 99th percentile | "
-                "lines received | a look at every link | server core busy |\n");
+    std::printf(
+        "| rooms | connections | lines a second a room | delay: median | 99th percentile | "
+        "lines received | a look at every link | server core busy |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     Print(1, rate, Measure(1, seconds, rate));
     Print(rooms, rate, Measure(rooms, seconds, rate));

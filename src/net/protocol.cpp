@@ -157,11 +157,11 @@ std::string HashDigits(std::uint64_t hash) {
     return digits;
 }
 
-std::string Room(Fields& fields) {
-    std::string room = fields.String("room");
-    if (!IsRoomCode(room))
+std::string RoomCodeOf(Fields& fields) {
+    std::string code = fields.String("room");
+    if (!IsRoomCode(code))
         Refuse(fields.Type() + ": room is not five of the letters " + std::string(kRoomCodeLetters));
-    return room;
+    return code;
 }
 
 KeptSettings SettingsOf(Fields& fields) {
@@ -211,7 +211,7 @@ ClientMessage ClientMessageOf(Fields& fields) {
     if (type == "create") return Create{SettingsOf(fields)};
     if (type == "join") {
         Join join;
-        join.room = Room(fields);
+        join.room = RoomCodeOf(fields);
         const std::string as = fields.String("as");
         if (as != "seat" && as != "spectator") Refuse("join: as is neither \"seat\" nor \"spectator\"");
         join.spectator = as == "spectator";
@@ -253,7 +253,7 @@ ServerMessage ServerMessageOf(Fields& fields) {
     if (type == "closing") return Closing{fields.String("reason")};
     if (type == "seated") {
         Seated seated;
-        seated.room = Room(fields);
+        seated.room = RoomCodeOf(fields);
         seated.seat = fields.Whole("seat", 0, MaxPlayers);
         if (const json* token = fields.TakeOptional("token")) {
             if (!token->is_string() || !IsSeatToken(token->get<std::string>()))
@@ -419,15 +419,13 @@ std::string StreamLineFault(std::string_view line, LineSender sender) {
 }
 
 bool IsRoomCode(std::string_view text) {
-    return text.size() == kRoomCodeLength && std::all_of(text.begin(), text.end(), [](char c) {
-               return kRoomCodeLetters.find(c) != std::string_view::npos;
-           });
+    return text.size() == kRoomCodeLength &&
+           text.find_first_not_of(kRoomCodeLetters) == std::string_view::npos;
 }
 
 bool IsSeatToken(std::string_view text) {
-    return text.size() == kSeatTokenLength && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return text.size() == kSeatTokenLength &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 std::optional<std::string> HelloRefusal(const Hello& hello, std::string_view serverVersion) {

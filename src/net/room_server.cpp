@@ -62,7 +62,7 @@ bool IsDigest(std::string_view text) {
 }  // namespace
 
 RoomServer::RoomServer(std::string dir, std::string version, RefereeFactory referees, TokenDigest digest,
-                       Connections& connections, RoomLimits limits)
+                       Connections& connections, const RoomLimits& limits)
     : dir_(std::move(dir)), version_(std::move(version)), referees_(std::move(referees)),
       digest_(std::move(digest)), connections_(connections), limits_(limits) {}
 
@@ -239,8 +239,8 @@ void RoomServer::CreateRoom(Connection& connection, const Create& create, double
     }
     const std::string token = NewSeatToken();
     room->digests[1] = digest_(token);
-    if (const std::string reason = SaveSeats(*room); !reason.empty()) {
-        CloseFor(connection.id, "the room's seats cannot be kept on the server's disk: " + reason);
+    if (const std::string unsaved = SaveSeats(*room); !unsaved.empty()) {
+        CloseFor(connection.id, "the room's seats cannot be kept on the server's disk: " + unsaved);
         return;
     }
     Room& made = *rooms_.emplace(code, std::move(room)).first->second;
@@ -410,9 +410,9 @@ bool RoomServer::AppendAndForward(Room& room, const std::vector<std::string>& li
     return true;
 }
 
-void RoomServer::OwnLines(Room& room, double now) {
+bool RoomServer::OwnLines(Room& room, double now) {
     const std::vector<std::string> lines = room.referee->OwnLines(now, PresenceOf(room));
-    if (!lines.empty()) AppendAndForward(room, lines, std::nullopt);
+    return !lines.empty() && AppendAndForward(room, lines, std::nullopt);
 }
 
 void RoomServer::SendSeats(const Room& room) {
@@ -474,7 +474,6 @@ void RoomServer::Closed(ConnectionId id, double now) {
 void RoomServer::CloseRoom(const std::string& code, const std::string& reason) {
     const auto found = rooms_.find(code);
     if (found == rooms_.end()) return;
-    std::unique_ptr<Room> room = std::move(found->second);
     rooms_.erase(found);
     for (auto& [id, connection] : open_) {
         if (connection.room != code) continue;
@@ -515,8 +514,8 @@ void RoomServer::Tick(double now) {
             rooms_.erase(found);
             continue;
         }
-        OwnLines(room, now);
-        if (rooms_.count(code) != 0) CheckHashes(room);
+        // Only lines the referee played can have ended a turn that hashes wait for.
+        if (OwnLines(room, now)) CheckHashes(room);
     }
 }
 

@@ -59,7 +59,7 @@ class RoomServer {
 public:
     // Rooms kept in dir, each log beside its seats' digests, for a server of the given version.
     RoomServer(std::string dir, std::string version, RefereeFactory referees, TokenDigest digest,
-               Connections& connections, RoomLimits limits = {});
+               Connections& connections, const RoomLimits& limits = {});
     ~RoomServer();
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
@@ -98,7 +98,8 @@ private:
     // them; false when the log could not take them (the room is then closed).
     bool AppendAndForward(Room& room, const std::vector<std::string>& lines,
                           std::optional<ConnectionId> from);
-    void OwnLines(Room& room, double now);
+    // Appends the referee's own lines, if any, and sends them out; whether it did.
+    bool OwnLines(Room& room, double now);
     // Checks the hashes waiting for the referee to play their turns.
     void CheckHashes(Room& room);
     void SendSeats(const Room& room);
