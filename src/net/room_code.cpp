@@ -19,6 +19,16 @@ void RandomBytes(std::uint8_t* bytes, std::size_t count) {
 
 }  // namespace
 
+std::string LowerHex(const std::uint8_t* bytes, std::size_t count) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
+    }
+    return text;
+}
+
 std::string NewRoomCode() {
     std::string code;
     // A byte below the largest multiple of the alphabet's size maps evenly onto its letters.
@@ -37,13 +47,7 @@ std::string NewRoomCode() {
 std::string NewSeatToken() {
     std::uint8_t bytes[kSeatTokenLength / 2];
     RandomBytes(bytes, sizeof bytes);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string token;
-    for (const std::uint8_t byte : bytes) {
-        token += kDigits[byte >> 4];
-        token += kDigits[byte & 15];
-    }
-    return token;
+    return LowerHex(bytes, sizeof bytes);
 }
 
 double NewRoomSeed() {

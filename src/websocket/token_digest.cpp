@@ -2,18 +2,14 @@
 
 #include <openssl/sha.h>
 
+#include "net/room_code.h"
+
 namespace quadrake {
 
 std::string TokenSha256(std::string_view token) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (const unsigned char byte : digest) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
+    return LowerHex(digest, sizeof digest);
 }
 
 }  // namespace quadrake
