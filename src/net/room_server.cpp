@@ -443,7 +443,7 @@ void RoomServer::Send(ConnectionId id, const ServerMessage& message) {
 void RoomServer::CloseFor(ConnectionId id, const std::string& reason) {
     const auto found = open_.find(id);
     if (found == open_.end() || found->second.closing) return;
-    Send(id, Closing{reason});
+    if (!reason.empty()) Send(id, Closing{reason});
     connections_.Close(id);
     found->second.closing = true;
     Leave(found->second, lastNow_);
@@ -499,7 +499,9 @@ void RoomServer::Tick(double now) {
         }
     }
     for (const ConnectionId id : silent) {
-        CloseFor(id, "heard nothing for " + std::to_string(static_cast<int>(limits_.silentSeconds)) + " s");
+        // No fault of the player: he is cut off, and his link comes back with its token by itself
+        // once it can; a reason would end it for good, should it arrive after all.
+        CloseFor(id, "");
     }
     std::vector<std::string> codes;
     for (const auto& entry : rooms_) codes.push_back(entry.first);

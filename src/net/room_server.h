@@ -104,7 +104,7 @@ private:
     void CheckHashes(Room& room);
     void SendSeats(const Room& room);
     void Send(ConnectionId id, const ServerMessage& message);
-    // Closes a connection for a fault, with why.
+    // Closes a connection for a fault, with why; without a reason (a connection cut off), silently.
     void CloseFor(ConnectionId id, const std::string& reason);
     void Leave(Connection& connection, double now);
     void CloseRoom(const std::string& code, const std::string& reason);

@@ -344,7 +344,7 @@ TEST_F(RoomServerTest, NoAddressOrServerHoldsMoreRoomsOrConnectionsThanItsLimits
     EXPECT_EQ(sent_.closed.count(11), 0u);
 }
 
-TEST_F(RoomServerTest, EveryConnectionIsPingedAndASilentOneClosed) {
+TEST_F(RoomServerTest, EveryConnectionIsPingedAndASilentOneClosedWithoutEndingItsLink) {
     Connect(1);
     Connect(2);
     server_->Tick(0.5);
@@ -353,7 +353,9 @@ TEST_F(RoomServerTest, EveryConnectionIsPingedAndASilentOneClosed) {
     EXPECT_EQ(sent_.All<Ping>(1).size(), 1u);
     Say(2, Pong{}, 4.0);
     server_->Tick(5.0);
-    EXPECT_EQ(sent_.ClosingReason(1), "heard nothing for 5 s");
+    // Closed without a reason, which would end its link for good: it comes back with its token.
+    EXPECT_TRUE(sent_.closed.count(1));
+    EXPECT_TRUE(sent_.All<Closing>(1).empty());
     EXPECT_FALSE(sent_.closed.count(2));
 }
 
