@@ -55,16 +55,15 @@ TEST(QuietRoundsTest, ThirtyRoundsInARowWithoutAKnockOutDrawTheBattle) {
 }
 
 // The players' states at the end of a battle of three, players 1 to 3; player 4 plays no part.
-TEST(DrawnBattleTest, ABattleIsDrawnWhenMoreThanOnePlayerIsStillInPlay) {
+TEST(DrawnBattleTest, ABattleIsDrawnWhenMoreThanOnePlayerOrNoneIsStillInPlay) {
     struct Case {
         std::array<float, 3> states;
         bool drawn;
     };
     const std::vector<Case> cases{
-        {{InPlay, KnockedOut, KnockedOut}, false},
-        {{KnockedOut, KnockedOut, InPlay}, false},
-        {{InPlay, KnockedOut, InPlay}, true},
-        {{InPlay, InPlay, InPlay}, true},
+        {{InPlay, KnockedOut, KnockedOut}, false},    {{KnockedOut, KnockedOut, InPlay}, false},
+        {{InPlay, KnockedOut, InPlay}, true},         {{InPlay, InPlay, InPlay}, true},
+        {{KnockedOut, KnockedOut, KnockedOut}, true},
     };
     for (const Case& c : cases) {
         Machine machine(0);
@@ -104,6 +103,19 @@ TEST(DrawnBattleTest, TheResultsOfADrawnBattleSayItWasDrawnAndWhy) {
     game.players.state = {0, InPlay, InPlay, 0, 0};
     EXPECT_THROW(ShowResults(game, m.variant), ProgramEnd) << "the results wait for OK";
     ExpectScreenMatchesGolden(game.screen, "extras/results_drawn");
+}
+
+// Under DAMAGE one blast may knock out the last two players together: the battle is drawn so.
+TEST(DrawnBattleTest, TheLastPlayersKnockedOutTogetherDrawTheBattle) {
+    ExtrasMachine m("wait 100\n");
+    Game& game = m.game;
+    game.programDir = BuiltProgramDir();
+    ReadFontFile(game, "quadrake.fod");
+    game.settings.numPlayers = 2;
+    game.players.score = {0, 1, 0, 0, 0};
+    game.players.state = {0, KnockedOut, KnockedOut, 0, 0};
+    EXPECT_THROW(ShowResults(game, m.variant), ProgramEnd) << "the results wait for OK";
+    ExpectScreenMatchesGolden(game.screen, "extras/results_all_knocked_out");
 }
 
 }  // namespace
