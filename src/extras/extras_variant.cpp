@@ -16,6 +16,7 @@
 #include "extras/player_marks.h"
 #include "extras/player_type_control.h"
 #include "extras/readable_battle.h"
+#include "extras/shop_page.h"
 #include "extras/shot_readout.h"
 #include "extras/waiting_keys.h"
 
@@ -98,6 +99,10 @@ bool ExtrasVariant::FillWinnerBox(Game& game) {
 
 void ExtrasVariant::DrawResults(Game& game) { DrawMatchResults(game); }
 
-bool ExtrasVariant::NextBattle(Game& game) { return MatchGoesOn(game); }
+bool ExtrasVariant::NextBattle(Game& game) {
+    if (!MatchGoesOn(game)) return false;
+    OpenShop(game);
+    return true;
+}
 
 }  // namespace quadrake

@@ -55,6 +55,7 @@ public:
     void BattleOver(Game& game) override;
     bool FillWinnerBox(Game& game) override;
     void DrawResults(Game& game) override;
+    // Another battle of the match follows after the shop, where every player buys his weapons.
     bool NextBattle(Game& game) override;
 
 private:
