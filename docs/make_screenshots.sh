@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/release/bin/quadrake}")
 out=docs/screenshots
 mkdir -p "$out"
+# N presses of a key, one script line each: keys + 12.
+keys() { for _ in $(seq "$2"); do echo "key $1"; done; }
 
 # Menu pixels are driver units halved across: "mouse 430 97" is pixel (215, 97).
 "$program" --headless --seed 2024 --script /dev/stdin <<SCRIPT
@@ -161,17 +163,7 @@ click 130 146          # START
 wait 500
 mouse 337 346          # player 1 aims at player 2
 wait 100
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
+$(keys + 11)
 wait 200
 click 337 346
 wait 30000
@@ -191,18 +183,7 @@ click 130 146          # START
 wait 500
 mouse 337 346          # player 1 aims at player 2
 wait 100
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
+$(keys + 12)
 wait 200
 click 337 346
 wait 30000
@@ -212,14 +193,7 @@ click 100 200
 wait 30000
 mouse 232 124          # player 1 aims at player 3
 wait 100
-key +
-key +
-key +
-key +
-key +
-key +
-key +
-key +
+$(keys + 8)
 wait 200
 click 232 124
 wait 30000

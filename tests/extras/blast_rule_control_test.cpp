@@ -3,16 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "extras/extras_machine.h"
-#include "menus/main_menu.h"
+#include "extras/menu_visit.h"
 #include "support/golden.h"
-#include "support/menu_session.h"
-#include "support/variant_of.h"
-#include "ui/font.h"
 
 namespace quadrake::testing {
 namespace {
@@ -24,23 +19,9 @@ constexpr Point kGravityUp{245, 67};
 constexpr Point kErosionUp{225, 74};
 
 // One visit to the main menu on a fresh machine, first to the physics page.
-struct PhysicsPageVisit {
+struct PhysicsPageVisit : MenuVisit {
     PhysicsPageVisit(const std::string& clicks, bool extras)
-        : machine("wait 100\n" + ClickAt(kPhysicsTab) + clicks, 0), variant(VariantOf(extras)) {
-        Game& g = machine.game;
-        g.programDir = BuiltProgramDir();
-        StartUp(g, *variant);
-        ReadFontFile(g, "quadrake.fod");
-        g.screen.SetScreenMode(kMenuMode);
-        try {
-            MainMenu(g, *variant);
-        } catch (const ProgramEnd&) {
-        }
-    }
-    Game& game() { return machine.game; }
-
-    ExtrasMachine machine;
-    std::unique_ptr<Variant> variant;
+        : MenuVisit("wait 100\n" + ClickAt(kPhysicsTab) + clicks, extras) {}
 };
 
 void ExpectSwitchShows(const Game& game, bool damage) {
