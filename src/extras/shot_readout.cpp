@@ -18,6 +18,11 @@ constexpr int kArm = 3;
 
 std::string PlayerName(int player) { return "PLAYER " + std::to_string(player); }
 
+std::string KnockOutOf(int victim, int shooter) {
+    if (victim == shooter) return PlayerName(victim) + " KNOCKED HIMSELF OUT";
+    return PlayerName(victim) + " KNOCKED OUT BY " + PlayerName(shooter);
+}
+
 void ReadoutRow(Screen& screen, int row, std::string text) {
     text.resize(kReadoutWidth, ' ');
     screen.SetTextCursor(row, 1);
@@ -54,15 +59,6 @@ std::string NearestText(const Game& game) {
     return "NEAREST: " + PlayerName(ToInt(game.round.nearestPlayer)) + " " +
            FormatNumber(game.round.impactDistance);
 }
-
-namespace {
-
-std::string KnockOutOf(int victim, int shooter) {
-    if (victim == shooter) return PlayerName(victim) + " KNOCKED HIMSELF OUT";
-    return PlayerName(victim) + " KNOCKED OUT BY " + PlayerName(shooter);
-}
-
-}  // namespace
 
 std::string KnockOutText(const Game& game, int shooter, bool hit) {
     if (!hit) return "";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extras/extras_variant.h"
+#include "extras/shot_readout.h"
 #include "game/turn_cycle.h"
 #include "json/extras_dump.h"
 #include "support/cell_text.h"
@@ -154,6 +155,35 @@ TEST(BlastDamageTest, EveryPlayerInPlayWithinTheReachIsStruck) {
         for (std::size_t p = 1; p <= 4; ++p)
             EXPECT_EQ(game.extras.lastDamage[p], c.health[p] - c.healthAfter[p]) << "player " << p;
         EXPECT_EQ(game.extras.money[static_cast<std::size_t>(c.shooter)], 7 + c.money);
+    }
+}
+
+TEST(BlastDamageTest, TheReadOutNamesWhatTheBlastTook) {
+    struct Case {
+        const char* text;
+        std::array<int, 5> lastDamage;
+        std::array<int, 5> health;
+        bool lost;
+    };
+    const std::vector<Case> cases{
+        {"DAMAGE 34 TO PLAYER 2", {0, 0, 34, 0, 0}, {0, 100, 66, 100, 100}, false},
+        {"DAMAGE 5 TO PLAYER 1", {0, 5, 0, 0, 0}, {0, 95, 100, 100, 100}, false},
+        {"PLAYER 3 KNOCKED OUT BY PLAYER 1", {0, 0, 0, 20, 0}, {0, 100, 100, 0, 100}, false},
+        {"PLAYER 1 KNOCKED HIMSELF OUT", {0, 100, 0, 0, 0}, {0, 0, 100, 100, 100}, false},
+        {"DAMAGE 1:12 2:OUT 4:30", {0, 12, 40, 0, 30}, {0, 88, 0, 100, 70}, false},
+        {"DAMAGE 1:OUT 2:OUT 3:OUT 4:OUT", {0, 100, 100, 100, 100}, {0, 0, 0, 0, 0}, false},
+        {"NO DAMAGE", {}, {0, 100, 100, 100, 100}, false},
+        {"", {}, {0, 100, 100, 100, 100}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Machine machine(0);
+        Game game(machine);
+        game.settings.numPlayers = 4;
+        game.extras.lastDamage = c.lastDamage;
+        game.extras.health = c.health;
+        game.round.missileLost = c.lost ? Yes : No;
+        EXPECT_EQ(DamageText(game, 1), c.text);
     }
 }
 
