@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
+#include <utility>
 
 #include "ballistics/flight.h"
 #include "bench_machine.h"
@@ -22,12 +24,22 @@ namespace {
 // A stock of each weapon, so that every choice is open.
 constexpr std::array<int, kWeapons.size()> kEveryWeapon{1, 3, 3, 3, 3, 3};
 
-void ComputerTurnBench(benchmark::State& state, float type, bool choosing) {
+// Player 1, a computer player of the kind given, in a battle against a human player.
+struct ComputerBattle {
+    explicit ComputerBattle(float type) {
+        machine.game.extras.startingTypes = {type, kHumanType};
+        PrepareBattle(machine.game, extras);
+    }
     BenchMachine machine;
-    Game& game = machine.game;
-    game.extras.startingTypes = {type, kHumanType};
     ExtrasVariant extras;
-    PrepareBattle(game, extras);
+};
+
+// What a benchmark times of a computer player's shot.
+enum class Timed { Turn, TurnWithChoice, ChoiceAlone };
+
+void ThinkingBench(benchmark::State& state, float type, Timed timed) {
+    ComputerBattle battle(type);
+    Game& game = battle.machine.game;
     int chosen = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -35,8 +47,12 @@ void ComputerTurnBench(benchmark::State& state, float type, bool choosing) {
         ForgetTheWind(game);
         game.round.currentPlayer = 1;
         game.round.missileLost = No;
+        // The choice alone is timed as if a shot had read the wind, so that every rule of the
+        // choice is looked at (the cluster's ends the choice of a first shot).
+        if (timed == Timed::ChoiceAlone) game.extras.computers[1].shotsSeen = 1;
         state.ResumeTiming();
-        if (choosing) chosen += ChooseWeapon(game, 1, type, kEveryWeapon, game.extras);
+        if (timed != Timed::Turn) chosen += ChooseWeapon(game, 1, type, kEveryWeapon, game.extras);
+        if (timed == Timed::ChoiceAlone) continue;
         ComputerTurn(game);
         state.PauseTiming();
         FlyMissile(game);
@@ -45,56 +61,24 @@ void ComputerTurnBench(benchmark::State& state, float type, bool choosing) {
     }
     benchmark::DoNotOptimize(chosen);
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("items: turns");
+    state.SetLabel(timed == Timed::ChoiceAlone ? "items: choices" : "items: turns");
 }
 
-// The choice alone, on a new battlefield every iteration, after one shot has read the wind, so
-// that every rule of the choice is looked at (the cluster's ends the choice of a first shot).
-void WeaponChoiceBench(benchmark::State& state, float type) {
-    BenchMachine machine;
-    Game& game = machine.game;
-    game.extras.startingTypes = {type, kHumanType};
-    ExtrasVariant extras;
-    PrepareBattle(game, extras);
-    int chosen = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        PrepareBattlefield(game);
-        game.extras.computers[1].shotsSeen = 1;
-        state.ResumeTiming();
-        chosen += ChooseWeapon(game, 1, type, kEveryWeapon, game.extras);
+// Each benchmark for each computer kind, as ComputerTurn/EASY and so on.
+const bool kRegistered = [] {
+    const std::pair<const char*, Timed> benchmarks[] = {
+        {"ComputerTurn/", Timed::Turn},
+        {"ComputerTurnWithWeaponChoice/", Timed::TurnWithChoice},
+        {"WeaponChoice/", Timed::ChoiceAlone}};
+    for (const float type : {kEasyType, kFairType, kSharpType}) {
+        for (const auto& [name, timed] : benchmarks) {
+            benchmark::RegisterBenchmark((name + std::string(KindName(type))).c_str(), ThinkingBench, type,
+                                         timed)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
-    benchmark::DoNotOptimize(chosen);
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel("items: choices");
-}
-BENCHMARK_CAPTURE(ComputerTurnBench, Easy, kEasyType, false)
-    ->Name("ComputerTurn/EASY")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ComputerTurnBench, Fair, kFairType, false)
-    ->Name("ComputerTurn/FAIR")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ComputerTurnBench, Sharp, kSharpType, false)
-    ->Name("ComputerTurn/SHARP")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ComputerTurnBench, EasyChoosing, kEasyType, true)
-    ->Name("ComputerTurnWithWeaponChoice/EASY")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ComputerTurnBench, FairChoosing, kFairType, true)
-    ->Name("ComputerTurnWithWeaponChoice/FAIR")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ComputerTurnBench, SharpChoosing, kSharpType, true)
-    ->Name("ComputerTurnWithWeaponChoice/SHARP")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(WeaponChoiceBench, Easy, kEasyType)
-    ->Name("WeaponChoice/EASY")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(WeaponChoiceBench, Fair, kFairType)
-    ->Name("WeaponChoice/FAIR")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(WeaponChoiceBench, Sharp, kSharpType)
-    ->Name("WeaponChoice/SHARP")
-    ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace
 }  // namespace quadrake::bench
