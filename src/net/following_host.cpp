@@ -67,7 +67,6 @@ void FollowingHost::Poll() {
     RunUntil(nowMs_, true);
     // A room that has closed ends the copy where a replay of its log ends.
     if (closed_ && next_ == reader_.Read().actions.size() && nowMs_ > EndMs()) throw ProgramEnd{0};
-    coveredMs_ = std::max(coveredMs_, std::floor(nowMs_) + 1);
     nowMs_ += kPollMs;
 }
 
@@ -82,7 +81,6 @@ void FollowingHost::Delay(double seconds) {
     AwaitStream(endMs, false);
     RunUntil(endMs, false);
     nowMs_ = endMs;
-    coveredMs_ = std::max(coveredMs_, std::ceil(endMs));
     if (Leads() && nowMs_ - batchStartMs_ >= kBatchMs) Flush();
 }
 
@@ -162,11 +160,12 @@ void FollowingHost::WriteHand() {
     for (const std::string& key : handInput_.keys) lines.push_back(KeyLine(key));
     handInput_.keys.clear();
     handInput_.buttonsLatched = 0;
-    // The hand's lines come where the game has not yet taken input, which may be the next poll.
+    // The hand's lines come at the stream's end, which no poll or pause has passed (each waited for
+    // the stream to reach past it): this poll's time, or the next poll's after a pause that ended
+    // within a millisecond; so the game takes them at the same poll here, in every copy and in a
+    // replay of the log.
     bool urgent = false;
     if (!lines.empty()) {
-        const double atMs = std::max(EndMs(), coveredMs_);
-        if (atMs > EndMs()) WriteOwn(Wait(atMs - EndMs()));
         for (const std::string& line : lines) {
             urgent = urgent || Urgent(line);
             WriteOwn(line);

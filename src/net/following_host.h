@@ -56,9 +56,6 @@ public:
     double NowMs() const { return nowMs_; }
     // The end of the stream's waits so far.
     double EndMs() const { return reader_.Read().endMs; }
-    // The first whole millisecond the game has not yet taken input for: the server's lines come
-    // no earlier, so that a replay of the log takes them exactly where this copy did.
-    double CoveredMs() const { return coveredMs_; }
     // Whether the game waits where the lead may pass, and for whom it passes there.
     bool AtLeadPoint() const { return atPoint_; }
     int PointLead() const { return pointLead_; }
@@ -93,7 +90,6 @@ private:
     std::size_t next_ = 0;  // the next action of the stream to take effect
     bool closed_ = false;
     double nowMs_ = 0;
-    double coveredMs_ = 0;
     bool atPoint_ = false;
     int pointLead_ = 0;
     int hashedTurns_ = 0;

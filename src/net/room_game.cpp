@@ -184,7 +184,6 @@ std::vector<std::string> RoomGame::OwnLines(double nowSeconds, const Presence& p
     bool marked = false;
     for (int count = 0; count < kMostOwnLines && !Ended(); ++count) {
         if (host_->AtLeadPoint()) {
-            if (host_->CoveredMs() > host_->EndMs()) add(Wait(host_->CoveredMs() - host_->EndMs()));
             const int lead = host_->PointLead();
             add("lead " + std::to_string(lead));
             marked = true;

@@ -33,8 +33,8 @@ public:
     // clock, or that comes where the lead passes, and every line after it. The server calls
     // OwnLines after it, which gives the mark of a point the lines brought the game to.
     TakenLines Play(const std::vector<std::string>& lines) override;
-    // The server's mark where the game waits for the lead to pass (after waits up to where the
-    // game has taken input, so that the next lines come after the point in every replay); a seat
+    // The server's mark where the game waits for the lead to pass, at the stream's end, which the
+    // game has not passed, so that a replay of the log takes the lines after it after the point; a seat
     // whose player went or came back ("seat P away", "seat P here"), right after a mark, while the
     // server leads or while the lead's own player is gone; while the server leads, the waits of
     // its clock since it took the lead, in steps of 50 ms; "seat P fair" once an away player's turn
