@@ -72,10 +72,11 @@ void PassLead(Game& game, int lead) {
 }
 
 void ChangeSeat(Game& game, int seat, const std::string& kind) {
-    SeatPresence& presence = game.extras.room.presence[static_cast<std::size_t>(seat)];
-    if (kind == "here") presence = SeatPresence::Here;
-    if (kind == "away") presence = SeatPresence::Away;
-    if (kind == "fair") presence = SeatPresence::Fair;
+    // The script's reader took only these three.
+    const SeatPresence presence = kind == "here"   ? SeatPresence::Here
+                                  : kind == "away" ? SeatPresence::Away
+                                                   : SeatPresence::Fair;
+    game.extras.room.presence[static_cast<std::size_t>(seat)] = presence;
 }
 
 void RoomSeat::TakeTurn(Game& game, int player) {

@@ -195,13 +195,16 @@ std::vector<std::string> RoomGame::OwnLines(double nowSeconds, const Presence& p
         const bool mayAdd = marked || lead == 0 || !presence.here[lead];
         if (const auto seat = mayAdd ? SeatChange(presence) : std::nullopt) {
             add(*seat);
-            // The game takes the line at its next poll, which the clock must pass.
+            // The game takes the line at its next poll, which the clock must pass before the
+            // server says more.
             const double pastMs = std::floor(host_->NowMs()) + 1;
             if (!Ended() && !host_->AtLeadPoint() && host_->EndMs() < pastMs)
                 add(Wait(pastMs - host_->EndMs()));
             continue;
         }
-        if (lead != 0) break;
+        // The server's clock runs while it leads, and while the lead's player is gone, whose turn
+        // goes on without him until his seat's player changes.
+        if (lead != 0 && presence.here[lead]) break;
         if (!anchor_) anchor_ = Anchor{nowSeconds, host_->EndMs()};
         const double targetMs = anchor_->endMs + std::floor((nowSeconds - anchor_->nowSeconds) * 1000);
         if (host_->EndMs() >= targetMs) break;

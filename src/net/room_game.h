@@ -36,9 +36,9 @@ public:
     // The server's mark where the game waits for the lead to pass, at the stream's end, which the
     // game has not passed, so that a replay of the log takes the lines after it after the point; a seat
     // whose player went or came back ("seat P away", "seat P here"), right after a mark, while the
-    // server leads or while the lead's own player is gone; while the server leads, the waits of
-    // its clock since it took the lead, in steps of 50 ms; "seat P fair" once an away player's turn
-    // has waited 30 s on the game's clock.
+    // server leads or while the lead's own player is gone; then too the waits of its clock since
+    // it took the lead (or the lead's player went), in steps of 50 ms; "seat P fair" once an away
+    // player's turn has waited 30 s on the game's clock.
     std::vector<std::string> OwnLines(double nowSeconds, const Presence& presence) override;
     std::optional<std::uint64_t> TurnHash(int turn) const override;
     std::string StateText() const override;

@@ -21,9 +21,16 @@ TEST(Referee, LinesThatAreNoMoveOfTheHandAreRefusedAndChangeNothing) {
     ASSERT_EQ(referee.Play({"mouse 100 50", "wait 20"}).count, 2U);
     const std::string before = referee.StateText();
     const char* const refused[] = {
-        "screenshot /tmp/shot.png", "state /tmp/state.json", "quit",     "settings {}",
-        "lead 2",                   "seat 2 fair",           "jump 3",   "mouse 1",
-        "wait 60001",               "key a\nquit",
+        "screenshot /tmp/shot.png",
+        "state /tmp/state.json",
+        "quit",
+        "settings {}",
+        "lead 2",
+        "seat 2 fair",
+        "jump 3",
+        "mouse 1",
+        "wait 60001",
+        "key a\nquit",
     };
     for (const char* line : refused) {
         SCOPED_TRACE(line);
@@ -32,7 +39,8 @@ TEST(Referee, LinesThatAreNoMoveOfTheHandAreRefusedAndChangeNothing) {
         EXPECT_NE(taken.refused, "");
         EXPECT_EQ(referee.StateText(), before);
     }
-    EXPECT_EQ(referee.Play({"wait 60000", "click 10 10"}).count, 2U) << "a minute's wait and a click are moves";
+    EXPECT_EQ(referee.Play({"wait 60000", "click 10 10"}).count, 2U)
+        << "a minute's wait and a click are moves";
 }
 
 TEST(Referee, LinesSentPastThePointWhereTheLeadPassesAreOutOfTurn) {

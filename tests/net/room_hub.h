@@ -33,6 +33,7 @@ public:
         std::string failure;
         FollowingHost* host = nullptr;
         std::thread thread;
+        bool gone = false;  // its connection dropped
     };
 
     explicit RoomHub(const RoomStart& start) : start_(start), referee_(start, BuiltProgramDir()) {}
@@ -57,6 +58,13 @@ public:
         }
         started.thread = std::thread([this, &started, handScript] { PlayCopy(started, handScript); });
         return started;
+    }
+
+    // The copy's connection drops: it neither sends nor hears any more, and ends.
+    void Drop(Copy& copy) {
+        const std::lock_guard lock(mutex_);
+        copy.gone = true;
+        changed_.notify_all();
     }
 
     void SetHere(int seat, bool here) {
@@ -111,7 +119,7 @@ public:
     // forwarded to every other copy.
     bool Receive(const Copy& from, const std::vector<std::string>& lines) {
         const std::lock_guard lock(mutex_);
-        if (closed_) return false;
+        if (closed_ || from.gone) return false;
         if (referee_.Lead() != from.seat) {
             ++refusedBatches_;
             return true;
@@ -129,8 +137,10 @@ private:
         Connection(RoomHub& hub, Copy& copy) : hub_(hub), copy_(copy) {}
         Came Await(std::vector<std::string>& lines, double patienceSeconds) override {
             std::unique_lock lock(hub_.mutex_);
-            hub_.changed_.wait_for(lock, std::chrono::duration<double>(patienceSeconds),
-                                   [this] { return hub_.stream_.size() > read_ || hub_.closed_; });
+            hub_.changed_.wait_for(lock, std::chrono::duration<double>(patienceSeconds), [this] {
+                return hub_.stream_.size() > read_ || hub_.closed_ || copy_.gone;
+            });
+            if (copy_.gone) return Came::Closed;
             for (; read_ < hub_.stream_.size(); ++read_) {
                 if (hub_.stream_[read_].from != &copy_) lines.push_back(hub_.stream_[read_].text);
             }

@@ -156,7 +156,8 @@ TEST(Room, AnAwayPlayersTurnWaitsThenAComputerPlaysItUntilHeIsBack) {
     const double fairFrom = TimeOf(log, ScriptAction::Kind::Seat, 2, "fair");
     const double backFrom = TimeOf(log, ScriptAction::Kind::Seat, 2, "here");
     EXPECT_LE(awayFrom, waitFrom);
-    EXPECT_GE(fairFrom - waitFrom, 30000) << "his turn waits 30 s on the game's clock";
+    // The game's clock counts seconds in single precision: near noon, to about 4 ms.
+    EXPECT_GE(fairFrom - waitFrom, 30000 - 4) << "his turn waits 30 s on the game's clock";
     EXPECT_LT(fairFrom - waitFrom, 30100);
     EXPECT_LT(fairFrom, backFrom);
 
@@ -177,6 +178,43 @@ TEST(Room, AnAwayPlayersTurnWaitsThenAComputerPlaysItUntilHeIsBack) {
         EXPECT_TRUE(copy->finalState == replay.finalState) << "seat " << copy->seat << " ends elsewhere";
     }
     EXPECT_EQ(hub.RefusedBatches(), 0);
+}
+
+// A player whose connection drops in the middle of his own turn: the server says he is away, his
+// turn waits for him, then a computer player takes it.
+TEST(Room, APlayerGoneInHisOwnTurnIsWaitedForThenPlayedFor) {
+    const testing::HangGuard guard(120);
+    const testing::ScratchDir dir("room-gone");
+    RoomHub hub(RoomStart{kSeed, {kHumanType, kHumanType}, {}});
+    hub.SetHere(1, true);
+    hub.SetHere(2, true);
+    const RoomHub::Copy& creator = hub.StartCopy(1, kWaitingCreatorHand);
+    // He sits in his turn without a move until his connection drops.
+    RoomHub::Copy& gone = hub.StartCopy(2, "wait 100000\n");
+    int stepsInHisTurn = 0;
+    hub.RunServer(40000, [&gone, &stepsInHisTurn](RoomHub& room) {
+        if (gone.gone || room.Referee().Lead() != 2 || !room.Referee().TurnHash(1)) return;
+        if (++stepsInHisTurn == 20) {
+            room.SetHere(2, false);
+            room.Drop(gone);
+        }
+    });
+    EXPECT_TRUE(gone.gone);
+    EXPECT_TRUE(hub.Referee().Ended());
+    const std::string logText = hub.LogText("gone.log");
+    const Script log = ParseScript(logText, "gone.log");
+    EXPECT_LT(TimeOf(log, ScriptAction::Kind::Lead, 2), TimeOf(log, ScriptAction::Kind::Seat, 2, "away"));
+    // His turn waits from where the game took the line that says he is away.
+    EXPECT_GE(
+        TimeOf(log, ScriptAction::Kind::Seat, 2, "fair") - TimeOf(log, ScriptAction::Kind::Seat, 2, "away"),
+        30000 - 4);
+
+    const LogReplay replay = testing::ReplayLog(dir.Write("gone.log", logText), kSeedText, "human,human");
+    EXPECT_EQ(replay.status, 0);
+    const int turns = static_cast<int>(replay.hashes.size());
+    EXPECT_GE(turns, 2);
+    ExpectSameHashes(creator, hub.Referee(), turns);
+    EXPECT_TRUE(creator.finalState == replay.finalState);
 }
 
 }  // namespace
