@@ -50,27 +50,35 @@ void FlyMissile(Game& game) {
 
     CueSound(game, SoundEffect::FlightOver);
     ShowImpactReadout(game);
-    // A landing exactly at the missile's reach shows the hit's explosion, though the turn cycle does
-    // not count it.
     if (game.round.missileLost == No) {
-        const BlastKind kind = game.round.impactDistance > kMissile.reach ? BlastKind::Miss : BlastKind::Hit;
+        const BlastKind kind = ShowsHitBlast(game, kMissile) ? BlastKind::Hit : BlastKind::Miss;
         CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);
         DrawBlast(game, kind);
     }
 }
 
+bool ShowsHitBlast(const Game& game, const Weapon& weapon) {
+    // A landing exactly at the reach shows the hit's explosion, though the turn cycle does not
+    // count it.
+    return game.round.missileLost == No && !(game.round.impactDistance > weapon.reach);
+}
+
+float DistanceFromMissile(const Game& game, int player) {
+    const PlayerTable& players = game.players;
+    const float dx = game.missile.position[1] - players.posX[player];
+    const float dy = game.missile.position[2] - players.posY[player];
+    const float dz = game.missile.position[3] - players.posZ[player];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float InThousandths(float distance) { return static_cast<float>(ToInt(distance * 1000)) / 1000; }
+
 float NearestLivingPlayer(Game& game) {
-    const float x = game.missile.position[1];
-    const float y = game.missile.position[2];
-    const float z = game.missile.position[3];
     const PlayerTable& players = game.players;
     float best = -1;
     for (int i = 1; i <= ToInt(game.settings.numPlayers); ++i) {
         if (players.state[i] == KnockedOut) continue;
-        const float dx = x - players.posX[i];
-        const float dy = y - players.posY[i];
-        const float dz = z - players.posZ[i];
-        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float d = DistanceFromMissile(game, i);
         // Only a strictly nearer player takes over, so on equal distances the lower number wins.
         if (best == -1 || d < best) {
             best = d;
@@ -82,7 +90,7 @@ float NearestLivingPlayer(Game& game) {
 
 void ShowImpactReadout(Game& game) {
     const float d = NearestLivingPlayer(game);
-    game.round.impactDistance = static_cast<float>(ToInt(d * 1000)) / 1000;
+    game.round.impactDistance = InThousandths(d);
 
     Screen& screen = game.screen;
     screen.SetTextCursor(5, 1);

@@ -2,6 +2,7 @@
 // The missile's flight from the shooter to its landing, the nearest player and the impact read-out.
 
 #include "state/game.h"
+#include "state/weapons.h"
 
 namespace quadrake {
 
@@ -14,6 +15,14 @@ namespace quadrake {
 // missile leaves the grid), round.nearestPlayer, round.impactDistance, missileBlock.
 // Uses screen, services.
 void FlyMissile(Game& game);
+// Whether a landing shows the explosion of a hit on the nearest player, which takes his marks off
+// the screen: within the weapon's reach or exactly at it (the turn cycle counts a hit only within).
+// Reads round.missileLost, .impactDistance.
+bool ShowsHitBlast(const Game& game, const Weapon& weapon);
+// The distance from the missile to a player's node. Reads missile.position, players.pos*.
+float DistanceFromMissile(const Game& game, int player);
+// A distance as the impact read-out and the hit test take it: rounded to thousandths.
+float InThousandths(float distance);
 // The distance from the missile to the nearest player in play (on equal distances the lower
 // number), -1 when no player is in play.
 // Reads missile.position, settings.numPlayers, players.pos*, .state; writes round.nearestPlayer

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "ballistics/flight.h"
 #include "extras/arrow_repeat.h"
+#include "extras/blast_damage.h"
+#include "extras/blast_rule_control.h"
 #include "extras/computer_player.h"
 #include "extras/controls_help.h"
 #include "extras/extras_start_up.h"
@@ -10,8 +13,10 @@
 #include "extras/match_length_control.h"
 #include "extras/match_results.h"
 #include "extras/player_kinds.h"
+#include "extras/player_marks.h"
 #include "extras/player_type_control.h"
 #include "extras/readable_battle.h"
+#include "extras/shop_page.h"
 #include "extras/shot_readout.h"
 #include "extras/waiting_keys.h"
 
@@ -29,6 +34,10 @@ PageOutcome ExtrasVariant::PlayersPageClick(Game& game, int id) {
     if (PlayerTypeClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
     return MatchLengthClick(game, id);
 }
+
+void ExtrasVariant::DrawPhysicsControls(Game& game) { BlastRuleControl(game); }
+
+PageOutcome ExtrasVariant::PhysicsPageClick(Game& game, int id) { return BlastRuleClick(game, id); }
 
 void ExtrasVariant::DrawAboutExtras(Game& game) { DrawControlsHelp(game); }
 
@@ -49,6 +58,7 @@ void ExtrasVariant::StartMatch(Game& game) { quadrake::StartMatch(game); }
 
 void ExtrasVariant::StartBattle(Game& game) {
     ForgetTheWind(game);
+    RestoreHealth(game);
     DrawReadableScene(game);
     quiet_ = QuietRounds(PlayersInPlay(game));
 }
@@ -67,6 +77,17 @@ bool ExtrasVariant::LeavesBattle(Game& game) {
     if (!std::exchange(game.extras.leavingBattle, false)) return false;
     PassLead(game, kRoomCreator);
     return true;
+}
+
+std::vector<int> ExtrasVariant::BlastKnocksOut(Game& game, int shooter, const Weapon& weapon, bool hit) {
+    if (!game.extras.damage) {
+        std::vector<int> knockedOut = Variant::BlastKnocksOut(game, shooter, weapon, hit);
+        EarnForKnockOuts(game, shooter, knockedOut);
+        return knockedOut;
+    }
+    std::vector<int> knockedOut = DealDamage(game, shooter, weapon);
+    ShowBlastOnPlayers(game, knockedOut, ShowsHitBlast(game, weapon));
+    return knockedOut;
 }
 
 void ExtrasVariant::ShotFired(Game& game, int shooter) { ClearLandingCross(game, shooter); }
@@ -91,6 +112,10 @@ bool ExtrasVariant::FillWinnerBox(Game& game) {
 
 void ExtrasVariant::DrawResults(Game& game) { DrawMatchResults(game); }
 
-bool ExtrasVariant::NextBattle(Game& game) { return MatchGoesOn(game); }
+bool ExtrasVariant::NextBattle(Game& game) {
+    if (!MatchGoesOn(game)) return false;
+    OpenShop(game);
+    return true;
+}
 
 }  // namespace quadrake

@@ -18,6 +18,9 @@ public:
     bool DrawPlayerControls(Game& game) override;
     void PlayersRelabelled(Game& game) override;
     PageOutcome PlayersPageClick(Game& game, int id) override;
+    // The rule of the blasts, ONE HIT or DAMAGE, under the physics page's lines.
+    void DrawPhysicsControls(Game& game) override;
+    PageOutcome PhysicsPageClick(Game& game, int id) override;
     // The controls of the menus and the battle under the about page's lines.
     void DrawAboutExtras(Game& game) override;
     // Enter chooses START and OK, but only keys typed once the screen shows.
@@ -29,8 +32,8 @@ public:
     // The computer players' random numbers and memories, the kept settings and --players.
     void StartRun(Game& game, double seed) override;
     void StartMatch(Game& game) override;
-    // A new wind the computer players do not know; the wind shown, the players told apart; no
-    // quiet rounds yet.
+    // A new wind the computer players do not know; every player's health whole again; the wind
+    // shown, the players told apart; no quiet rounds yet.
     void StartBattle(Game& game) override;
     // A human steering also by key (in a network room also waited for while away), or a computer
     // player, by the player's type.
@@ -40,6 +43,9 @@ public:
     // Esc's question answered Y: extras.leavingBattle is taken back for the next battle, and the
     // lead passes back to the room's creator in the menu.
     bool LeavesBattle(Game& game) override;
+    // ONE HIT knocks out as the classic game does; DAMAGE takes health from every player within
+    // the weapon's reach and knocks out those left without. The shooter earns his money for the shop.
+    std::vector<int> BlastKnocksOut(Game& game, int shooter, const Weapon& weapon, bool hit) override;
     // The shooter's last landing cross taken off as he fires; the landing and what it did read out.
     void ShotFired(Game& game, int shooter) override;
     void ShotLanded(Game& game, int shooter, bool hit) override;
@@ -51,6 +57,7 @@ public:
     void BattleOver(Game& game) override;
     bool FillWinnerBox(Game& game) override;
     void DrawResults(Game& game) override;
+    // Another battle of the match follows after the shop, where every player buys his weapons.
     bool NextBattle(Game& game) override;
 
 private:

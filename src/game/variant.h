@@ -1,14 +1,17 @@
 #pragma once
 // The points where a variant of the game acts on it: the run's start, the match, the battle's
-// start, each turn's start, the seat's controller, a shot fired and its landing, each round's
+// start, each turn's start, the seat's controller, a shot fired, its blast and its landing, each round's
 // end, the battle's end, the results, and the menus' points (menus/menu_variant.h). Each point
 // does what the classic game does there, which is nothing, so a Variant as it stands is the
 // classic game; extras mode (extras/extras_variant.h) acts at them. Sounds are cued where they
 // happen (state/sound_cues.h).
 
+#include <vector>
+
 #include "game/human_seat.h"
 #include "menus/menu_variant.h"
 #include "state/game.h"
+#include "state/weapons.h"
 
 namespace quadrake {
 
@@ -31,7 +34,15 @@ public:
     virtual bool LeavesBattle(Game& /*game*/) { return false; }
     // The shooter has fired, before his missile flies.
     virtual void ShotFired(Game& /*game*/, int /*shooter*/) {}
-    // After the flight of the shooter's missile and the hit test, before a hit is counted.
+    // After the flight of the shooter's weapon and the hit test (hit: it came down within the
+    // weapon's reach of round.nearestPlayer): the players its blast knocks out, before ShotLanded.
+    // The classic game knocks out the nearest player on a hit, and nobody else.
+    virtual std::vector<int> BlastKnocksOut(Game& game, int /*shooter*/, const Weapon& /*weapon*/, bool hit) {
+        if (!hit) return {};
+        return {ToInt(game.round.nearestPlayer)};
+    }
+    // After the flight of the shooter's missile and the hit test, before a hit is counted: hit when
+    // the blast knocked somebody out.
     virtual void ShotLanded(Game& /*game*/, int /*shooter*/, bool /*hit*/) {}
     // After each whole round, every player in play having had his turn: true when the battle ends
     // there, with the players in play as they are.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "state/kept_settings.h"
+#include "state/weapons.h"
 
 namespace quadrake {
 
@@ -29,6 +30,8 @@ inline constexpr std::size_t kLabelBlockWords = 128;
 struct BattleMarks {
     std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> labelBlocks{};
     std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> crossBlocks{};
+    // Under DAMAGE, the terrain behind each player's health, beside his number.
+    std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> healthBlocks{};
     std::array<bool, 5> crossShown{};
     // The pixel at the corner each cross's block was taken from.
     std::array<int, 5> crossCornerX{};
@@ -77,6 +80,15 @@ struct RoomSeats {
     std::function<void(int lead)> leadPasses;
 };
 
+// The weapons each player holds in a battle: the one he has chosen and how many of each are left.
+struct Arsenal {
+    std::array<int, 5> chosen{};  // index into kWeapons, player 1 to 4 at [1] to [4]
+    std::array<std::array<int, kWeapons.size()>, 5> stock{};  // kMissile's is never used up
+};
+
+// Each player's health under the DAMAGE rule, 0 to kFullHealth; player 1 to 4 at [1] to [4].
+inline constexpr int kFullHealth = 100;
+
 struct ExtrasState {
     // The player types asked for on the command line, player 1 first; start-up sets them and the
     // number of players from them. Empty: the menu's defaults.
@@ -96,6 +108,15 @@ struct ExtrasState {
     int matchLength = 1;
     MatchRecord match;
     RoomSeats room;
+    // The rule of the blasts, set on the physics page and kept between runs: false is ONE HIT (a
+    // landing within the weapon's reach of the nearest player knocks him out), true is DAMAGE.
+    bool damage = false;
+    std::array<int, 5> health{};
+    // The health each player lost to the last blast, for its read-out.
+    std::array<int, 5> lastDamage{};
+    // What each player's hits have earned in the match and he has not spent in the shop yet.
+    std::array<int, 5> money{};
+    Arsenal arsenal;
     // The settings the game starts from instead of start-up's own: those kept from the last run
     // (in the window) or those a recording started from (in its replay). --players wins over them.
     KeptSettings kept;
