@@ -5,10 +5,11 @@
 #include <string>
 
 #include "ballistics/blast.h"
-#include "ballistics/flight_path.h"
+#include "ballistics/cluster_flight.h"
+#include "ballistics/ground_mark.h"
+#include "ballistics/roller_flight.h"
 #include "machine/number_format.h"
 #include "state/sound_cues.h"
-#include "state/weapons.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"
 
@@ -21,42 +22,54 @@ constexpr int kReadoutField = 15;
 
 }  // namespace
 
-void FlyMissile(Game& game) {
+StepEnd FlyDrawn(Game& game, const FlightPath& path, float& t, std::optional<float> until) {
     const int p = ToInt(game.round.currentPlayer);
     MissileState& missile = game.missile;
-
-    const FlightPath path = ShotPath(game, p);
-    missile.vx = path.velocity.vx;
-    missile.vy = path.velocity.vy;
-    missile.vz = path.velocity.vz;
-
-    CueSound(game, SoundEffect::Launch);
-    float& t = missile.t;
-    t = 0;
     for (;;) {
         const FlightStep step = NextFlightStep(game, path, t);
         missile.position[1] = step.x;
         missile.position[2] = step.y;
         missile.position[3] = step.z;
-        if (step.end == StepEnd::Lost) {
-            game.round.missileLost = Yes;
-            CueSound(game, SoundEffect::FlightOver);
-            return;
-        }
+        if (step.end == StepEnd::Lost) return StepEnd::Lost;
         CueSound(game, SoundEffect::Flight, step.z);
         DrawWorldDot(game, step.x, step.y, step.z, game.settings.missileColour[p], DotStyle::MissileHead);
-        if (step.end == StepEnd::Landed) break;
+        if (step.end == StepEnd::Landed) return StepEnd::Landed;
+        if (until && t == *until) return StepEnd::InFlight;
     }
+}
 
+void Burst(Game& game, const Weapon& weapon, bool mayHit) {
+    // A landing exactly at the weapon's reach shows the hit's explosion, though the turn cycle does
+    // not count it.
+    const bool hit = mayHit && game.round.impactDistance <= weapon.reach;
+    CueSound(game, hit ? SoundEffect::Hit : SoundEffect::Miss);
+    DrawBlast(game, hit ? BlastKind::Hit : BlastKind::Miss);
+    const MissileState& missile = game.missile;
+    MarkGround(game.heightMap, weapon.mark, missile.position[1], missile.position[2],
+               game.settings.hillHeight);
+}
+
+void FlyMissile(Game& game, const Weapon& weapon) {
+    const FlightPath path = ShotPath(game, ToInt(game.round.currentPlayer));
+    MissileState& missile = game.missile;
+    missile.vx = path.velocity.vx;
+    missile.vy = path.velocity.vy;
+    missile.vz = path.velocity.vz;
+    CueSound(game, SoundEffect::Launch);
+    missile.t = 0;
+    switch (weapon.flight) {
+    case WeaponFlight::Direct: break;
+    case WeaponFlight::Cluster: FlyCluster(game, weapon, path); return;
+    case WeaponFlight::Roller: FlyRoller(game, weapon, path); return;
+    }
+    if (FlyDrawn(game, path, missile.t, std::nullopt) == StepEnd::Lost) {
+        game.round.missileLost = Yes;
+        CueSound(game, SoundEffect::FlightOver);
+        return;
+    }
     CueSound(game, SoundEffect::FlightOver);
     ShowImpactReadout(game);
-    // A landing exactly at the missile's reach shows the hit's explosion, though the turn cycle does
-    // not count it.
-    if (game.round.missileLost == No) {
-        const BlastKind kind = game.round.impactDistance > kMissile.reach ? BlastKind::Miss : BlastKind::Hit;
-        CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);
-        DrawBlast(game, kind);
-    }
+    if (game.round.missileLost == No) Burst(game, weapon, true);
 }
 
 float NearestLivingPlayer(Game& game) {

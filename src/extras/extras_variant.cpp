@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "extras/arrow_repeat.h"
+#include "extras/arsenal.h"
 #include "extras/computer_player.h"
 #include "extras/controls_help.h"
 #include "extras/extras_start_up.h"
@@ -49,6 +50,7 @@ void ExtrasVariant::StartMatch(Game& game) { quadrake::StartMatch(game); }
 
 void ExtrasVariant::StartBattle(Game& game) {
     ForgetTheWind(game);
+    StockArsenal(game);
     DrawReadableScene(game);
     quiet_ = QuietRounds(PlayersInPlay(game));
 }
@@ -58,11 +60,21 @@ Seat& ExtrasVariant::SeatOf(Game& game, int player) {
     return computer_;
 }
 
-void ExtrasVariant::StartTurn(Game& game, int player) { StartReadableTurn(game, player); }
+void ExtrasVariant::StartTurn(Game& game, int player) {
+    KeepChoiceInStock(game, player);
+    StartReadableTurn(game, player);
+}
 
 bool ExtrasVariant::LeavesBattle(Game& game) { return std::exchange(game.extras.leavingBattle, false); }
 
-void ExtrasVariant::ShotFired(Game& game, int shooter) { ClearLandingCross(game, shooter); }
+void ExtrasVariant::ShotFired(Game& game, int shooter) {
+    ClearLandingCross(game, shooter);
+    UseChosenWeapon(game, shooter);
+}
+
+const Weapon& ExtrasVariant::WeaponOf(Game& game, int shooter) { return ChosenWeapon(game, shooter); }
+
+void ExtrasVariant::SceneRedrawn(Game& game, int shooter) { RedrawReadableScene(game, shooter); }
 
 void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) { ReadShot(game, shooter, hit); }
 

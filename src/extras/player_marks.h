@@ -10,9 +10,9 @@ namespace quadrake {
 // on the black sky, as the light grey.
 float MarkColour(float missileColour);
 
-// Draws every player's marker and dome over the classic white ones in his colour, saves the
-// screen behind each number and draws the numbers, none marked.
-// Reads settings.numPlayers, .missileColour, players.pos*, heightMap; writes extras.marks.
+// Draws the marker and dome of every player in play over the classic white ones in his colour,
+// saves the screen behind each number and draws the numbers, none marked.
+// Reads settings.numPlayers, .missileColour, players.pos*, .state, heightMap; writes extras.marks.
 // Uses screen, glyphs.
 void DrawPlayerMarks(Game& game);
 

@@ -13,6 +13,15 @@ void DrawReadableScene(Game& game) {
     DrawPlayerMarks(game);
 }
 
+void RedrawReadableScene(Game& game, int shooter) {
+    DrawWindVane(game);
+    ShowWind(game);
+    DrawPlayerMarks(game);
+    DrawLandingCrosses(game);
+    MarkPlayerToMove(game, shooter);
+    ShowLastReadOut(game, shooter);
+}
+
 void StartReadableTurn(Game& game, int player) {
     ShowLastReadOut(game, player);
     MarkPlayerToMove(game, player);

@@ -22,12 +22,13 @@ void ReadoutRow(Screen& screen, int row, std::string text) {
     screen.PrintText(text, true);
 }
 
-void DrawLandingCross(Game& game, int shooter) {
-    const MissileState& missile = game.missile;
-    const PixelPoint at =
-        ViewPixel(game, ProjectPoint(missile.position[1], missile.position[2], missile.position[3]));
+// The cross of the player's landing at (x, y), on the ground there.
+void DrawLandingCross(Game& game, int shooter, float x, float y) {
+    const PixelPoint at = ViewPixel(game, ProjectPoint(x, y, HeightAt(game, x, y)));
     BattleMarks& marks = game.extras.marks;
     const auto p = static_cast<std::size_t>(shooter);
+    marks.crossX[p] = x;
+    marks.crossY[p] = y;
     const int colour = ToInt(MarkColour(game.settings.missileColour[p]));
     InScreenPixels(game, [&] {
         Screen& screen = game.screen;
@@ -72,10 +73,19 @@ void ClearLandingCross(Game& game, int player) {
 }
 
 void ReadShot(Game& game, int shooter, bool hit) {
-    if (game.round.missileLost != Yes) DrawLandingCross(game, shooter);
+    if (game.round.missileLost != Yes)
+        DrawLandingCross(game, shooter, game.missile.position[1], game.missile.position[2]);
     auto& readOut = game.extras.marks.readOuts[static_cast<std::size_t>(shooter)];
     readOut = {NearestText(game), KnockOutText(game, shooter, hit)};
     ShowLastReadOut(game, shooter);
+}
+
+void DrawLandingCrosses(Game& game) {
+    BattleMarks& marks = game.extras.marks;
+    for (int p = 1; p <= MaxPlayers; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        if (marks.crossShown[i]) DrawLandingCross(game, p, marks.crossX[i], marks.crossY[i]);
+    }
 }
 
 void ShowLastReadOut(Game& game, int player) {

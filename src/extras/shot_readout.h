@@ -20,6 +20,11 @@ void ClearLandingCross(Game& game, int player);
 // extras.marks; uses screen.
 void ReadShot(Game& game, int shooter, bool hit);
 
+// Every player's landing cross drawn again where his last shot came down, on the ground as it is
+// now, once the scene has been drawn anew. Reads heightMap, settings.missileColour; writes
+// extras.marks; uses screen.
+void DrawLandingCrosses(Game& game);
+
 // Rows 5 and 6 as the player's last shot read them out; before his first shot they stay as they
 // are. Reads extras.marks; uses screen.
 void ShowLastReadOut(Game& game, int player);

@@ -5,7 +5,6 @@
 
 #include "ballistics/flight.h"
 #include "state/sound_cues.h"
-#include "state/weapons.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -31,7 +30,22 @@ void DrawScene(Game& game) {
     for (p = 1; p <= game.settings.numPlayers; p += 1) DrawDome(game, ToInt(p));
 }
 
-// A landing within the missile's reach of the nearest player in play knocks that player out, the
+// A shot's marks changed the ground: every player stands on it (sinks into a crater, rises on a
+// mound) and the scene is drawn anew, the players in play on their blocks of bare terrain.
+void RedrawScene(Game& game) {
+    PlayerTable& players = game.players;
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
+        players.posZ[p] = game.heightMap(ToInt(players.posX[p]), ToInt(players.posY[p]));
+    game.screen.ClearScreen();
+    DrawTerrain(game);
+    SaveMarkerBlocks(game);
+    DrawMarkers(game);
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+        if (players.state[p] != KnockedOut) DrawDome(game, p);
+    }
+}
+
+// A landing within the weapon's reach of the nearest player in play knocks that player out, the
 // shooter included; knocking out another player scores a point. True when one player is left.
 bool ApplyHit(Game& game, int shooter) {
     const int victim = ToInt(game.round.nearestPlayer);
@@ -70,14 +84,19 @@ bool PlayPass(Game& game, Variant& variant, const Seats& seats) {
         if (variant.LeavesBattle(game)) return false;
         game.services.SetStatus("player " + std::to_string(shooter) + " fires");
         variant.ShotFired(game, shooter);
-        FlyMissile(game);
+        const Weapon& weapon = variant.WeaponOf(game, shooter);
+        FlyMissile(game, weapon);
         seat.SawLanding(game, shooter);
-        const bool hit = round.missileLost != Yes && round.impactDistance < kMissile.reach;
+        const bool hit = round.missileLost != Yes && round.impactDistance < weapon.reach;
         variant.ShotLanded(game, shooter, hit);
         if (hit && ApplyHit(game, shooter)) {
             // The battle is over at once: the players after the shooter get no turn.
             round.roundOver = Yes;
             break;
+        }
+        if (weapon.mark.radius > 0 && round.missileLost != Yes) {
+            RedrawScene(game);
+            variant.SceneRedrawn(game, shooter);
         }
     }
     return true;

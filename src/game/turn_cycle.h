@@ -12,7 +12,8 @@ namespace quadrake {
 // Reads settings.numPlayers, .missileColour, .gravity, .gravitySign, .trace, players.pos*,
 // heightMap, round.wind*; writes viewWindow, markerBlocks, round.currentPlayer, .missileLost,
 // .nearestPlayer, .impactDistance, .roundOver, players.elevation, .rotation, .power, .score,
-// .state, aim, aimBlock, missile, missileBlock, and what the seats and the variant write.
+// .state, aim, aimBlock, missile, missileBlock, and what the seats and the variant write. A shot
+// of a weapon that marks the ground writes heightMap and players.posZ and draws the scene anew.
 // Uses screen, input, services.
 bool PlayRound(Game& game, Variant& variant);
 

@@ -30,10 +30,19 @@ nlohmann::json ExtrasDump(const ExtrasState& extras) {
                                {"battlesPlayed", extras.match.battlesPlayed},
                                {"battlesWon", std::move(won)},
                                {"totalScore", std::move(scored)}};
+    // Each player's weapon chosen and his stock of every weapon, players 1 to 4.
+    nlohmann::json chosen = nlohmann::json::array();
+    nlohmann::json stock = nlohmann::json::array();
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) {
+        chosen.push_back(extras.arsenal.chosen[p]);
+        stock.push_back(extras.arsenal.stock[p]);
+    }
+    const nlohmann::json arsenal{{"chosen", std::move(chosen)}, {"stock", std::move(stock)}};
     return {{"computers", std::move(computers)},
             {"randomDraws", extras.randomDraws},
             {"marks", marks},
-            {"match", match}};
+            {"match", match},
+            {"arsenal", arsenal}};
 }
 
 }  // namespace quadrake

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "state/kept_settings.h"
+#include "state/weapons.h"
 
 namespace quadrake {
 
@@ -32,6 +33,10 @@ struct BattleMarks {
     // The pixel at the corner each cross's block was taken from.
     std::array<int, 5> crossCornerX{};
     std::array<int, 5> crossCornerY{};
+    // The landing each cross marks, on the grid: it stands on the ground there, however a later
+    // blast has reshaped it.
+    std::array<float, 5> crossX{};
+    std::array<float, 5> crossY{};
     // Rows 5 and 6 as each player's last shot read them out, shown again at his turn; empty
     // before his first shot.
     std::array<std::array<std::string, 2>, 5> readOuts{};
@@ -53,6 +58,12 @@ struct MatchRecord {
     std::array<int, 5> totalScore{};
 };
 
+// Each player's weapons in the battle under way: the one chosen and how many of each are left.
+struct Arsenal {
+    std::array<int, 5> chosen{};  // index into kWeapons, player 1 to 4 at [1] to [4]
+    std::array<std::array<int, kWeapons.size()>, 5> stock{};  // kMissile's is never used up
+};
+
 struct ExtrasState {
     // The player types asked for on the command line, player 1 first; start-up sets them and the
     // number of players from them. Empty: the menu's defaults.
@@ -71,6 +82,7 @@ struct ExtrasState {
     // How many battles make a match, 1 to 9: set on the menu, kept between runs.
     int matchLength = 1;
     MatchRecord match;
+    Arsenal arsenal;
     // The settings the game starts from instead of start-up's own: those kept from the last run
     // (in the window) or those a recording started from (in its replay). --players wins over them.
     KeptSettings kept;

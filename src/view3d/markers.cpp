@@ -49,7 +49,9 @@ void SaveMarkerBlocks(Game& game) {
 }
 
 void DrawMarkers(Game& game) {
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) DrawMarker(game, p, kMarkerColour);
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+        if (game.players.state[p] != KnockedOut) DrawMarker(game, p, kMarkerColour);
+    }
 }
 
 void DrawMarker(Game& game, int player, float colour) {

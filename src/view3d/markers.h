@@ -8,8 +8,8 @@ namespace quadrake {
 // Saves the terrain around each player before any marker is drawn; a hit puts it back.
 // Reads settings.numPlayers, players.pos*; writes markerBlocks; uses screen.
 void SaveMarkerBlocks(Game& game);
-// A solid white block of dots standing on each player's node.
-// Reads settings.numPlayers, players.posX, .posY, heightMap; uses screen.
+// A solid white block of dots standing on the node of each player in play.
+// Reads settings.numPlayers, players.posX, .posY, .state, heightMap; uses screen.
 void DrawMarkers(Game& game);
 // One player's block of dots in the given colour (extras mode: the player's own colour).
 // Reads players.posX, .posY of that player, heightMap; uses screen.
