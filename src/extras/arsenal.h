@@ -28,7 +28,7 @@ void UseChosenWeapon(Game& game, int player);
 // the table, past weapons out of stock. Writes extras.arsenal.chosen.
 void ChooseNextWeapon(Game& game, int player, int steps);
 
-// At player p's turn: a chosen weapon out of stock gives way to the next one in stock.
+// After player p's shot: a chosen weapon out of stock gives way to the next one in stock.
 // Writes extras.arsenal.chosen.
 void KeepChoiceInStock(Game& game, int player);
 

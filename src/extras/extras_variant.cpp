@@ -60,10 +60,7 @@ Seat& ExtrasVariant::SeatOf(Game& game, int player) {
     return computer_;
 }
 
-void ExtrasVariant::StartTurn(Game& game, int player) {
-    KeepChoiceInStock(game, player);
-    StartReadableTurn(game, player);
-}
+void ExtrasVariant::StartTurn(Game& game, int player) { StartReadableTurn(game, player); }
 
 bool ExtrasVariant::LeavesBattle(Game& game) { return std::exchange(game.extras.leavingBattle, false); }
 
@@ -76,7 +73,10 @@ const Weapon& ExtrasVariant::WeaponOf(Game& game, int shooter) { return ChosenWe
 
 void ExtrasVariant::SceneRedrawn(Game& game, int shooter) { RedrawReadableScene(game, shooter); }
 
-void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) { ReadShot(game, shooter, hit); }
+void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) {
+    ReadShot(game, shooter, hit);
+    KeepChoiceInStock(game, shooter);
+}
 
 bool ExtrasVariant::RoundEndsBattle(Game& game) { return quiet_.RoundEndsTheBattle(PlayersInPlay(game)); }
 

@@ -40,13 +40,14 @@ public:
     // Esc's question answered Y: extras.leavingBattle is taken back for the next battle.
     bool LeavesBattle(Game& game) override;
     // The shooter's last landing cross taken off as he fires and one of his weapon used; the
-    // landing and what it did read out.
+    // landing and what it did read out, and a weapon of which that was his last gives way to the
+    // next in stock.
     void ShotFired(Game& game, int shooter) override;
+    void ShotLanded(Game& game, int shooter, bool hit) override;
     // The weapon the shooter has chosen (extras/arsenal.h).
     const Weapon& WeaponOf(Game& game, int shooter) override;
     // The wind, the players' marks, the crosses and the read-out again on the changed ground.
     void SceneRedrawn(Game& game, int shooter) override;
-    void ShotLanded(Game& game, int shooter, bool hit) override;
     // A battle of 30 rounds in a row without a knock-out ends drawn (extras/drawn_battle.h).
     bool RoundEndsBattle(Game& game) override;
     // The battle counted into the match; its results say a drawn battle so, and show the match's

@@ -2,6 +2,7 @@
 
 #include "extras/player_marks.h"
 #include "extras/shot_readout.h"
+#include "extras/weapon_readout.h"
 #include "extras/wind_display.h"
 
 namespace quadrake {
@@ -20,6 +21,7 @@ void RedrawReadableScene(Game& game, int shooter) {
     DrawLandingCrosses(game);
     MarkPlayerToMove(game, shooter);
     ShowLastReadOut(game, shooter);
+    ShowWeapon(game, shooter);
 }
 
 void StartReadableTurn(Game& game, int player) {
@@ -27,6 +29,7 @@ void StartReadableTurn(Game& game, int player) {
     MarkPlayerToMove(game, player);
     DrawWindVane(game);
     ShowWind(game);
+    ShowWeapon(game, player);
 }
 
 }  // namespace quadrake

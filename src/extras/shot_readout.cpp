@@ -1,5 +1,6 @@
 #include "extras/shot_readout.h"
 
+#include "extras/arsenal.h"
 #include "extras/player_marks.h"
 #include "extras/screen_pixels.h"
 #include "machine/number_format.h"
@@ -48,10 +49,14 @@ void DrawLandingCross(Game& game, int shooter, float x, float y) {
 
 }  // namespace
 
-std::string NearestText(const Game& game) {
-    if (game.round.missileLost == Yes) return "SHOT LEFT THE GRID";
-    return "NEAREST: " + PlayerName(ToInt(game.round.nearestPlayer)) + " " +
-           FormatNumber(game.round.impactDistance);
+std::string NearestText(const Game& game, int shooter) {
+    const Weapon& weapon = ChosenWeapon(game, shooter);
+    // The missile's shot reads as it always has; another weapon's names the weapon.
+    const bool missile = &weapon == &kMissile;
+    if (game.round.missileLost == Yes)
+        return missile ? "SHOT LEFT THE GRID" : std::string(weapon.name) + " LEFT THE GRID";
+    const std::string nearest = missile ? "NEAREST: " : std::string(weapon.name) + " NEAR ";
+    return nearest + PlayerName(ToInt(game.round.nearestPlayer)) + " " + FormatNumber(game.round.impactDistance);
 }
 
 std::string KnockOutText(const Game& game, int shooter, bool hit) {
@@ -76,7 +81,7 @@ void ReadShot(Game& game, int shooter, bool hit) {
     if (game.round.missileLost != Yes)
         DrawLandingCross(game, shooter, game.missile.position[1], game.missile.position[2]);
     auto& readOut = game.extras.marks.readOuts[static_cast<std::size_t>(shooter)];
-    readOut = {NearestText(game), KnockOutText(game, shooter, hit)};
+    readOut = {NearestText(game, shooter), KnockOutText(game, shooter, hit)};
     ShowLastReadOut(game, shooter);
 }
 

@@ -29,9 +29,10 @@ void DrawLandingCrosses(Game& game);
 // are. Reads extras.marks; uses screen.
 void ShowLastReadOut(Game& game, int player);
 
-// The texts of rows 5 and 6 after a shot, unpadded.
-// Reads round.missileLost, .nearestPlayer, .impactDistance.
-std::string NearestText(const Game& game);
+// The texts of rows 5 and 6 after a shot, unpadded; the first names the shooter's weapon unless
+// it is the missile ("BIG SHOT NEAR PLAYER 2  3.142", "ROLLER LEFT THE GRID").
+// Reads round.missileLost, .nearestPlayer, .impactDistance, extras.arsenal.chosen.
+std::string NearestText(const Game& game, int shooter);
 std::string KnockOutText(const Game& game, int shooter, bool hit);
 
 }  // namespace quadrake

@@ -85,6 +85,7 @@ private:
         std::size_t keys = 0;
         int down = 0;
         int latched = 0;
+        int wheel = 0;
     };
     enum class End { ByTheGame, AtAPoll, InAPause };
 
@@ -97,6 +98,8 @@ private:
     static std::vector<std::string> ButtonLines(const Before& from, const Before& to);
     // The keys that came in since the queue held the given number, as script lines.
     std::vector<std::string> KeyLines(std::size_t from) const;
+    // The wheel's notches turned since it counted the given number, as script lines.
+    std::vector<std::string> WheelLines(int from) const;
     void Write(double timeMs, const std::vector<std::string>& lines);
     // The wait from the last line written to timeMs, when there is one.
     std::string WaitUntil(double timeMs);

@@ -217,6 +217,40 @@ TEST(TurnCycleTest, AMarkOnTheGroundRedrawsTheSceneWithThePlayersOnTheNewGround)
     EXPECT_EQ(game.screen.Pixel(marker.x, marker.y), 15);
 }
 
+TEST(TurnCycleTest, PlayersStandOnTheGroundTheBlastLeft) {
+    // Player 1's shot comes down at (10, 0), within a hundredth; the others then knock themselves
+    // out with missiles at their own feet, where they stand after it.
+    struct Case {
+        std::size_t weapon;
+        std::vector<Position> others;  // players 2 to 4
+        std::vector<float> low, high;  // each one's height after the shot, from and to
+    };
+    const Case cases[] = {
+        // A mound: highest at its middle, lower towards its rim, the ground beyond it as it was.
+        {4, {{10, 0}, {12, 0}, {10, 5}}, {3.4f, 2.3f, 1}, {3.6f, 2.5f, 1}},
+        // A pit: at its middle no deeper than bare ground, shallower towards its rim, and its
+        // rim's outside as it was.
+        {5, {{11, 0}, {11, 1}, {12, 0}}, {0, 0.4f, 1}, {0, 0.7f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kWeapons[c.weapon].name);
+        std::vector<Position> positions{{0, 0}};
+        positions.insert(positions.end(), c.others.begin(), c.others.end());
+        FlatBattle battle(positions, {{0, 240, -51}, {0, 0, -150}, {0, 0, -150}, {0, 0, -150}});
+        Armed armed({c.weapon, 0, 0, 0});
+        ASSERT_NO_THROW(PlayRound(battle.game, armed));
+        const Game& game = battle.game;
+        EXPECT_EQ(battle.States(), (std::vector<float>{In, Out, Out, Out}));
+        for (std::size_t p = 2; p <= 4; ++p) {
+            SCOPED_TRACE("player " + std::to_string(p));
+            EXPECT_GE(game.players.posZ[p], c.low[p - 2]);
+            EXPECT_LE(game.players.posZ[p], c.high[p - 2]);
+            EXPECT_EQ(game.players.posZ[p],
+                      game.heightMap(ToInt(game.players.posX[p]), ToInt(game.players.posY[p])));
+        }
+    }
+}
+
 // Thrown by the test host at the first poll of the battle, the first poll of the first turn, to
 // end the battle there.
 struct PictureTaken {};
