@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/shown_text.h"
 #include "replay/script.h"
+#include "files/shown_text.h"
 
 namespace quadrake {
 

@@ -47,8 +47,8 @@ constexpr FrameFormat kCanvasFormat{0, 8, 16, 0xff000000u};
 // The page's own JavaScript below is laid out as JavaScript, not by clang-format.
 // The page's screenshot is the screen at its own size (Module.quadrakeScreenshot). The page's
 // events: the pointer over the canvas in its device pixels; its buttons (the DOM's
-// bits 1 left, 2 right, 4 middle are the driver's); the wheel's notches (1 down, -1 up); a finger in the battle moves the aim only,
-// and fires from the page's control strip; keys the game reads, as the PC's keyboard gives them
+// bits 1 left, 2 right, 4 middle are the driver's); the wheel's notches (1 down, -1 up); a finger
+// in the battle moves the aim only, and fires from the page's control strip; keys the game reads, as the PC's keyboard gives them
 // (one character code, or 0 and a scan code, and for an arrow held with Shift the shift flag 1;
 // -1 where there is none); the page's room for the picture in device pixels; and the first
 // gesture, which lets a game with sound start it. Every other key stays the browser's (F5, Tab,

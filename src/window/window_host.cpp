@@ -19,13 +19,13 @@
 #include <utility>
 
 #include "headless/program_signals.h"
-#include "layout/picture_scaler.h"
-#include "layout/window_layout.h"
 #include "machine/services.h"
 #include "window/audio_device.h"
 #include "window/frame_trace.h"
+#include "layout/picture_scaler.h"
 #include "window/screenshot_file.h"
 #include "window/window_keys.h"
+#include "layout/window_layout.h"
 
 namespace quadrake {
 
