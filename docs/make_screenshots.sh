@@ -146,4 +146,26 @@ click 440 125          # OK: the third
 wait 100
 screenshot $out/results_match.png
 SCRIPT
+# The arsenal: player 1's first shot of the readable battle above with each weapon but the missile,
+# chosen with Tab, and the ground it leaves.
+tabs=""
+for weapon in big_shot cluster roller dirt_ball digger; do
+  tabs+="key tab"$'\n'
+  "$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 430 97           # one player more: three
+wait 300
+click 130 146          # START
+wait 500
+mouse 337 346          # player 1 aims at player 2
+wait 100
+$tabs
+wait 10
+click 337 346
+wait 30000
+mouse 100 200
+wait 200
+screenshot $out/arsenal_$weapon.png
+SCRIPT
+done
 echo "wrote $(ls "$out"/*.png | wc -l) screenshots into $out"
