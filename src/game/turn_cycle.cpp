@@ -30,8 +30,8 @@ void DrawScene(Game& game) {
     for (p = 1; p <= game.settings.numPlayers; p += 1) DrawDome(game, ToInt(p));
 }
 
-// A shot's marks changed the ground: every player stands on it (sinks into a crater, rises on a
-// mound) and the scene is drawn anew, the players in play on their blocks of bare terrain.
+}  // namespace
+
 void RedrawScene(Game& game) {
     PlayerTable& players = game.players;
     for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
@@ -44,6 +44,8 @@ void RedrawScene(Game& game) {
         if (players.state[p] != KnockedOut) DrawDome(game, p);
     }
 }
+
+namespace {
 
 // A landing within the weapon's reach of the nearest player in play knocks that player out, the
 // shooter included; knocking out another player scores a point. True when one player is left.

@@ -17,4 +17,10 @@ namespace quadrake {
 // Uses screen, input, services.
 bool PlayRound(Game& game, Variant& variant);
 
+// After a shot's marks changed the ground: every player stands on it (sinks into a crater, rises
+// on a mound) and the scene is drawn anew, the players in play on their blocks of bare terrain.
+// Reads settings.numPlayers, players.posX, .posY, .state, heightMap; writes players.posZ,
+// markerBlocks; uses screen.
+void RedrawScene(Game& game);
+
 }  // namespace quadrake
