@@ -60,7 +60,12 @@ Seat& ExtrasVariant::SeatOf(Game& game, int player) {
     return computer_;
 }
 
-void ExtrasVariant::StartTurn(Game& game, int player) { StartReadableTurn(game, player); }
+void ExtrasVariant::StartTurn(Game& game, int player) {
+    // The wheel chooses while a player aims: notches turned before, in the menu or during the
+    // last shot, are passed over.
+    game.input.MouseWheel();
+    StartReadableTurn(game, player);
+}
 
 bool ExtrasVariant::LeavesBattle(Game& game) { return std::exchange(game.extras.leavingBattle, false); }
 

@@ -35,7 +35,8 @@ public:
     void StartBattle(Game& game) override;
     // A human at this machine steering also by key, or a computer player, by the player's type.
     Seat& SeatOf(Game& game, int player) override;
-    // The player to move marked.
+    // The player to move marked and his weapon shown; the wheel's notches turned since the last
+    // turn are passed over.
     void StartTurn(Game& game, int player) override;
     // Esc's question answered Y: extras.leavingBattle is taken back for the next battle.
     bool LeavesBattle(Game& game) override;

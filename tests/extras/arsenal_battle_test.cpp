@@ -85,6 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Aftermath{4, "aftermath_dirt_ball", "DIRT BALL NEAR PLAYER 2  2.729", 2},
                       Aftermath{5, "aftermath_digger", "DIGGER NEAR PLAYER 2  2.729", 2}));
 
+// The wheel chooses only while a player aims: turned in the menu or during a flight it chooses
+// nothing at the next turn.
+TEST(ArsenalGameTest, TheWheelTurnedBeforeATurnChoosesNothing) {
+    std::string script =
+        "wait 300\nwheel down\nclick 430 97\nwait 300\nwheel down\nclick 130 146\n";
+    script +=
+        "wait 500\nmouse 337 346\nwait 100\nclick 337 346\nwait 300\nwheel down\nwheel down\nwait 30000\n";
+    ExtrasMachine m(script, 1);
+    RunUntilTheScriptEnds(m);
+    ASSERT_EQ(m.host->statuses.back(), "player 2 aiming");
+    EXPECT_EQ(m.game.extras.arsenal.chosen[1], 0);
+    EXPECT_EQ(m.game.extras.arsenal.chosen[2], 0);
+    EXPECT_EQ(CellText().Row(m.game.screen, 5, 1, 24), "NEAREST: PLAYER 2  2.729");
+}
+
 // The script of the recording test (e2e.arsenal_record_replay): every weapon is fired once.
 TEST(ArsenalGameTest, TheRecordedGameFiresEveryWeapon) {
     std::ifstream file(std::string(QUADRAKE_TEST_DATA) + "/e2e/scripts/arsenal_game.txt");
