@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/release/bin/quadrake}")
 out=docs/screenshots
 mkdir -p "$out"
+# N presses of a key, one script line each: keys + 12.
+keys() { for _ in $(seq "$2"); do echo "key $1"; done; }
 
 # Menu pixels are driver units halved across: "mouse 430 97" is pixel (215, 97).
 "$program" --headless --seed 2024 --script /dev/stdin <<SCRIPT
@@ -145,6 +147,63 @@ wait 100
 click 440 125          # OK: the third
 wait 100
 screenshot $out/results_match.png
+SCRIPT
+# The DAMAGE rule: the physics page with DAMAGE chosen, and a battle of three after player 1's
+# first shot has taken 82 of player 2's health.
+"$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 430 97           # one player more: three
+wait 100
+click 130 64           # PHYSICS
+wait 100
+click 470 123          # DAMAGE
+wait 300
+screenshot $out/menu_physics_damage.png
+click 130 146          # START
+wait 500
+mouse 337 346          # player 1 aims at player 2
+wait 100
+$(keys + 11)
+wait 200
+click 337 346
+wait 30000
+mouse 100 200
+wait 200
+screenshot $out/battle_damage.png
+SCRIPT
+# The shop before the second battle of a match of two: player 1 knocked out both others in the
+# first, as in the classic game's pictures above, and bought a big shot and a cluster.
+"$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 430 97           # one player more: three
+wait 100
+click 430 150          # the match length up: two battles
+wait 300
+click 130 146          # START
+wait 500
+mouse 337 346          # player 1 aims at player 2
+wait 100
+$(keys + 12)
+wait 200
+click 337 346
+wait 30000
+mouse 100 200          # player 3 misses
+wait 200
+click 100 200
+wait 30000
+mouse 232 124          # player 1 aims at player 3
+wait 100
+$(keys + 8)
+wait 200
+click 232 124
+wait 30000
+click 430 125          # OK: the shop
+wait 300
+click 390 60           # BUY a big shot
+wait 100
+click 390 75           # BUY a cluster
+wait 300
+screenshot $out/shop.png
 SCRIPT
 # The arsenal: player 1's first shot of the readable battle above with each weapon but the missile,
 # chosen with Tab, and the ground it leaves.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "view3d/markers.h"
 #include "view3d/projection.h"
 
 namespace quadrake {
@@ -57,8 +58,7 @@ void HitBlast(Game& game) {
         PlotSpark(game, x - r, x + r, y - r, y + r, z, z + h);
         game.services.Pause(kHitSparkDivisor);
     }
-    const ScreenPoint corner = ProjectPoint(x - 2, y - 2, z - 0.5f);
-    game.screen.RestoreBlock(corner.x, corner.y, game.markerBlocks[static_cast<std::size_t>(victim)]);
+    TakeMarkerOff(game, victim);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void FlyCluster(Game& game, const Weapon& weapon, const FlightPath& path) {
         }
         CueSound(game, SoundEffect::FlightOver);
         ShowImpactReadout(game);
-        Burst(game, weapon, true);
+        Burst(game, weapon, true, true);
         return;
     }
     if (split->t > 0) FlyDrawn(game, path, t, split->t);
@@ -90,10 +90,13 @@ void FlyCluster(Game& game, const Weapon& weapon, const FlightPath& path) {
     }
     PlaceMissile(game, bomblets[*shot].at);
     ShowImpactReadout(game);
+    // The cluster's blast sound holds every bomblet's burst: it is heard as the first bursts.
+    bool heard = false;
     for (std::size_t i = 0; i < bomblets.size(); ++i) {
         if (bomblets[i].end != StepEnd::Landed) continue;
         PlaceMissile(game, bomblets[i].at);
-        Burst(game, weapon, i == *shot);
+        Burst(game, weapon, i == *shot, !heard);
+        heard = true;
     }
     PlaceMissile(game, bomblets[*shot].at);
 }

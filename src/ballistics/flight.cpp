@@ -38,11 +38,11 @@ StepEnd FlyDrawn(Game& game, const FlightPath& path, float& t, std::optional<flo
     }
 }
 
-void Burst(Game& game, const Weapon& weapon, bool mayHit) {
-    // A landing exactly at the weapon's reach shows the hit's explosion, though the turn cycle does
-    // not count it.
-    const bool hit = mayHit && game.round.impactDistance <= weapon.reach;
-    CueSound(game, hit ? SoundEffect::Hit : SoundEffect::Miss);
+int WeaponIndex(const Weapon& weapon) { return static_cast<int>(&weapon - kWeapons.data()); }
+
+void Burst(Game& game, const Weapon& weapon, bool mayHit, bool heard) {
+    const bool hit = mayHit && ShowsHitBlast(game, weapon);
+    if (heard) CueBlast(game, WeaponIndex(weapon), hit);
     DrawBlast(game, hit ? BlastKind::Hit : BlastKind::Miss);
     const MissileState& missile = game.missile;
     MarkGround(game.heightMap, weapon.mark, missile.position[1], missile.position[2],
@@ -55,7 +55,7 @@ void FlyMissile(Game& game, const Weapon& weapon) {
     missile.vx = path.velocity.vx;
     missile.vy = path.velocity.vy;
     missile.vz = path.velocity.vz;
-    CueSound(game, SoundEffect::Launch);
+    CueLaunch(game, WeaponIndex(weapon));
     missile.t = 0;
     switch (weapon.flight) {
     case WeaponFlight::Direct: break;
@@ -69,21 +69,31 @@ void FlyMissile(Game& game, const Weapon& weapon) {
     }
     CueSound(game, SoundEffect::FlightOver);
     ShowImpactReadout(game);
-    if (game.round.missileLost == No) Burst(game, weapon, true);
+    if (game.round.missileLost == No) Burst(game, weapon, true, true);
 }
 
+bool ShowsHitBlast(const Game& game, const Weapon& weapon) {
+    // A landing exactly at the reach shows the hit's explosion, though the turn cycle does not
+    // count it.
+    return game.round.missileLost == No && !(game.round.impactDistance > weapon.reach);
+}
+
+float DistanceFromMissile(const Game& game, int player) {
+    const PlayerTable& players = game.players;
+    const float dx = game.missile.position[1] - players.posX[player];
+    const float dy = game.missile.position[2] - players.posY[player];
+    const float dz = game.missile.position[3] - players.posZ[player];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float InThousandths(float distance) { return static_cast<float>(ToInt(distance * 1000)) / 1000; }
+
 float NearestLivingPlayer(Game& game) {
-    const float x = game.missile.position[1];
-    const float y = game.missile.position[2];
-    const float z = game.missile.position[3];
     const PlayerTable& players = game.players;
     float best = -1;
     for (int i = 1; i <= ToInt(game.settings.numPlayers); ++i) {
         if (players.state[i] == KnockedOut) continue;
-        const float dx = x - players.posX[i];
-        const float dy = y - players.posY[i];
-        const float dz = z - players.posZ[i];
-        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float d = DistanceFromMissile(game, i);
         // Only a strictly nearer player takes over, so on equal distances the lower number wins.
         if (best == -1 || d < best) {
             best = d;
@@ -95,7 +105,7 @@ float NearestLivingPlayer(Game& game) {
 
 void ShowImpactReadout(Game& game) {
     const float d = NearestLivingPlayer(game);
-    game.round.impactDistance = static_cast<float>(ToInt(d * 1000)) / 1000;
+    game.round.impactDistance = InThousandths(d);
 
     Screen& screen = game.screen;
     screen.SetTextCursor(5, 1);

@@ -25,11 +25,20 @@ void FlyMissile(Game& game, const Weapon& weapon = kMissile);
 // until is given) has drawn the step at that flight time (InFlight).
 // Reads what FlyMissile reads; writes missile.position, missileBlock; uses screen, services.
 StepEnd FlyDrawn(Game& game, const FlightPath& path, float& t, std::optional<float> until);
-// The blast at missile.position, the explosion of a hit when mayHit and the landing is within the
-// weapon's reach of round.nearestPlayer (round.impactDistance), then the weapon's mark on the
-// ground there. Reads what DrawBlast reads, settings.hillHeight; writes heightMap, missileBlock.
-// Uses screen, services.
-void Burst(Game& game, const Weapon& weapon, bool mayHit);
+// The weapon's place in the weapon table.
+int WeaponIndex(const Weapon& weapon);
+// The blast at missile.position, the explosion of a hit when mayHit and the landing shows one
+// (ShowsHitBlast), its sound when heard, then the weapon's mark on the ground there. Reads what
+// DrawBlast reads, settings.hillHeight; writes heightMap, missileBlock. Uses screen, services.
+void Burst(Game& game, const Weapon& weapon, bool mayHit, bool heard);
+// Whether a landing shows the explosion of a hit on the nearest player, which takes his marks off
+// the screen: within the weapon's reach or exactly at it (the turn cycle counts a hit only within).
+// Reads round.missileLost, .impactDistance.
+bool ShowsHitBlast(const Game& game, const Weapon& weapon);
+// The distance from the missile to a player's node. Reads missile.position, players.pos*.
+float DistanceFromMissile(const Game& game, int player);
+// A distance as the impact read-out and the hit test take it: rounded to thousandths.
+float InThousandths(float distance);
 // The distance from the missile to the nearest player in play (on equal distances the lower
 // number), -1 when no player is in play.
 // Reads missile.position, settings.numPlayers, players.pos*, .state; writes round.nearestPlayer

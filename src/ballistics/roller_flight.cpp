@@ -40,7 +40,7 @@ void FlyRoller(Game& game, const Weapon& weapon, const FlightPath& path) {
     missile.position[3] = z;
     CueSound(game, SoundEffect::FlightOver);
     ShowImpactReadout(game);
-    Burst(game, weapon, true);
+    Burst(game, weapon, true, true);
 }
 
 }  // namespace quadrake

@@ -9,13 +9,13 @@ constexpr std::size_t kMissileIndex = 0;
 }  // namespace
 
 void StockArsenal(Game& game) {
-    Arsenal& arsenal = game.extras.arsenal;
-    arsenal.chosen.fill(static_cast<int>(kMissileIndex));
-    for (auto& stock : arsenal.stock) {
+    for (auto& stock : game.extras.arsenal.stock) {
         stock.fill(kStartingStock);
         stock[kMissileIndex] = 0;
     }
 }
+
+void ChooseTheMissile(Game& game) { game.extras.arsenal.chosen.fill(static_cast<int>(kMissileIndex)); }
 
 const Weapon& ChosenWeapon(const Game& game, int player) {
     return kWeapons[static_cast<std::size_t>(game.extras.arsenal.chosen[static_cast<std::size_t>(player)])];

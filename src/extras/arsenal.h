@@ -1,18 +1,22 @@
 #pragma once
-// Each player's arsenal in a battle of extras mode: the weapon he has chosen and his stock of
-// each, the missile's never used up. A shot uses one of the weapon it flies with.
+// Each player's arsenal in a match of extras mode: the weapon he has chosen and his stock of each,
+// the missile's never used up. A shot uses one of the weapon it flies with; what a player has not
+// fired he keeps for the match's next battle, and the shop between the battles sells him more.
 
 #include "state/game.h"
 #include "state/weapons.h"
 
 namespace quadrake {
 
-// How many of each weapon but the missile every player has at a battle's start.
+// How many of each weapon but the missile every player has at a match's start.
 inline constexpr int kStartingStock = 2;
 
-// The battle's start: every player has the missile chosen and kStartingStock of each other weapon.
-// Writes extras.arsenal.
+// The match's start: every player has kStartingStock of each weapon but the missile.
+// Writes extras.arsenal.stock.
 void StockArsenal(Game& game);
+
+// Each battle's start: every player has the missile chosen. Writes extras.arsenal.chosen.
+void ChooseTheMissile(Game& game);
 
 // The weapon player p has chosen. Reads extras.arsenal.
 const Weapon& ChosenWeapon(const Game& game, int player);

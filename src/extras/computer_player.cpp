@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "ballistics/flight_path.h"
+#include "extras/computer_luck.h"
 #include "extras/player_kinds.h"
 #include "machine/elementary_functions.h"
 #include "view3d/projection.h"
@@ -14,19 +14,6 @@
 namespace quadrake {
 
 namespace {
-
-// How well a kind plays.
-struct Skill {
-    float handSpread;  // the scatter of the point it aims at, grid units along each axis
-    float eyeSpread;   // how far off it judges where its shot came down, grid units along each axis
-    float learning;    // how much of each new judgement of the wind it takes in, 0 to 1
-};
-
-Skill SkillOf(float type) {
-    if (type == kEasyType) return {2.0f, 1.5f, 0.3f};
-    if (type == kFairType) return {1.1f, 0.9f, 0.5f};
-    return {0.25f, 0, 1};
-}
 
 // The elevations tried, in this order: low arcs first, since the wind has less time to carry
 // them off, then steeper ones that clear the hills in the way, and last the flattest and the
@@ -47,20 +34,8 @@ constexpr int kStepsTried = 60;
 // Trial shots whose landings are this near alike land on the same spot.
 constexpr double kSameLanding = 0.001;
 
-// The computer players' numbers: uniform in [0, 1), and normal with mean 0 and spread 1.
-double Unit(ExtrasState& extras) {
-    ++extras.randomDraws;
-    return static_cast<double>(extras.random() >> 8) / 16777216.0;
-}
-
-double Normal(ExtrasState& extras) {
-    const double u1 = 1 - Unit(extras);
-    const double u2 = Unit(extras);
-    return std::sqrt(-2 * Log(u1)) * Cos(2 * kPi * u2);
-}
-
 float Shaken(ExtrasState& extras, float value, float spread) {
-    return value + static_cast<float>(spread * Normal(extras));
+    return value + static_cast<float>(spread * LuckNormal(extras));
 }
 
 float OnTheGridX(float x) { return std::clamp(x, static_cast<float>(gridXLo), static_cast<float>(gridXHi)); }
@@ -136,6 +111,12 @@ std::optional<Wind> WindFromShot(const Game& game, int player, const Aim& aim, S
 }
 
 }  // namespace
+
+Skill SkillOf(float type) {
+    if (type == kEasyType) return {2.0f, 1.5f, 0.3f};
+    if (type == kFairType) return {1.1f, 0.9f, 0.5f};
+    return {0.25f, 0, 1};
+}
 
 int TargetOf(const Game& game, int player) {
     const PlayerTable& players = game.players;

@@ -30,12 +30,16 @@ bool QuietRounds::RoundEndsTheBattle(int playersInPlay) {
     return quietRounds_ >= kQuietRoundsToDraw;
 }
 
-bool BattleDrawn(const Game& game) { return PlayersInPlay(game) > 1; }
+bool BattleDrawn(const Game& game) { return PlayersInPlay(game) != 1; }
 
 void ShowDrawnBattle(Game& game) {
     DrawCentred(game, "BATTLE", kTitleY);
     DrawCentred(game, "DRAWN", kSecondLineY);
-    DrawCentred(game, std::to_string(kQuietRoundsToDraw) + " ROUNDS WITHOUT A KNOCK-OUT", kReasonY);
+    // Under DAMAGE one blast may knock out the last players together.
+    const std::string reason = PlayersInPlay(game) == 0
+                                   ? "EVERY PLAYER KNOCKED OUT"
+                                   : std::to_string(kQuietRoundsToDraw) + " ROUNDS WITHOUT A KNOCK-OUT";
+    DrawCentred(game, reason, kReasonY);
 }
 
 }  // namespace quadrake

@@ -1,7 +1,8 @@
 #pragma once
 // A battle of extras mode always ends: one in which nobody is knocked out for a long run of rounds
 // (players who cannot reach each other, in a very strong or very weak gravity, would shoot on
-// forever) ends drawn, with every player still in play and no winner.
+// forever) ends drawn, with every player still in play and no winner; so does one whose last players
+// one blast knocks out together.
 
 #include "state/game.h"
 
@@ -24,12 +25,13 @@ private:
     int quietRounds_ = 0;
 };
 
-// Whether the battle just over was drawn: more than one player is still in play.
+// Whether the battle just over was drawn: more than one player is still in play, or none is (the
+// last ones knocked out by one blast).
 // Reads settings.numPlayers, players.state.
 bool BattleDrawn(const Game& game);
 
 // The results' box of the winner for a drawn battle: "BATTLE DRAWN" in it and, under the box,
-// how the battle came to be drawn. Reads glyphs; uses screen.
+// how the battle came to be drawn. Reads settings.numPlayers, players.state, glyphs; uses screen.
 void ShowDrawnBattle(Game& game);
 
 }  // namespace quadrake

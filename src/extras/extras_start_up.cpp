@@ -19,6 +19,7 @@ void TakeKeptSettings(Game& game) {
     if (kept.traceOn) settings.trace = *kept.traceOn ? Trace::On : Trace::Off;
     if (kept.erosionFactor) settings.erosionFactor = *kept.erosionFactor;
     if (kept.matchLength) game.extras.matchLength = *kept.matchLength;
+    if (kept.damage) game.extras.damage = *kept.damage;
 }
 
 }  // namespace

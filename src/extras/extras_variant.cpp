@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "ballistics/flight.h"
 #include "extras/arrow_repeat.h"
 #include "extras/arsenal.h"
+#include "extras/blast_damage.h"
+#include "extras/blast_rule_control.h"
 #include "extras/computer_player.h"
 #include "extras/controls_help.h"
 #include "extras/extras_start_up.h"
@@ -11,8 +14,10 @@
 #include "extras/match_length_control.h"
 #include "extras/match_results.h"
 #include "extras/player_kinds.h"
+#include "extras/player_marks.h"
 #include "extras/player_type_control.h"
 #include "extras/readable_battle.h"
+#include "extras/shop_page.h"
 #include "extras/shot_readout.h"
 #include "extras/waiting_keys.h"
 
@@ -31,6 +36,10 @@ PageOutcome ExtrasVariant::PlayersPageClick(Game& game, int id) {
     return MatchLengthClick(game, id);
 }
 
+void ExtrasVariant::DrawPhysicsControls(Game& game) { BlastRuleControl(game); }
+
+PageOutcome ExtrasVariant::PhysicsPageClick(Game& game, int id) { return BlastRuleClick(game, id); }
+
 void ExtrasVariant::DrawAboutExtras(Game& game) { DrawControlsHelp(game); }
 
 int ExtrasVariant::EnterChooses(Game& game, int id) {
@@ -46,11 +55,15 @@ void ExtrasVariant::MenuLeft(Game& game) {
 
 void ExtrasVariant::StartRun(Game& game, double seed) { StartExtras(game, seed); }
 
-void ExtrasVariant::StartMatch(Game& game) { quadrake::StartMatch(game); }
+void ExtrasVariant::StartMatch(Game& game) {
+    quadrake::StartMatch(game);
+    StockArsenal(game);
+}
 
 void ExtrasVariant::StartBattle(Game& game) {
     ForgetTheWind(game);
-    StockArsenal(game);
+    RestoreHealth(game);
+    ChooseTheMissile(game);
     DrawReadableScene(game);
     quiet_ = QuietRounds(PlayersInPlay(game));
 }
@@ -68,6 +81,17 @@ void ExtrasVariant::StartTurn(Game& game, int player) {
 }
 
 bool ExtrasVariant::LeavesBattle(Game& game) { return std::exchange(game.extras.leavingBattle, false); }
+
+std::vector<int> ExtrasVariant::BlastKnocksOut(Game& game, int shooter, const Weapon& weapon, bool hit) {
+    if (!game.extras.damage) {
+        std::vector<int> knockedOut = Variant::BlastKnocksOut(game, shooter, weapon, hit);
+        EarnForKnockOuts(game, shooter, knockedOut);
+        return knockedOut;
+    }
+    std::vector<int> knockedOut = DealDamage(game, shooter, weapon);
+    ShowBlastOnPlayers(game, knockedOut, ShowsHitBlast(game, weapon));
+    return knockedOut;
+}
 
 void ExtrasVariant::ShotFired(Game& game, int shooter) {
     ClearLandingCross(game, shooter);
@@ -95,6 +119,10 @@ bool ExtrasVariant::FillWinnerBox(Game& game) {
 
 void ExtrasVariant::DrawResults(Game& game) { DrawMatchResults(game); }
 
-bool ExtrasVariant::NextBattle(Game& game) { return MatchGoesOn(game); }
+bool ExtrasVariant::NextBattle(Game& game) {
+    if (!MatchGoesOn(game)) return false;
+    OpenShop(game);
+    return true;
+}
 
 }  // namespace quadrake

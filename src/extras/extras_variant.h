@@ -19,6 +19,9 @@ public:
     bool DrawPlayerControls(Game& game) override;
     void PlayersRelabelled(Game& game) override;
     PageOutcome PlayersPageClick(Game& game, int id) override;
+    // The rule of the blasts, ONE HIT or DAMAGE, under the physics page's lines.
+    void DrawPhysicsControls(Game& game) override;
+    PageOutcome PhysicsPageClick(Game& game, int id) override;
     // The controls of the menus and the battle under the about page's lines.
     void DrawAboutExtras(Game& game) override;
     // Enter chooses START and OK, but only keys typed once the screen shows.
@@ -30,8 +33,8 @@ public:
     // The computer players' random numbers and memories, the kept settings and --players.
     void StartRun(Game& game, double seed) override;
     void StartMatch(Game& game) override;
-    // A new wind the computer players do not know; the wind shown, the players told apart; no
-    // quiet rounds yet.
+    // A new wind the computer players do not know; every player's health whole again; the wind
+    // shown, the players told apart; no quiet rounds yet.
     void StartBattle(Game& game) override;
     // A human at this machine steering also by key, or a computer player, by the player's type.
     Seat& SeatOf(Game& game, int player) override;
@@ -40,6 +43,9 @@ public:
     void StartTurn(Game& game, int player) override;
     // Esc's question answered Y: extras.leavingBattle is taken back for the next battle.
     bool LeavesBattle(Game& game) override;
+    // ONE HIT knocks out as the classic game does; DAMAGE takes health from every player within
+    // the weapon's reach and knocks out those left without. The shooter earns his money for the shop.
+    std::vector<int> BlastKnocksOut(Game& game, int shooter, const Weapon& weapon, bool hit) override;
     // The shooter's last landing cross taken off as he fires and one of his weapon used; the
     // landing and what it did read out, and a weapon of which that was his last gives way to the
     // next in stock.
@@ -56,6 +62,7 @@ public:
     void BattleOver(Game& game) override;
     bool FillWinnerBox(Game& game) override;
     void DrawResults(Game& game) override;
+    // Another battle of the match follows after the shop, where every player buys his weapons.
     bool NextBattle(Game& game) override;
 
 private:

@@ -4,7 +4,10 @@
 
 namespace quadrake {
 
-void StartMatch(Game& game) { game.extras.match = MatchRecord{}; }
+void StartMatch(Game& game) {
+    game.extras.match = MatchRecord{};
+    game.extras.money.fill(0);
+}
 
 void RecordBattle(Game& game) {
     MatchRecord& match = game.extras.match;

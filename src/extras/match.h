@@ -8,7 +8,7 @@
 
 namespace quadrake {
 
-// A match about to begin: nothing counted yet. Writes extras.match.
+// A match about to begin: nothing counted yet, nobody's money earned. Writes extras.match, .money.
 void StartMatch(Game& game);
 // Counts the battle just over into the match: one battle more, a battle won for the player left
 // in play (for nobody when the battle was drawn), and each player's points of the battle added to

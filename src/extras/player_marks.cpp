@@ -20,9 +20,17 @@ constexpr float kLabelHeight = 1.6f;
 // and the saved block one more.
 constexpr int kBoxLeft = -4, kBoxRight = 4, kBoxTop = -10, kBoxBottom = 1;
 
+// The health stands a space to the right of the box, as tall as the number; its block holds three
+// digits.
+constexpr int kHealthLeft = 7, kHealthRight = 22, kHealthTop = -9, kHealthBottom = -1;
+
 PixelPoint LabelFoot(const Game& game, int player) {
     return ViewPixel(game, ProjectPoint(game.players.posX[player], game.players.posY[player],
                                         game.players.posZ[player] + kLabelHeight));
+}
+
+int ColourOf(const Game& game, int player) {
+    return ToInt(MarkColour(game.settings.missileColour[static_cast<std::size_t>(player)]));
 }
 
 void DrawLabel(Game& game, int player, bool marked) {
@@ -32,12 +40,36 @@ void DrawLabel(Game& game, int player, bool marked) {
         game.screen.RestoreBlock(static_cast<float>(foot.x + kBoxLeft - 1),
                                  static_cast<float>(foot.y + kBoxTop - 1),
                                  marks.labelBlocks[static_cast<std::size_t>(player)]);
-        const int colour = ToInt(MarkColour(game.settings.missileColour[static_cast<std::size_t>(player)]));
-        DrawFontText(game, std::to_string(player), foot.x - 2, foot.y - 8, colour, TextStyle::Plain);
+        DrawFontText(game, std::to_string(player), foot.x - 2, foot.y - 8, ColourOf(game, player),
+                     TextStyle::Plain);
         if (marked)
             game.screen.DrawBox(static_cast<float>(foot.x + kBoxLeft), static_cast<float>(foot.y + kBoxTop),
                                 static_cast<float>(foot.x + kBoxRight),
                                 static_cast<float>(foot.y + kBoxBottom), kBoxColour);
+    });
+}
+
+// The health of a player in play is drawn over what was behind it at the battle's start; a player
+// without health left has none drawn.
+void ShowHealth(Game& game, int player) {
+    const auto p = static_cast<std::size_t>(player);
+    const PixelPoint foot = LabelFoot(game, player);
+    InScreenPixels(game, [&] {
+        game.screen.RestoreBlock(static_cast<float>(foot.x + kHealthLeft),
+                                 static_cast<float>(foot.y + kHealthTop), game.extras.marks.healthBlocks[p]);
+        if (game.players.state[p] == InPlay && game.extras.health[p] > 0)
+            DrawFontText(game, std::to_string(game.extras.health[p]), foot.x + kHealthLeft + 1, foot.y - 8,
+                         ColourOf(game, player), TextStyle::Plain);
+    });
+}
+
+void SaveHealthBlock(Game& game, int player) {
+    const PixelPoint foot = LabelFoot(game, player);
+    InScreenPixels(game, [&] {
+        game.screen.SaveBlock(
+            static_cast<float>(foot.x + kHealthLeft), static_cast<float>(foot.y + kHealthTop),
+            static_cast<float>(foot.x + kHealthRight), static_cast<float>(foot.y + kHealthBottom),
+            game.extras.marks.healthBlocks[static_cast<std::size_t>(player)]);
     });
 }
 
@@ -67,6 +99,29 @@ void DrawPlayerMarks(Game& game) {
         if (game.players.state[static_cast<std::size_t>(p)] != KnockedOut) DrawLabel(game, p, false);
     }
     marks.markedPlayer = 0;
+    if (!game.extras.damage) return;
+    for (int p = 1; p <= numPlayers; ++p) SaveHealthBlock(game, p);
+    for (int p = 1; p <= numPlayers; ++p) ShowHealth(game, p);
+}
+
+void ShowBlastOnPlayers(Game& game, const std::vector<int>& knockedOut, bool nearestTakenOff) {
+    // Off the screen first, so that no later drawing of another player comes back from a block.
+    for (const int player : knockedOut) {
+        ShowHealth(game, player);
+        TakeMarkerOff(game, player);
+    }
+    const int nearest = ToInt(game.round.nearestPlayer);
+    for (int player = 1; player <= ToInt(game.settings.numPlayers); ++player) {
+        const auto p = static_cast<std::size_t>(player);
+        if (game.players.state[p] != InPlay || game.extras.health[p] == 0) continue;
+        if (player == nearest && nearestTakenOff) {
+            const float colour = MarkColour(game.settings.missileColour[p]);
+            DrawMarker(game, player, colour);
+            DrawDomeInColour(game, player, colour);
+            DrawLabel(game, player, game.extras.marks.markedPlayer == player);
+        }
+        ShowHealth(game, player);
+    }
 }
 
 void MarkPlayerToMove(Game& game, int player) {

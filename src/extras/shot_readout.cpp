@@ -1,5 +1,7 @@
 #include "extras/shot_readout.h"
 
+#include <vector>
+
 #include "extras/arsenal.h"
 #include "extras/player_marks.h"
 #include "extras/screen_pixels.h"
@@ -16,6 +18,11 @@ constexpr std::size_t kReadoutWidth = 32;
 constexpr int kArm = 3;
 
 std::string PlayerName(int player) { return "PLAYER " + std::to_string(player); }
+
+std::string KnockOutOf(int victim, int shooter) {
+    if (victim == shooter) return PlayerName(victim) + " KNOCKED HIMSELF OUT";
+    return PlayerName(victim) + " KNOCKED OUT BY " + PlayerName(shooter);
+}
 
 void ReadoutRow(Screen& screen, int row, std::string text) {
     text.resize(kReadoutWidth, ' ');
@@ -56,14 +63,40 @@ std::string NearestText(const Game& game, int shooter) {
     if (game.round.missileLost == Yes)
         return missile ? "SHOT LEFT THE GRID" : std::string(weapon.name) + " LEFT THE GRID";
     const std::string nearest = missile ? "NEAREST: " : std::string(weapon.name) + " NEAR ";
-    return nearest + PlayerName(ToInt(game.round.nearestPlayer)) + " " + FormatNumber(game.round.impactDistance);
+    return nearest + PlayerName(ToInt(game.round.nearestPlayer)) + " " +
+           FormatNumber(game.round.impactDistance);
 }
 
 std::string KnockOutText(const Game& game, int shooter, bool hit) {
     if (!hit) return "";
-    const int victim = ToInt(game.round.nearestPlayer);
-    if (victim == shooter) return PlayerName(victim) + " KNOCKED HIMSELF OUT";
-    return PlayerName(victim) + " KNOCKED OUT BY " + PlayerName(shooter);
+    return KnockOutOf(ToInt(game.round.nearestPlayer), shooter);
+}
+
+std::string DamageText(const Game& game, int shooter) {
+    if (game.round.missileLost == Yes) return "";
+    const ExtrasState& extras = game.extras;
+    std::vector<int> struck;
+    for (int player = 1; player <= ToInt(game.settings.numPlayers); ++player)
+        if (extras.lastDamage[static_cast<std::size_t>(player)] > 0) struck.push_back(player);
+    if (struck.empty()) return "NO DAMAGE";
+    const auto health = [&extras](int player) { return extras.health[static_cast<std::size_t>(player)]; };
+    const auto damage = [&extras](int player) {
+        return std::to_string(extras.lastDamage[static_cast<std::size_t>(player)]);
+    };
+    if (struck.size() == 1) {
+        const int victim = struck.front();
+        if (health(victim) == 0) return KnockOutOf(victim, shooter);
+        return "DAMAGE " + damage(victim) + " TO " + PlayerName(victim);
+    }
+    // Several struck at once: each by number, with his damage or OUT, in at most 30 cells.
+    std::string text = "DAMAGE";
+    for (const int player : struck) {
+        text += ' ';
+        text += std::to_string(player);
+        text += ':';
+        text += health(player) == 0 ? "OUT" : damage(player);
+    }
+    return text;
 }
 
 void ClearLandingCross(Game& game, int player) {
@@ -81,7 +114,8 @@ void ReadShot(Game& game, int shooter, bool hit) {
     if (game.round.missileLost != Yes)
         DrawLandingCross(game, shooter, game.missile.position[1], game.missile.position[2]);
     auto& readOut = game.extras.marks.readOuts[static_cast<std::size_t>(shooter)];
-    readOut = {NearestText(game, shooter), KnockOutText(game, shooter, hit)};
+    readOut = {NearestText(game, shooter),
+               game.extras.damage ? DamageText(game, shooter) : KnockOutText(game, shooter, hit)};
     ShowLastReadOut(game, shooter);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Every shot of a battle in extras mode made readable: where it came down stays marked by a
 // cross in the shooter's colour until his next shot, and two rows under the aiming read-outs
-// name the nearest player and the distance, a knock-out and by whom, or a shot off the grid;
+// name the nearest player and the distance, a knock-out and by whom (under DAMAGE the damage
+// done), or a shot off the grid;
 // at each turn they show the player's own last shot again.
 
 #include <string>
@@ -16,7 +17,8 @@ void ClearLandingCross(Game& game, int player);
 
 // After the flight of the shooter's missile and the turn cycle's hit test: the cross at the
 // landing and rows 5 and 6 of the read-outs, kept as his last. Reads round.missileLost,
-// .nearestPlayer, .impactDistance, missile.position, settings.missileColour; writes
+// .nearestPlayer, .impactDistance, missile.position, settings.missileColour, extras.damage,
+// .health, .lastDamage; writes
 // extras.marks; uses screen.
 void ReadShot(Game& game, int shooter, bool hit);
 
@@ -34,5 +36,9 @@ void ShowLastReadOut(Game& game, int player);
 // Reads round.missileLost, .nearestPlayer, .impactDistance, extras.arsenal.chosen.
 std::string NearestText(const Game& game, int shooter);
 std::string KnockOutText(const Game& game, int shooter, bool hit);
+// Row 6 under DAMAGE: what the blast took, "DAMAGE 34 TO PLAYER 2", a knock-out as under ONE HIT,
+// "DAMAGE 2:34 3:OUT" when it struck several, "NO DAMAGE" when it struck nobody; nothing for a
+// shot off the grid. Reads round.missileLost, settings.numPlayers, extras.health, .lastDamage.
+std::string DamageText(const Game& game, int shooter);
 
 }  // namespace quadrake

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ballistics/flight.h"
 #include "state/sound_cues.h"
@@ -47,14 +48,16 @@ void RedrawScene(Game& game) {
 
 namespace {
 
-// A landing within the weapon's reach of the nearest player in play knocks that player out, the
-// shooter included; knocking out another player scores a point. True when one player is left.
-bool ApplyHit(Game& game, int shooter) {
-    const int victim = ToInt(game.round.nearestPlayer);
-    if (victim != shooter) game.players.score[shooter] += 1;
-    game.players.state[victim] = KnockedOut;
+// The players a blast reached are knocked out, the shooter included; knocking out another player
+// scores a point. True when at most one player is left: a blast may knock out the last two
+// together.
+bool ApplyHits(Game& game, int shooter, const std::vector<int>& victims) {
+    for (const int victim : victims) {
+        if (victim != shooter) game.players.score[shooter] += 1;
+        game.players.state[victim] = KnockedOut;
+    }
     CueSound(game, SoundEffect::KnockOut);
-    return PlayersInPlay(game) == 1;
+    return PlayersInPlay(game) <= 1;
 }
 
 // A seat's turn and shot, from before the turn until the shot is over, also when the battle is
@@ -90,8 +93,9 @@ bool PlayPass(Game& game, Variant& variant, const Seats& seats) {
         FlyMissile(game, weapon);
         seat.SawLanding(game, shooter);
         const bool hit = round.missileLost != Yes && round.impactDistance < weapon.reach;
-        variant.ShotLanded(game, shooter, hit);
-        if (hit && ApplyHit(game, shooter)) {
+        const std::vector<int> knockedOut = variant.BlastKnocksOut(game, shooter, weapon, hit);
+        variant.ShotLanded(game, shooter, !knockedOut.empty());
+        if (!knockedOut.empty() && ApplyHits(game, shooter, knockedOut)) {
             // The battle is over at once: the players after the shooter get no turn.
             round.roundOver = Yes;
             break;

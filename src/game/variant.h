@@ -1,10 +1,12 @@
 #pragma once
 // The points where a variant of the game acts on it: the run's start, the match, the battle's
-// start, each turn's start, the seat's controller, a shot fired, its weapon and its landing, the
-// scene drawn anew on changed ground, each round's end, the battle's end, the results, and the menus' points
-// (menus/menu_variant.h). Each point does what the classic game does there, which is nothing, so a Variant as
-// it stands is the classic game; extras mode (extras/extras_variant.h) acts at them. Sounds are cued where
-// they happen (state/sound_cues.h).
+// start, each turn's start, the seat's controller, a shot fired, its weapon, its blast and its
+// landing, the scene drawn anew on changed ground, each round's end, the battle's end, the
+// results, and the menus' points (menus/menu_variant.h). Each point does what the classic game
+// does there, which is nothing, so a Variant as it stands is the classic game; extras mode
+// (extras/extras_variant.h) acts at them. Sounds are cued where they happen (state/sound_cues.h).
+
+#include <vector>
 
 #include "game/human_seat.h"
 #include "menus/menu_variant.h"
@@ -38,7 +40,15 @@ public:
     // A shot's marks changed the ground and the battle's scene has been drawn anew on it, the
     // players standing on the new ground: the variant draws what it adds to the scene again.
     virtual void SceneRedrawn(Game& /*game*/, int /*shooter*/) {}
-    // After the flight of the shooter's missile and the hit test, before a hit is counted.
+    // After the flight of the shooter's weapon and the hit test (hit: it came down within the
+    // weapon's reach of round.nearestPlayer): the players its blast knocks out, before ShotLanded.
+    // The classic game knocks out the nearest player on a hit, and nobody else.
+    virtual std::vector<int> BlastKnocksOut(Game& game, int /*shooter*/, const Weapon& /*weapon*/, bool hit) {
+        if (!hit) return {};
+        return {ToInt(game.round.nearestPlayer)};
+    }
+    // After the flight of the shooter's missile and the hit test, before a hit is counted: hit when
+    // the blast knocked somebody out.
     virtual void ShotLanded(Game& /*game*/, int /*shooter*/, bool /*hit*/) {}
     // After each whole round, every player in play having had his turn: true when the battle ends
     // there, with the players in play as they are.

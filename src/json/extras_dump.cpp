@@ -4,6 +4,16 @@
 
 namespace quadrake {
 
+namespace {
+
+nlohmann::json PerPlayerJson(const std::array<int, 5>& values) {
+    nlohmann::json out = nlohmann::json::array();
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) out.push_back(values[p]);
+    return out;
+}
+
+}  // namespace
+
 nlohmann::json ExtrasDump(const ExtrasState& extras) {
     nlohmann::json computers = nlohmann::json::array();
     for (std::size_t p = 1; p <= MaxPlayers; ++p) {
@@ -20,29 +30,24 @@ nlohmann::json ExtrasDump(const ExtrasState& extras) {
     const nlohmann::json marks{{"markedPlayer", extras.marks.markedPlayer},
                                {"crossShown", std::move(crosses)}};
     // The match: its length as the menu sets it, and its table, players 1 to 4.
-    nlohmann::json won = nlohmann::json::array();
-    nlohmann::json scored = nlohmann::json::array();
-    for (std::size_t p = 1; p <= MaxPlayers; ++p) {
-        won.push_back(extras.match.battlesWon[p]);
-        scored.push_back(extras.match.totalScore[p]);
-    }
     const nlohmann::json match{{"length", extras.matchLength},
                                {"battlesPlayed", extras.match.battlesPlayed},
-                               {"battlesWon", std::move(won)},
-                               {"totalScore", std::move(scored)}};
+                               {"battlesWon", PerPlayerJson(extras.match.battlesWon)},
+                               {"totalScore", PerPlayerJson(extras.match.totalScore)}};
     // Each player's weapon chosen and his stock of every weapon, players 1 to 4.
-    nlohmann::json chosen = nlohmann::json::array();
     nlohmann::json stock = nlohmann::json::array();
-    for (std::size_t p = 1; p <= MaxPlayers; ++p) {
-        chosen.push_back(extras.arsenal.chosen[p]);
-        stock.push_back(extras.arsenal.stock[p]);
-    }
-    const nlohmann::json arsenal{{"chosen", std::move(chosen)}, {"stock", std::move(stock)}};
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) stock.push_back(extras.arsenal.stock[p]);
+    const nlohmann::json arsenal{{"chosen", PerPlayerJson(extras.arsenal.chosen)},
+                                 {"stock", std::move(stock)}};
     return {{"computers", std::move(computers)},
             {"randomDraws", extras.randomDraws},
             {"marks", marks},
             {"match", match},
-            {"arsenal", arsenal}};
+            {"arsenal", arsenal},
+            // The rule of the blasts, each player's health under DAMAGE and his money for the shop.
+            {"damage", extras.damage},
+            {"health", PerPlayerJson(extras.health)},
+            {"money", PerPlayerJson(extras.money)}};
 }
 
 }  // namespace quadrake

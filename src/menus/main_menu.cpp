@@ -61,7 +61,10 @@ void ShowPage(Game& game, int page) {
 void DrawCurrentPage(Game& game, MenuVariant& variant) {
     switch (ToInt(game.menu.currentPage)) {
     case kPlayersPage: PlayersPage(game, variant); break;
-    case kPhysicsPage: PhysicsPage(game); break;
+    case kPhysicsPage:
+        PhysicsPage(game);
+        variant.DrawPhysicsControls(game);
+        break;
     case kGeologyPage: GeologyPage(game); break;
     case kAboutPage: AboutPage(game, variant); break;
     default: break;
@@ -72,7 +75,9 @@ void DrawCurrentPage(Game& game, MenuVariant& variant) {
 PageOutcome ClickCurrentPage(Game& game, MenuVariant& variant, int id) {
     switch (ToInt(game.menu.currentPage)) {
     case kPlayersPage: return PlayersPageClick(game, variant, id);
-    case kPhysicsPage: return PhysicsPageClick(game, id);
+    case kPhysicsPage:
+        if (variant.PhysicsPageClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
+        return PhysicsPageClick(game, id);
     case kGeologyPage: return GeologyPageClick(game, id);
     default: return PageOutcome::NotHandled;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The points of the menu screens where a variant of the game acts: the players page's extra
-// controls, the about page's extra lines, what Enter chooses, held step arrows and the menu left.
-// Each point does what the classic game does there: nothing.
+// The points of the menu screens where a variant of the game acts: the players page's and the
+// physics page's extra controls, the about page's extra lines, what Enter chooses, held step arrows and the
+// menu left. Each point does what the classic game does there: nothing.
 
 #include "menus/page_conventions.h"
 #include "state/game.h"
@@ -24,6 +24,9 @@ public:
     virtual void PlayersRelabelled(Game& /*game*/) {}
     // A click on the players page, before the page's own ids.
     virtual PageOutcome PlayersPageClick(Game& /*game*/, int /*id*/) { return PageOutcome::NotHandled; }
+    // Under the physics page's own lines, and a click on that page before the page's own ids.
+    virtual void DrawPhysicsControls(Game& /*game*/) {}
+    virtual PageOutcome PhysicsPageClick(Game& /*game*/, int /*id*/) { return PageOutcome::NotHandled; }
     // Under the about page's own lines.
     virtual void DrawAboutExtras(Game& /*game*/) {}
     // A menu screen has just been drawn: the id that Enter chooses on it, where the classic game

@@ -43,6 +43,10 @@ std::optional<float> RealIn(const json& value, float least, float most) {
     return single;
 }
 
+std::optional<bool> BooleanOf(const json& value) {
+    return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
+}
+
 std::optional<float> KindOf(const json& value) {
     if (!value.is_string()) return std::nullopt;
     return KindNamed(value.get<std::string>());
@@ -155,13 +159,12 @@ KeptSettingsRead ReadKeptSettings(std::string_view text) {
               [](const json& value) { return PerPlayerOf(value, KindOf); });
     ReadField(read, "gravity", "a number from 0.1 to 100", settings.gravity,
               [](const json& value) { return RealIn(value, kLeastGravity, kMostGravity); });
-    ReadField(read, "trace", "true or false", settings.traceOn, [](const json& value) {
-        return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
-    });
+    ReadField(read, "trace", "true or false", settings.traceOn, BooleanOf);
     ReadField(read, "erosionFactor", "a number from 0.8 to 1", settings.erosionFactor,
               [](const json& value) { return RealIn(value, kLeastErosionFactor, kMostErosionFactor); });
     ReadField(read, "matchLength", "a whole number from 1 to 9", settings.matchLength,
               [](const json& value) { return WholeIn(value, kShortestMatch, kLongestMatch); });
+    ReadField(read, "damage", "true or false", settings.damage, BooleanOf);
     return read;
 }
 
@@ -179,6 +182,7 @@ json KeptSettingsJson(const KeptSettings& settings) {
     if (settings.traceOn) out["trace"] = *settings.traceOn;
     if (settings.erosionFactor) out["erosionFactor"] = JsonReal(*settings.erosionFactor);
     if (settings.matchLength) out["matchLength"] = *settings.matchLength;
+    if (settings.damage) out["damage"] = *settings.damage;
     return out;
 }
 
@@ -192,6 +196,7 @@ KeptSettings KeptSettingsOf(const Game& game) {
     kept.traceOn = settings.trace != Trace::Off;
     kept.erosionFactor = settings.erosionFactor;
     kept.matchLength = game.extras.matchLength;
+    kept.damage = game.extras.damage;
     return kept;
 }
 

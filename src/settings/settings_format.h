@@ -38,7 +38,7 @@ KeptSettingsRead ReadKeptSettings(std::string_view text);
 nlohmann::json KeptSettingsJson(const KeptSettings& settings);
 
 // The settings the menu shows, every one of them. Reads settings.numPlayers, .missileColour,
-// .playerType, .gravity, .trace, .erosionFactor and extras.matchLength.
+// .playerType, .gravity, .trace, .erosionFactor and extras.matchLength, .damage.
 KeptSettings KeptSettingsOf(const Game& game);
 
 }  // namespace quadrake

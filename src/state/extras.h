@@ -29,6 +29,8 @@ inline constexpr std::size_t kLabelBlockWords = 128;
 struct BattleMarks {
     std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> labelBlocks{};
     std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> crossBlocks{};
+    // Under DAMAGE, the terrain behind each player's health, beside his number.
+    std::array<std::array<std::uint16_t, kLabelBlockWords>, 5> healthBlocks{};
     std::array<bool, 5> crossShown{};
     // The pixel at the corner each cross's block was taken from.
     std::array<int, 5> crossCornerX{};
@@ -58,11 +60,14 @@ struct MatchRecord {
     std::array<int, 5> totalScore{};
 };
 
-// Each player's weapons in the battle under way: the one chosen and how many of each are left.
+// The weapons each player holds in a battle: the one he has chosen and how many of each are left.
 struct Arsenal {
     std::array<int, 5> chosen{};  // index into kWeapons, player 1 to 4 at [1] to [4]
     std::array<std::array<int, kWeapons.size()>, 5> stock{};  // kMissile's is never used up
 };
+
+// Each player's health under the DAMAGE rule, 0 to kFullHealth; player 1 to 4 at [1] to [4].
+inline constexpr int kFullHealth = 100;
 
 struct ExtrasState {
     // The player types asked for on the command line, player 1 first; start-up sets them and the
@@ -82,6 +87,14 @@ struct ExtrasState {
     // How many battles make a match, 1 to 9: set on the menu, kept between runs.
     int matchLength = 1;
     MatchRecord match;
+    // The rule of the blasts, set on the physics page and kept between runs: false is ONE HIT (a
+    // landing within the weapon's reach of the nearest player knocks him out), true is DAMAGE.
+    bool damage = false;
+    std::array<int, 5> health{};
+    // The health each player lost to the last blast, for its read-out.
+    std::array<int, 5> lastDamage{};
+    // What each player's hits have earned in the match and he has not spent in the shop yet.
+    std::array<int, 5> money{};
     Arsenal arsenal;
     // The settings the game starts from instead of start-up's own: those kept from the last run
     // (in the window) or those a recording started from (in its replay). --players wins over them.

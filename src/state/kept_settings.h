@@ -16,6 +16,7 @@ struct KeptSettings {
     std::optional<bool> traceOn;
     std::optional<float> erosionFactor;
     std::optional<int> matchLength;
+    std::optional<bool> damage;
 
     bool operator==(const KeptSettings&) const = default;
 };

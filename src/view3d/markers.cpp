@@ -71,6 +71,15 @@ void SaveMarkerBlocks(Game& game) {
     }
 }
 
+void TakeMarkerOff(Game& game, int player) {
+    const auto p = static_cast<std::size_t>(player);
+    const float x = game.players.posX[p];
+    const float y = game.players.posY[p];
+    const float z = game.players.posZ[p];
+    const ScreenPoint corner = ProjectPoint(x - 2, y - 2, z - 0.5f);
+    game.screen.RestoreBlock(corner.x, corner.y, game.markerBlocks[p]);
+}
+
 void DrawMarkers(Game& game) {
     for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
         if (game.players.state[p] != KnockedOut) DrawMarker(game, p, kMarkerColour);

@@ -8,6 +8,9 @@ namespace quadrake {
 // Saves the terrain around each player before any marker is drawn; a hit puts it back.
 // Reads settings.numPlayers, players.pos*; writes markerBlocks; uses screen.
 void SaveMarkerBlocks(Game& game);
+// Puts back the bare terrain saved around one player: his marker and dome, and whatever was drawn
+// over them, leave the screen. Reads players.pos* of that player, markerBlocks; uses screen.
+void TakeMarkerOff(Game& game, int player);
 // A solid white block of dots standing on the node of each player in play.
 // Reads settings.numPlayers, players.posX, .posY, .state, heightMap; uses screen.
 void DrawMarkers(Game& game);

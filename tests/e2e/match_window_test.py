@@ -2,11 +2,12 @@
 """Matches of two battles in extras mode in the real window on a virtual X display, one played
 with the keyboard only and one with the mouse only, each to the match's results: the human player
 1 takes his turns against a SHARP computer player 2 until each battle is over, the results' OK
-starts the second battle at once, and after the second the match's winner is shown; OK brings
-the main menu back and QUIT ends the program.
+opens the shop, whose DONE starts the second battle at once, and after the second the match's
+winner is shown; OK brings the main menu back and QUIT ends the program.
 
 With the keyboard everything is keys: the match length comes from the settings kept from an
-earlier run and the SHARP player from --players; Enter is START and the results' OK, the human's
+earlier run and the SHARP player from --players; Enter is START, the results' OK and the shop's
+DONE, the human's
 turns are Shift+Up, Page Up and Space, and Esc in the menu ends the program. With the mouse
 everything is the mouse: the players page makes player 2 a SHARP player and sets the match
 length, and the human aims by the pointer's position and fires with the button.
@@ -34,6 +35,7 @@ from under_xvfb import run_under_xvfb
 SECOND_SLOT = (220, 77)
 SHARP_SWITCH = (259, 116)
 LONGER_MATCH = (215, 150)
+SHOP_DONE = (215, 165)
 MOST_TURNS = 12
 
 
@@ -66,11 +68,13 @@ def mouse_turn(session):
     session.click(12, HARMLESS_SHOT)
 
 
-def play_match(session, take_turn, confirm, quit_game):
+def play_match(session, take_turn, confirm, leave_shop, quit_game):
     session.turns = 0
     play_battle(session, 1, take_turn)
     confirm(session)
-    # No menu between the battles of a match: player 1 opens the second one.
+    # No menu between the battles of a match: the shop, then player 1 opens the second one.
+    session.wait_for_title("player 1 shopping")
+    leave_shop(session)
     session.wait_for_title("player 1 aiming")
     play_battle(session, 2, take_turn)
     confirm(session)
@@ -82,7 +86,8 @@ def play_match(session, take_turn, confirm, quit_game):
 def play_by_keyboard(session):
     session.wait_for_title("main menu")
     session.keys("Return")
-    play_match(session, keyboard_turn, lambda s: s.keys("Return"), lambda s: s.keys("Escape"))
+    play_match(session, keyboard_turn, lambda s: s.keys("Return"), lambda s: s.keys("Return"),
+               lambda s: s.keys("Escape"))
 
 
 def play_by_mouse(session):
@@ -91,7 +96,8 @@ def play_by_mouse(session):
     session.click(13, SHARP_SWITCH)
     session.click(13, LONGER_MATCH)
     session.click(13, START_TAB)
-    play_match(session, mouse_turn, lambda s: s.click(13, RESULTS_OK), lambda s: s.click(13, QUIT_TAB))
+    play_match(session, mouse_turn, lambda s: s.click(13, RESULTS_OK), lambda s: s.click(13, SHOP_DONE),
+               lambda s: s.click(13, QUIT_TAB))
 
 
 def check_match(final, name):
@@ -145,8 +151,8 @@ def check(args, display_name):
     # Not one click.
     keyboard = run(program, env, display_name, "keyboard", ["--players", "human,sharp"], {"matchLength": 2},
                    play_by_keyboard, lambda turns: 0, True)
-    # Player 2's slot, SHARP, the match length, START, each turn's shot, two OKs and QUIT.
-    mouse = run(program, env, display_name, "mouse", [], None, play_by_mouse, lambda turns: 7 + turns, False)
+    # Player 2's slot, SHARP, the match length, START, each turn's shot, two OKs, DONE and QUIT.
+    mouse = run(program, env, display_name, "mouse", [], None, play_by_mouse, lambda turns: 8 + turns, False)
     return ("OK: two matches of two battles, won %s with the keyboard and %s with the mouse"
             % (keyboard["extras"]["match"]["battlesWon"][:2], mouse["extras"]["match"]["battlesWon"][:2]))
 

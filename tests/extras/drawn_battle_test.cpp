@@ -55,16 +55,15 @@ TEST(QuietRoundsTest, ThirtyRoundsInARowWithoutAKnockOutDrawTheBattle) {
 }
 
 // The players' states at the end of a battle of three, players 1 to 3; player 4 plays no part.
-TEST(DrawnBattleTest, ABattleIsDrawnWhenMoreThanOnePlayerIsStillInPlay) {
+TEST(DrawnBattleTest, ABattleIsDrawnWhenMoreThanOnePlayerOrNoneIsStillInPlay) {
     struct Case {
         std::array<float, 3> states;
         bool drawn;
     };
     const std::vector<Case> cases{
-        {{InPlay, KnockedOut, KnockedOut}, false},
-        {{KnockedOut, KnockedOut, InPlay}, false},
-        {{InPlay, KnockedOut, InPlay}, true},
-        {{InPlay, InPlay, InPlay}, true},
+        {{InPlay, KnockedOut, KnockedOut}, false},    {{KnockedOut, KnockedOut, InPlay}, false},
+        {{InPlay, KnockedOut, InPlay}, true},         {{InPlay, InPlay, InPlay}, true},
+        {{KnockedOut, KnockedOut, KnockedOut}, true},
     };
     for (const Case& c : cases) {
         Machine machine(0);
@@ -93,17 +92,30 @@ TEST(DrawnBattleTest, AMatchCountsADrawnBattleWonByNobodyWithItsPoints) {
     EXPECT_EQ(match.totalScore, (std::array<int, 5>{0, 1, 1, 0, 0}));
 }
 
-// Two players still in play at the results: no winner's name, the battle drawn and why.
+// At the results: no winner's name, the battle drawn and why. Two players still in play after
+// quiet rounds, or none when one blast under DAMAGE knocked out the last two together.
 TEST(DrawnBattleTest, TheResultsOfADrawnBattleSayItWasDrawnAndWhy) {
-    ExtrasMachine m("wait 100\n");
-    Game& game = m.game;
-    game.programDir = BuiltProgramDir();
-    ReadFontFile(game, "quadrake.fod");
-    game.settings.numPlayers = 2;
-    game.players.score = {0, 0, 0, 0, 0};
-    game.players.state = {0, InPlay, InPlay, 0, 0};
-    EXPECT_THROW(ShowResults(game, m.variant), ProgramEnd) << "the results wait for OK";
-    ExpectScreenMatchesGolden(game.screen, "extras/results_drawn");
+    struct Case {
+        const char* golden;
+        PerPlayer score;
+        PerPlayer state;
+    };
+    const std::vector<Case> cases{
+        {"extras/results_drawn", {0, 0, 0, 0, 0}, {0, InPlay, InPlay, 0, 0}},
+        {"extras/results_all_knocked_out", {0, 1, 0, 0, 0}, {0, KnockedOut, KnockedOut, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        ExtrasMachine m("wait 100\n");
+        Game& game = m.game;
+        game.programDir = BuiltProgramDir();
+        ReadFontFile(game, "quadrake.fod");
+        game.settings.numPlayers = 2;
+        game.players.score = c.score;
+        game.players.state = c.state;
+        EXPECT_THROW(ShowResults(game, m.variant), ProgramEnd) << "the results wait for OK";
+        ExpectScreenMatchesGolden(game.screen, c.golden);
+    }
 }
 
 }  // namespace

@@ -301,18 +301,21 @@ TEST(MatchTest, TheMatchLengthStandsUnderTheNumberOfPlayers) {
 }
 
 TEST(MatchTest, LeavingABattleOfAMatchGivesUpTheMatch) {
-    // Player 1 at power 0 knocks himself out: the SHARP player wins the first battle at once.
+    // Player 1 at power 0 knocks himself out: the SHARP player wins the first battle at once; the
+    // shop's DONE (Enter) opens the second.
     const std::string selfKnockOut = Repeat("key -\n", 150) + "click 337 346\nwait 100\n";
     ExtrasMachine m("wait 300\n" + ClickAt(kLonger) + "wait 100\n" + kStart + "wait 100\n" + selfKnockOut +
-                        kOk + "wait 100\nkey esc\nwait 10\nkey y\nwait 100\n" + kStart + "wait 100\n",
+                        kOk + "wait 100\nkey enter\nwait 100\nkey esc\nwait 10\nkey y\nwait 100\n" + kStart +
+                        "wait 100\n",
                     0, {kHumanType, kSharpType});
     m.game.seed = 5;
     RunUntilTheScriptEnds(m);
     std::vector<std::string> shown;
     for (const std::string& status : m.host->statuses)
         if (status != "player 1 fires") shown.push_back(status);
-    const std::vector<std::string> expected{"main menu",       "player 1 aiming", "results",
-                                            "player 1 aiming", "main menu",       "player 1 aiming"};
+    const std::vector<std::string> expected{"main menu",         "player 1 aiming", "results",
+                                            "player 1 shopping", "player 1 aiming", "main menu",
+                                            "player 1 aiming"};
     EXPECT_EQ(shown, expected);
     // The new START begins a new match.
     EXPECT_EQ(m.game.extras.match.battlesPlayed, 0);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "extras/extras_machine.h"
+#include "extras/menu_visit.h"
 #include "extras/player_kinds.h"
 #include "menus/main_menu.h"
 #include "support/menu_session.h"
@@ -28,23 +28,8 @@ Point KindAt(std::size_t kind) { return {kKindX[kind] + 4, 116}; }
 constexpr std::array<Point, 5> kListAt{{{}, {140, 128}, {200, 128}, {140, 137}, {200, 137}}};
 
 // One visit to the main menu on a fresh machine, in extras mode or not.
-struct PlayersPageVisit {
-    PlayersPageVisit(const std::string& clicks, bool extras)
-        : machine("wait 100\n" + clicks, 0), variant(VariantOf(extras)) {
-        Game& g = machine.game;
-        g.programDir = BuiltProgramDir();
-        StartUp(g, *variant);
-        ReadFontFile(g, "quadrake.fod");
-        g.screen.SetScreenMode(kMenuMode);
-        try {
-            MainMenu(g, *variant);
-        } catch (const ProgramEnd&) {
-        }
-    }
-    Game& game() { return machine.game; }
-
-    ExtrasMachine machine;
-    std::unique_ptr<Variant> variant;
+struct PlayersPageVisit : MenuVisit {
+    PlayersPageVisit(const std::string& clicks, bool extras) : MenuVisit("wait 100\n" + clicks, extras) {}
 };
 
 std::string NameOf(float type) { return std::string(KindName(type)); }

@@ -15,7 +15,9 @@
 #include "headless/script_files.h"
 #include "machine/host.h"
 #include "replay/script.h"
+#include "support/flat_battle.h"
 #include "support/golden.h"
+#include "support/hang_guard.h"
 #include "support/test_host.h"
 #include "support/test_machine.h"
 #include "support/view_pixels.h"
@@ -23,68 +25,6 @@
 
 namespace quadrake::testing {
 namespace {
-
-// One player's shot: where the mouse aims it (x sets the rotation, 0.5625 degrees a unit; y
-// the elevation, 0.1875 degrees a unit) and the power keys typed before the click.
-struct Shot {
-    int mouseX;
-    int mouseY;
-    int keys = 0;  // "+" when positive, "-" when negative
-};
-
-// The script of a battle, one shot a turn. A pass of a turn polls the keys at even and the
-// buttons at odd milliseconds (the flights take no time at pace 0), and every action comes at
-// an odd millisecond: the click of the last shot is read at the very poll that fires it, so
-// that any poll after the battle should have ended finds the script finished and ends the
-// program, and a turn too many fails the test.
-std::string BattleScript(const std::vector<Shot>& shots) {
-    std::string script = "wait 1\n";
-    for (const Shot& shot : shots) {
-        script += "mouse " + std::to_string(shot.mouseX) + " " + std::to_string(shot.mouseY) + "\n";
-        const int count = shot.keys < 0 ? -shot.keys : shot.keys;
-        for (int i = 0; i < count; ++i) script += shot.keys < 0 ? "key -\n" : "key +\n";
-        script += "wait " + std::to_string(2 * count + 4) + "\npress\nrelease\nwait 2\n";
-    }
-    return script;
-}
-
-struct Position {
-    float x, y;
-};
-
-// A battle on flat ground at height 1 without wind, the players where the test puts them.
-// At 45 degrees a power of 9.9 carries a missile 10 units; from the start power of 15 that is
-// 51 presses of "-", and 99 more bring it down to 0.
-struct FlatBattle {
-    FlatBattle(const std::vector<Position>& positions, const std::vector<Shot>& shots)
-        : machine(BattleScript(shots), 0), game(*machine.game) {
-        Variant classic;
-        StartUp(game, classic);
-        game.services.SeedRandom(97531);
-        game.settings.numPlayers = static_cast<float>(positions.size());
-        PrepareBattlefield(game);
-        game.screen.SetScreenMode(kBattleMode);
-        game.round.windMagX = 0;
-        game.round.windMagY = 0;
-        for (int x = gridXLo; x <= gridXHi; ++x) {
-            for (int y = gridYLo; y <= gridYHi; ++y) game.heightMap(x, y) = 1;
-        }
-        for (std::size_t p = 1; p <= positions.size(); ++p) {
-            game.players.posX[p] = positions[p - 1].x;
-            game.players.posY[p] = positions[p - 1].y;
-            game.players.posZ[p] = 1;
-        }
-    }
-
-    std::vector<float> States() const { return Column(game.players.state); }
-    std::vector<float> Scores() const { return Column(game.players.score); }
-    std::vector<float> Column(const PerPlayer& column) const {
-        return std::vector<float>(column.begin() + 1, column.begin() + 1 + ToInt(game.settings.numPlayers));
-    }
-
-    TestMachine machine;
-    Game& game;
-};
 
 constexpr float In = InPlay;
 constexpr float Out = KnockedOut;
@@ -114,6 +54,45 @@ TEST(TurnCycleTest, KnockedOutPlayersLoseTheirTurnsAndALostMissileHitsNobody) {
     ASSERT_NO_THROW(PlayRound(battle.game, classic));
     EXPECT_EQ(battle.States(), (std::vector<float>{In, Out, Out}));
     EXPECT_EQ(battle.Scores(), (std::vector<float>{2, 0, 0}));
+}
+
+// A variant whose every blast knocks out the players the test names.
+class KnockingOut : public Variant {
+public:
+    explicit KnockingOut(std::vector<int> victims) : victims_(std::move(victims)) {}
+    std::vector<int> BlastKnocksOut(Game& /*game*/, int /*shooter*/, const Weapon& /*weapon*/,
+                                    bool /*hit*/) override {
+        return victims_;
+    }
+
+private:
+    std::vector<int> victims_;
+};
+
+TEST(TurnCycleTest, ABlastMayKnockOutSeveralPlayersTheLastTwoTogether) {
+    struct Case {
+        const char* name;
+        std::vector<Position> positions;
+        std::vector<int> victims;
+        std::vector<float> states;
+        std::vector<float> scores;
+    };
+    const std::vector<Case> cases{
+        {"two others", {{0, 0}, {10, 0}, {0, 10}}, {2, 3}, {In, Out, Out}, {2, 0, 0}},
+        {"the shooter and the last other", {{0, 0}, {10, 0}}, {1, 2}, {Out, Out}, {1, 0}},
+        {"the shooter and one of two others", {{0, 0}, {10, 0}, {0, 10}}, {1, 3}, {Out, In, Out}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A battle that went on past the one shot would find the script over, or never poll again.
+        const HangGuard guard;
+        FlatBattle battle(c.positions, {{0, 240}});
+        KnockingOut variant(c.victims);
+        ASSERT_NO_THROW(PlayRound(battle.game, variant));
+        EXPECT_EQ(battle.States(), c.states);
+        EXPECT_EQ(battle.Scores(), c.scores);
+        EXPECT_EQ(battle.game.round.roundOver, Yes);
+    }
 }
 
 TEST(TurnCycleTest, AnImpactExactlyOneUnitFromTheNearestPlayerKnocksNobodyOut) {

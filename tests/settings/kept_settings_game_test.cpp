@@ -27,6 +27,7 @@ KeptSettings FourSharpPlayers() {
     kept.traceOn = true;
     kept.erosionFactor = 0.85f;
     kept.matchLength = 5;
+    kept.damage = true;
     return kept;
 }
 
@@ -71,6 +72,7 @@ TEST(KeptSettingsGame, StartUpTakesThemInExtrasModeAndPlayersOverThem) {
         EXPECT_EQ(game.settings.trace, kept ? Trace::On : Trace::Off);
         EXPECT_EQ(game.settings.erosionFactor, kept ? 0.85f : 0.98f);
         EXPECT_EQ(game.settings.missileColour[1], kept ? 8.0f : 15.0f);
+        EXPECT_EQ(game.extras.damage, kept);
     }
 }
 

@@ -25,6 +25,7 @@ KeptSettings EveryField() {
     settings.traceOn = true;
     settings.erosionFactor = 0.83f;
     settings.matchLength = 9;
+    settings.damage = true;
     return settings;
 }
 
@@ -46,6 +47,7 @@ TEST(KeptSettingsFormat, PlayerTypesAreWrittenByName) {
     EXPECT_EQ(written["playerType"], nlohmann::json::parse(R"(["sharp", "human", "easy", "fair"])"));
     EXPECT_EQ(written["missileColour"], nlohmann::json::parse("[8, 15, 9, 9]"));
     EXPECT_EQ(written["trace"], true);
+    EXPECT_EQ(written["damage"], true);
 }
 
 // What start-up gives extras mode, and any menu the player leaves untouched, reads back.
@@ -61,6 +63,7 @@ TEST(KeptSettingsFormat, TheGamesOwnSettingsReadBack) {
     EXPECT_EQ(read.settings.numPlayers, 2.0f);
     EXPECT_EQ(read.settings.traceOn, false);
     EXPECT_EQ(read.settings.matchLength, 1);
+    EXPECT_EQ(read.settings.damage, false);
 }
 
 struct FieldCase {
@@ -117,6 +120,9 @@ TEST(KeptSettingsFormat, EachFieldIsTakenOnlyWithinTheMenusRange) {
         {R"({"matchLength": 0})", "matchLength"},
         {R"({"matchLength": 10})", "matchLength"},
         {R"({"matchLength": 2.5})", "matchLength"},
+        {R"({"damage": true})", nullptr},
+        {R"({"damage": 1})", "damage"},
+        {R"({"damage": "DAMAGE"})", "damage"},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.text);
