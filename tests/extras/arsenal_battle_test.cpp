@@ -88,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The wheel chooses only while a player aims: turned in the menu or during a flight it chooses
 // nothing at the next turn.
 TEST(ArsenalGameTest, TheWheelTurnedBeforeATurnChoosesNothing) {
-    std::string script =
-        "wait 300\nwheel down\nclick 430 97\nwait 300\nwheel down\nclick 130 146\n";
+    std::string script = "wait 300\nwheel down\nclick 430 97\nwait 300\nwheel down\nclick 130 146\n";
     script +=
         "wait 500\nmouse 337 346\nwait 100\nclick 337 346\nwait 300\nwheel down\nwheel down\nwait 30000\n";
     ExtrasMachine m(script, 1);
@@ -98,6 +97,29 @@ TEST(ArsenalGameTest, TheWheelTurnedBeforeATurnChoosesNothing) {
     EXPECT_EQ(m.game.extras.arsenal.chosen[1], 0);
     EXPECT_EQ(m.game.extras.arsenal.chosen[2], 0);
     EXPECT_EQ(CellText().Row(m.game.screen, 5, 1, 24), "NEAREST: PLAYER 2  2.729");
+}
+
+// A match's players start with kStartingStock of every weapon but the missile; a shot uses one of
+// the weapon chosen, and what is left goes into the match's next battle with the missile chosen.
+TEST(ArsenalGameTest, TheStockOfAMatchIsUsedUpShotByShotAndCarriedIntoItsNextBattle) {
+    ComputerBattle battle(kHumanType, 5);
+    Game& game = battle.game();
+    ExtrasVariant& variant = battle.extras.variant;
+    variant.StartMatch(game);
+    EXPECT_EQ(game.extras.arsenal.stock[1], (std::array<int, kWeapons.size()>{0, 2, 2, 2, 2, 2}));
+    game.extras.arsenal.chosen[1] = 2;
+    variant.ShotFired(game, 1);
+    EXPECT_EQ(&variant.WeaponOf(game, 1), &kWeapons[2]);
+    variant.ShotFired(game, 1);
+    game.round.missileLost = Yes;
+    variant.ShotLanded(game, 1, false);
+    // The last cluster fired: the choice moves on to the roller.
+    EXPECT_EQ(game.extras.arsenal.chosen[1], 3);
+    EXPECT_EQ(game.extras.arsenal.stock[1][2], 0);
+    variant.StartBattle(game);
+    EXPECT_EQ(game.extras.arsenal.chosen[1], 0);
+    EXPECT_EQ(game.extras.arsenal.stock[1], (std::array<int, kWeapons.size()>{0, 2, 0, 2, 2, 2}));
+    EXPECT_EQ(game.extras.arsenal.stock[2], (std::array<int, kWeapons.size()>{0, 2, 2, 2, 2, 2}));
 }
 
 // The script of the recording test (e2e.arsenal_record_replay): every weapon is fired once.
