@@ -14,6 +14,7 @@ import os
 import queue
 import re
 import selectors
+import shutil
 import signal
 import socket
 import statistics
@@ -40,11 +41,14 @@ class Failure(Exception):
 
 # --- Measuring -----------------------------------------------------------------------------------
 
-def round_trips(lab, source, target, count, interval):
-    """The ping round trips in ms from host source to host target, one per reply."""
-    ping = lab.run(source, ["ping", "-n", "-c", str(count), "-i", str(interval), "-W", "2", lab.address(target)],
+def start_pings(lab, source, target, count, interval):
+    return lab.run(source, ["ping", "-n", "-c", str(count), "-i", str(interval), "-W", "2", lab.address(target)],
                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    return ping, lambda: [float(time) for time in re.findall(r"time=([0-9.]+) ms", ping.communicate(timeout=WAIT)[0])]
+
+
+def round_trips(ping):
+    """The round trips in ms of a ping's replies, once it has ended."""
+    return [float(time) for time in re.findall(r"time=([0-9.]+) ms", ping.communicate(timeout=WAIT)[0])]
 
 
 def processes_in(namespaces):
@@ -56,8 +60,8 @@ def processes_in(namespaces):
 def own_namespaces():
     """The namespaces of this test's own laboratories."""
     own = "%s-%d-%d-%d-" % (netlab.PREFIX, os.stat("/proc/self/ns/pid").st_ino, os.getpid(),
-                            netlab._start_ticks(os.getpid()))
-    return [name for name in netlab._namespaces() if name.startswith(own)]
+                            netlab.start_ticks(os.getpid()))
+    return [name for name in netlab.namespaces() if name.startswith(own)]
 
 
 def alive(pid):
@@ -71,7 +75,7 @@ def alive(pid):
 
 def check_nothing_left(lab, pids):
     """After its teardown no namespace, process or socket folder of the laboratory is left."""
-    left = [name for name in lab.namespaces if name in netlab._namespaces()]
+    left = [name for name in lab.namespaces if name in netlab.namespaces()]
     left += ["process %d" % pid for pid in sorted(pids) if alive(pid)]
     left += [name for name in os.listdir(lab.folder) if name.endswith(".vde")]
     if left:
@@ -146,34 +150,48 @@ def peer(role, address, port):
 # --- The checks ----------------------------------------------------------------------------------
 
 def check_without_delay(folder):
-    """Round trips between every pair of hosts well under 5 ms; a partition of 3 s drops every
-    ping to the host cut off, which answers again once healed; a TCP connection carries nothing
-    either way while its client is cut off, and all of it, in order, after the heal."""
+    """Round trips between every pair of hosts well under 5 ms."""
     with NetLab(folder, ["alice", "bob", "server"]) as lab:
         pairs = [("alice", "server"), ("bob", "server"), ("alice", "bob")]
-        pings = [round_trips(lab, source, target, 20, 0.05) for source, target in pairs]
-        for (source, target), (_, result) in zip(pairs, pings):
-            times = result()
+        pings = [start_pings(lab, source, target, 20, 0.05) for source, target in pairs]
+        pids = processes_in(lab.namespaces)
+        medians = []
+        for (source, target), ping in zip(pairs, pings):
+            times = round_trips(ping)
             if len(times) != 20 or statistics.median(times) >= 5:
                 raise Failure("%s to %s without delay: %d replies of 20, round trips %s ms" % (
                     source, target, len(times), times))
+            medians.append(statistics.median(times))
+    check_nothing_left(lab, pids)
+    return "medians %s ms" % ", ".join("%.3f" % median for median in medians)
 
+
+def check_partition(folder):
+    """A partition of 3 s drops every ping to the host cut off, which answers again once healed."""
+    with NetLab(folder, ["alice", "server"]) as lab:
         ping = lab.run("server", ["ping", "-n", "-D", "-c", "60", "-i", "0.1", lab.address("alice")],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         time.sleep(1.0)
-        cut = time.time()
         lab.partition("alice")
+        cut = time.time()
         time.sleep(CUT)
-        lab.heal("alice")
         healed = time.time()
+        lab.heal("alice")
         output = ping.communicate(timeout=WAIT)[0]
-        replies = [float(stamp) for stamp in re.findall(r"^\[([0-9.]+)\] \d+ bytes from", output, re.MULTILINE)]
-        during = [stamp for stamp in replies if cut + 0.01 < stamp < healed]
-        before, after = [stamp for stamp in replies if stamp <= cut], [stamp for stamp in replies if stamp >= healed]
-        if during or len(before) < 5 or len(after) < 10:
-            raise Failure("pings to a host cut off for %.0f s: %d answered before, %d during, %d after:\n%s" % (
-                CUT, len(before), len(during), len(after), output))
+    replies = [float(stamp) for stamp in re.findall(r"^\[([0-9.]+)\] \d+ bytes from", output, re.MULTILINE)]
+    during = [stamp for stamp in replies if cut < stamp < healed]
+    before, after = [stamp for stamp in replies if stamp <= cut], [stamp for stamp in replies if stamp >= healed]
+    if during or len(before) < 5 or len(after) < 10:
+        raise Failure("pings to a host cut off for %.0f s: %d answered before, %d during, %d after:\n%s" % (
+            CUT, len(before), len(during), len(after), output))
+    return "%d of 60 pings answered, %d before and %d after a %.0f s partition" % (
+        len(replies), len(before), len(after), CUT)
 
+
+def check_tcp_across_partition(folder):
+    """A TCP connection carries nothing either way while its client is cut off for 3 s, and all of
+    it, in order, after the heal; then it goes on both ways."""
+    with NetLab(folder, ["alice", "server"]) as lab:
         listener = Peer(lab, "server", "listen", lab.address("server"))
         listener.expect("listening", WAIT)
         client = Peer(lab, "alice", "connect", lab.address("server"))
@@ -187,29 +205,34 @@ def check_without_delay(folder):
         listener.hears_nothing(CUT / 2)
         client.hears_nothing(CUT / 2)
         lab.heal("alice")
+        healed = time.monotonic()
         listener.expect("recv from alice during the cut", HEAL_WAIT)
         client.expect("recv from the server during the cut", HEAL_WAIT)
+        carried = time.monotonic() - healed
         client.send("after")
         listener.expect("recv after", WAIT)
         listener.send("after too")
         client.expect("recv after too", WAIT)
         pids = processes_in(lab.namespaces)
     check_nothing_left(lab, pids)
-    return "%d pings answered around a %.0f s partition, TCP carried data after one" % (len(replies), CUT)
+    return "what was sent during a %.0f s partition came %.1f s after the heal" % (CUT, carried)
 
 
 def check_with_delay(folder):
     """100+-20 ms on alice's link: round trips to the server 170-260 ms at the median, both
-    directions delayed; 100+-50 ms on bob's: a wide spread; the vde processes gone afterwards."""
+    directions delayed, the first too (static ARP); 100+-50 ms on bob's: a wide spread; the vde
+    processes gone afterwards."""
     with NetLab(folder, ["alice", "bob", "server"], delays={"alice": (100, 20), "bob": (100, 50)}) as lab:
-        pings = [round_trips(lab, host, "server", 20, 0.2) for host in ("alice", "bob")]
+        pings = [start_pings(lab, host, "server", 20, 0.2) for host in ("alice", "bob")]
         pids = processes_in(lab.namespaces)
-        alice, bob = (result() for _, result in pings)
+        alice, bob = map(round_trips, pings)
         if len(pids) < 6:
             raise Failure("only %d processes in the laboratory: pings and vde processes expected" % len(pids))
     check_nothing_left(lab, pids)
     if len(alice) < 19 or not 170 <= statistics.median(alice) <= 260:
         raise Failure("100+-20 ms on one link: round trips %s ms, median not within 170-260" % alice)
+    if alice[0] > 300:
+        raise Failure("the first round trip, %.0f ms, waited for the addresses' resolution: no static ARP" % alice[0])
     if len(bob) < 19 or max(bob) - min(bob) < 60:
         raise Failure("100+-50 ms on one link: round trips %s ms, spread below 60" % bob)
     return "round trips 100+-20: median %.0f ms (%.0f-%.0f), 100+-50: median %.0f ms (%.0f-%.0f)" % (
@@ -234,7 +257,7 @@ def check_sigterm(folder):
     pids = processes_in(made)
     held.send_signal(signal.SIGTERM)
     status = held.wait(timeout=WAIT)
-    left = [name for name in made if name in netlab._namespaces()] + [pid for pid in pids if alive(pid)]
+    left = [name for name in made if name in netlab.namespaces()] + [pid for pid in pids if alive(pid)]
     sockets = [name for name in os.listdir(os.path.join(folder, "netlab-0")) if name.endswith(".vde")]
     if status != 128 + signal.SIGTERM or left or sockets or len(pids) < 2:
         raise Failure("SIGTERM: status %d, %d processes seen, left behind: %s" % (status, len(pids), left + sockets))
@@ -250,7 +273,7 @@ def check_leftovers(folder):
     held.kill()
     held.wait(timeout=WAIT)
     pid_namespace, pid, start = netlab.LEFTOVER.match(made[0]).groups()
-    decoys = ["%s-%s-%d-%d-999-lan" % (netlab.PREFIX, pid_namespace, os.getpid(), netlab._start_ticks(os.getpid())),
+    decoys = ["%s-%s-%d-%d-999-lan" % (netlab.PREFIX, pid_namespace, os.getpid(), netlab.start_ticks(os.getpid())),
               "%s-%d-%s-%s-0-lan" % (netlab.PREFIX, int(pid_namespace) + 1, pid, start),
               "other-%s-%s-%s-%s-0-lan" % (netlab.PREFIX, pid_namespace, pid, start)]
     try:
@@ -259,12 +282,12 @@ def check_leftovers(folder):
         deadline = time.monotonic() + WAIT
         while any(alive(pid) for pid in pids) and time.monotonic() < deadline:
             time.sleep(0.05)
-        left = [name for name in made if name in netlab._namespaces()]
+        left = [name for name in made if name in netlab.namespaces()]
         if len(left) != len(made) or any(alive(pid) for pid in pids):
             raise Failure("SIGKILL: namespaces %s of %s left, processes alive: %s" % (
                 left, made, [pid for pid in pids if alive(pid)]))
         with NetLab(folder, ["solo"]):
-            present = netlab._namespaces()
+            present = netlab.namespaces()
         if any(name in present for name in made) or not all(decoy in present for decoy in decoys):
             raise Failure("after the leftovers' removal: %s" % present)
     finally:
@@ -278,18 +301,18 @@ def check_refusals(folder):
     only_ip = os.path.join(folder, "bin")
     os.mkdir(only_ip)
     for tool in ("ip", "nft"):
-        os.symlink(netlab.shutil.which(tool), os.path.join(only_ip, tool))
+        os.symlink(shutil.which(tool), os.path.join(only_ip, tool))
     cases = [("no capabilities", ["setpriv", "--bounding-set=-all", "--inh-caps=-all"], {},
               ["CAP_NET_ADMIN", "CAP_SYS_ADMIN", "apt-get install"]),
              ("no vde", [], {"PATH": only_ip}, ["vde_switch (Debian's vde-switch)",
                                                  "wirefilter (Debian's vde-wirefilter)"])]
     for what, prefix, environment, words in cases:
-        before = netlab._namespaces()
+        before = netlab.namespaces()
         done = subprocess.run(prefix + [sys.executable, os.path.abspath(__file__), "make", folder],
                               capture_output=True, text=True, timeout=WAIT, env=dict(os.environ, **environment))
         lines = done.stderr.strip().splitlines()
         if done.returncode != 1 or len(lines) != 1 or not all(word in lines[0] for word in words) or \
-                netlab._namespaces() != before:
+                netlab.namespaces() != before:
             raise Failure("%s: status %d, standard error:\n%s" % (what, done.returncode, done.stderr))
     return "refused without capabilities and without vde"
 
@@ -316,7 +339,8 @@ def main():
     if len(sys.argv) != 1:
         print(__doc__)
         return 2
-    checks = [check_refusals, check_without_delay, check_with_delay, check_sigterm, check_leftovers]
+    checks = [check_refusals, check_without_delay, check_partition, check_tcp_across_partition, check_with_delay,
+              check_sigterm, check_leftovers]
     failed = 0
     for check in checks:
         with tempfile.TemporaryDirectory() as folder:

@@ -20,36 +20,44 @@ Use from a test (as root):
   eth0, static ARP entries for all the others, and its loopback (127.0.0.1, ::1). IPv6 is off on
   the laboratory's links, so that only what a test sends is on the wire.
 - delays={NAME: (MS, JITTER)} delays both directions of that host's link by MS +- JITTER ms
-  (wirefilter -d MS+JITTER on a vde hub spliced into the link; packets keep their order). The
-  round trip between two hosts is the sum of both links' delays, each counted twice.
+  (wirefilter -d MS+JITTER on a vde hub spliced into the link; packets keep their order). A
+  round trip crosses each link twice: about 2 x MS from a delayed host to one without delay,
+  2 x (MS1 + MS2) between two delayed hosts.
 - lab.run(NAME, ARGS, **popen) starts ARGS in that host (ip netns exec) and returns its Popen.
   Whatever still runs in a host at the end is killed.
 - lab.partition(NAME) drops every packet in and out of that host except its loopback (nftables
   in the host's namespace); lab.heal(NAME) lets them through again.
 - Teardown always runs when the block ends, also on an exception, a failed assertion, SIGTERM or
-  SIGHUP (they end the block as SystemExit(128 + signal)): every process, namespace, bridge, tap
+  SIGHUP (made in the main thread, they end the block as SystemExit(128 + signal); Ctrl-C ends
+  it as KeyboardInterrupt): every process, namespace, bridge, tap
   and nftables table of the laboratory goes, and its vde socket folders. The logs of vde_switch and
   wirefilter stay in FOLDER/netlab-N/, the test's to remove with its folder. A test killed by
   SIGKILL leaves its namespaces: the next laboratory removes those of dead runs (named
   qknetlab-PIDNS-PID-START-N-..., the run's process gone) and never anything else. Its vde
   processes end by themselves, as their input closes with the test.
 - A machine that cannot make the laboratory raises NetLabUnavailable saying what is missing.
+- Laboratories of tests running at once keep apart: each has names of its own and a bridge of
+  its own.
 
-Measured here (15 cores, loaded by other builds; ping every 0.2 s, 20 pings): no delay, median
-round trip 0.05-0.1 ms; 100+-20 ms on one link, median 200-215 ms, 180-240 ms at the extremes;
-100+-50 ms, median 195-215 ms, 120-290 ms at the extremes. A busy machine adds a few ms.
+Measured here (15 cores, a load average of 5-14 from other builds; tests/e2e/netlab_test.py, 20
+pings each): without delay, median round trip 0.02-0.08 ms; 100+-20 ms on one link, median
+196-206 ms, 161-236 ms at the extremes; 100+-50 ms, median 200-220 ms, 119-291 ms at the
+extremes; the same with 12 busy loops beside it. The first ping is as fast as the others (static
+ARP). A laboratory of three hosts is made in 0.15 s and removed in 0.03 s.
 
 Kernel limits (sysctl -a -r 'gc_thresh[23]|netdev_max_backlog|max_user_instances'): here
 neigh gc_thresh2/3 131072/262144, netdev_max_backlog 16384, inotify max_user_instances 1024,
-raised to fit at least 250 namespaces that all talk over one bridge; Linux's defaults (gc_thresh3
-1024, max_user_instances 128) fit about 32. A /24 holds at most 250 hosts here.
+raised to fit at least 250 namespaces that all talk over one bridge. Linux's defaults (512/1024,
+1000, 128) fit only about 32: a larger laboratory elsewhere needs them raised first. A laboratory
+holds at most 250 hosts (one /24).
 
 TCP across a partition: a connection survives a 10 s cut, its first data comes about 4 s after the
 heal, nothing lost, in order. After a 60 s cut it survives but stays silent for up to 47 s after
 the heal (retransmission backoff: rto 52 s after 7 backoffs); keepalive is 7,200 s and nothing else
 times out. A peer that closes during a cut is seen only at the next retransmission after the heal.
-So a client must not wait on TCP: a heartbeat of its own and a reconnection after a few seconds of
-silence.
+Here, after the test's 3 s cut, what was sent during it came 0.3 s after the heal. So a client must
+not wait on TCP: a heartbeat of its own and a reconnection after a few seconds of silence; and a
+test of a 60 s cut that waits for TCP needs close to two minutes (give its CTest TIMEOUT room).
 """
 
 import itertools
@@ -95,7 +103,7 @@ def _command(args, stdin=None):
     return done.stdout
 
 
-def _start_ticks(pid):
+def start_ticks(pid):
     """When the process began, in clock ticks since boot, or None when there is no such process."""
     try:
         with open("/proc/%d/stat" % pid, encoding="ascii", errors="replace") as stat:
@@ -108,7 +116,8 @@ def _pid_namespace():
     return os.stat("/proc/self/ns/pid").st_ino
 
 
-def _namespaces():
+def namespaces():
+    """The names of the machine's named network namespaces (ip netns list)."""
     return [line.split()[0] for line in _command(["ip", "netns", "list"]).splitlines() if line.strip()]
 
 
@@ -137,13 +146,17 @@ def _remove_namespace(namespace):
 def remove_leftovers():
     """Remove the namespaces (and what runs in them) of earlier laboratories whose process died,
     in this PID namespace; those of live runs, of other PID namespaces and of other names stay."""
-    for namespace in _namespaces():
+    for namespace in namespaces():
         found = LEFTOVER.match(namespace)
         if not found:
             continue
         pid_namespace, pid, start = (int(field) for field in found.groups())
-        if pid_namespace == _pid_namespace() and _start_ticks(pid) != start:
-            _remove_namespace(namespace)
+        if pid_namespace == _pid_namespace() and start_ticks(pid) != start:
+            try:
+                _remove_namespace(namespace)
+            except NetLabError:
+                if namespace in namespaces():
+                    raise  # not removed meanwhile by another laboratory starting beside this one
 
 
 def _missing_from_machine(delayed):
@@ -183,7 +196,7 @@ class NetLab:
         self._delays = delays
         number = next(_labs)
         self.folder = os.path.join(os.path.abspath(folder), "netlab-%d" % number)
-        self._run = "%s-%d-%d-%d-%d" % (PREFIX, _pid_namespace(), os.getpid(), _start_ticks(os.getpid()), number)
+        self._run = "%s-%d-%d-%d-%d" % (PREFIX, _pid_namespace(), os.getpid(), start_ticks(os.getpid()), number)
         block = (os.getpid() * 8 + number) % 65536
         self._network = "10.%d.%d" % (block >> 8, block & 255)
         self._made = []  # namespaces, in the order made
@@ -236,7 +249,7 @@ class NetLab:
         missing = _missing_from_machine(bool(self._delays))
         if missing:
             raise _unavailable(", ".join(missing))
-        if len(self._socket_folder(self._hosts[-1])) > 80:
+        if any(len(self._socket_folder(name)) > 80 for name in self._delays):
             raise ValueError("folder %s: too long a path for the vde sockets in it" % self.folder)
         if threading.current_thread() is threading.main_thread():
             self._old_handlers = {number: signal.signal(number, _stop) for number in STOP_SIGNALS}
@@ -309,8 +322,10 @@ class NetLab:
         while not ready():
             ended = [process for process in self._vde if process.poll() is not None]
             if ended or time.monotonic() > deadline:
-                logs = "".join(open(os.path.join(self.folder, log), encoding="utf-8", errors="replace").read()
-                               for log in sorted(os.listdir(self.folder)) if log.endswith(".log"))
+                logs = ""
+                for log in sorted(name for name in os.listdir(self.folder) if name.endswith(".log")):
+                    with open(os.path.join(self.folder, log), encoding="utf-8", errors="replace") as text:
+                        logs += text.read()
                 raise NetLabError("no %s within %.0f s%s; the logs say:\n%s" % (
                     what, START_TIMEOUT, " (a vde process ended)" if ended else "", logs))
             time.sleep(0.02)
@@ -352,7 +367,7 @@ class NetLab:
                     faults.append(str(error))
             for name in self._delays:
                 shutil.rmtree(self._socket_folder(name), ignore_errors=True)
-            remaining = sorted(set(self._made) & set(_namespaces()))
+            remaining = sorted(set(self._made) & set(namespaces()))
             if remaining:
                 faults.append("namespaces left: %s" % ", ".join(remaining))
             remaining = [name for name in self._delays if os.path.exists(self._socket_folder(name))]
