@@ -239,6 +239,22 @@ def check_with_delay(folder):
         statistics.median(alice), min(alice), max(alice), statistics.median(bob), min(bob), max(bob))
 
 
+def check_exception(folder):
+    """An exception in the block tears the laboratory down, a daemon started in a host too."""
+    try:
+        with NetLab(folder, ["alice", "server"], delays={"alice": (10, 0)}) as lab:
+            lab.run("alice", ["setsid", "-f", "sleep", "60"]).wait(timeout=WAIT)
+            pids = processes_in(lab.namespaces)
+            raise Failure("on purpose")
+    except Failure as failure:
+        if str(failure) != "on purpose":
+            raise
+    check_nothing_left(lab, pids)
+    if len(pids) < 3:
+        raise Failure("only %d processes in the laboratory: a daemon and vde processes expected" % len(pids))
+    return "%d processes removed, a daemon among them" % len(pids)
+
+
 def start_held_laboratory(folder, **environment):
     """A laboratory of another process, with a delayed link, its namespaces once made."""
     held = subprocess.Popen([sys.executable, os.path.abspath(__file__), "make", folder],
@@ -340,7 +356,7 @@ def main():
         print(__doc__)
         return 2
     checks = [check_refusals, check_without_delay, check_partition, check_tcp_across_partition, check_with_delay,
-              check_sigterm, check_leftovers]
+              check_exception, check_sigterm, check_leftovers]
     failed = 0
     for check in checks:
         with tempfile.TemporaryDirectory() as folder:
