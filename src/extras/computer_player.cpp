@@ -8,6 +8,7 @@
 #include "ballistics/flight_path.h"
 #include "extras/computer_luck.h"
 #include "extras/player_kinds.h"
+#include "extras/room_seat.h"
 #include "machine/elementary_functions.h"
 #include "view3d/projection.h"
 
@@ -42,10 +43,6 @@ float OnTheGridX(float x) { return std::clamp(x, static_cast<float>(gridXLo), st
 float OnTheGridY(float y) { return std::clamp(y, static_cast<float>(gridYLo), static_cast<float>(gridYHi)); }
 
 Wind Estimate(const ComputerMemory& memory) { return {memory.windX, memory.windY}; }
-
-float TypeOf(const Game& game, int player) {
-    return game.settings.playerType[static_cast<std::size_t>(player)];
-}
 
 // As the hit rule measures it.
 float FromItself(const Game& game, int player, const TrialLanding& landing) {
@@ -140,7 +137,7 @@ int TargetOf(const Game& game, int player) {
 Aim ChooseAim(Game& game, int player) {
     ExtrasState& extras = game.extras;
     const auto p = static_cast<std::size_t>(player);
-    const Skill skill = SkillOf(TypeOf(game, player));
+    const Skill skill = SkillOf(PlayingType(game, player));
     const Wind wind = Estimate(extras.computers[p]);
     const int target = TargetOf(game, player);
     const auto t = static_cast<std::size_t>(target);
@@ -164,7 +161,7 @@ void LearnFromShot(Game& game, int player) {
     ExtrasState& extras = game.extras;
     const auto p = static_cast<std::size_t>(player);
     ComputerMemory& memory = extras.computers[p];
-    const Skill skill = SkillOf(TypeOf(game, player));
+    const Skill skill = SkillOf(PlayingType(game, player));
     const Seen seen{Shaken(extras, game.missile.position[1], skill.eyeSpread),
                     Shaken(extras, game.missile.position[2], skill.eyeSpread), game.missile.position[3]};
     const Aim aim{game.players.elevation[p], game.players.rotation[p], game.players.power[p]};
