@@ -298,10 +298,10 @@ def check_leftovers(folder):
         deadline = time.monotonic() + WAIT
         while any(alive(pid) for pid in pids) and time.monotonic() < deadline:
             time.sleep(0.05)
+        if any(alive(pid) for pid in pids):
+            raise Failure("SIGKILL: vde processes still alive: %s" % [pid for pid in pids if alive(pid)])
+        # All are left, unless the laboratory of another test starting meanwhile removed them.
         left = [name for name in made if name in netlab.namespaces()]
-        if len(left) != len(made) or any(alive(pid) for pid in pids):
-            raise Failure("SIGKILL: namespaces %s of %s left, processes alive: %s" % (
-                left, made, [pid for pid in pids if alive(pid)]))
         with NetLab(folder, ["solo"]):
             present = netlab.namespaces()
         if any(name in present for name in made) or not all(decoy in present for decoy in decoys):
@@ -309,7 +309,8 @@ def check_leftovers(folder):
     finally:
         for decoy in decoys:
             subprocess.run(["ip", "netns", "delete", decoy], capture_output=True, timeout=WAIT)
-    return "SIGKILL: %d namespaces left, removed by the next laboratory, %d others kept" % (len(made), len(decoys))
+    return "SIGKILL: %d of %d namespaces left, removed by the next laboratory, %d others kept" % (
+        len(left), len(made), len(decoys))
 
 
 def check_refusals(folder):
@@ -319,17 +320,20 @@ def check_refusals(folder):
     for tool in ("ip", "nft"):
         os.symlink(shutil.which(tool), os.path.join(only_ip, tool))
     cases = [("no capabilities", ["setpriv", "--bounding-set=-all", "--inh-caps=-all"], {},
-              ["CAP_NET_ADMIN", "CAP_SYS_ADMIN", "apt-get install"]),
+              ["the capability CAP_NET_ADMIN", "the capability CAP_SYS_ADMIN", "apt-get install"]),
              ("no vde", [], {"PATH": only_ip}, ["vde_switch (Debian's vde-switch)",
                                                  "wirefilter (Debian's vde-wirefilter)"])]
     for what, prefix, environment, words in cases:
-        before = netlab.namespaces()
-        done = subprocess.run(prefix + [sys.executable, os.path.abspath(__file__), "make", folder],
-                              capture_output=True, text=True, timeout=WAIT, env=dict(os.environ, **environment))
-        lines = done.stderr.strip().splitlines()
-        if done.returncode != 1 or len(lines) != 1 or not all(word in lines[0] for word in words) or \
-                netlab.namespaces() != before:
-            raise Failure("%s: status %d, standard error:\n%s" % (what, done.returncode, done.stderr))
+        child = subprocess.Popen(prefix + [sys.executable, os.path.abspath(__file__), "make", folder],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                 env=dict(os.environ, **environment))
+        error = child.communicate(timeout=WAIT)[1]
+        lines = error.strip().splitlines()
+        made = [name for name in netlab.namespaces() if name.startswith("%s-" % netlab.PREFIX)
+                and name.split("-")[2] == str(child.pid)]
+        if child.returncode != 1 or len(lines) != 1 or not all(word in lines[0] for word in words) or made:
+            raise Failure("%s: status %d, namespaces made %s, standard error:\n%s" % (
+                what, child.returncode, made, error))
     return "refused without capabilities and without vde"
 
 
