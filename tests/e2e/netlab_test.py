@@ -2,8 +2,9 @@
 """The network laboratory of tests/support/netlab.py on its own, as the network tests will use it:
 round trips without delay and with delay and jitter on one link, a partition that drops
 everything and heals, a TCP connection that carries data after a partition, teardown that leaves
-nothing behind (also after SIGTERM), the leftovers of a run killed by SIGKILL removed by the next,
-and a clear refusal where the machine cannot make the laboratory. Needs root; no skip.
+nothing behind (also after an exception or SIGTERM), the leftovers of a run killed by SIGKILL
+removed by the next, and a clear refusal where the machine cannot make the laboratory. Needs
+root; no skip.
 
     netlab_test.py                              the whole test
     netlab_test.py make FOLDER                  (inside) a laboratory held until its input ends
