@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "replay/script.h"
 #include "machine/key_names.h"
+#include "replay/script.h"
 
 namespace quadrake::fuzzing {
 namespace {
@@ -59,6 +59,14 @@ void CheckScript(const Script& script, std::size_t lines) {
             Require(!action.text.empty() &&
                         action.text.find_first_of(std::string_view(" \t\n#\0", 5)) == std::string::npos,
                     "a file name is one word, without the byte 0 that would cut it short");
+            break;
+        case ScriptAction::Kind::Lead:
+            Require(action.x >= 0 && action.x <= 4, "a lead is a seat or the server");
+            break;
+        case ScriptAction::Kind::Seat:
+            Require(action.x >= 1 && action.x <= 4 &&
+                        (action.text == "here" || action.text == "away" || action.text == "fair"),
+                    "a seat line names a seat and who plays it");
             break;
         case ScriptAction::Kind::Mouse:
         case ScriptAction::Kind::Quit: break;

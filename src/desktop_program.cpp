@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "extras/room_seat.h"
 #include "files/file_write.h"
 #include "headless/headless_host.h"
 #include "headless/program_signals.h"
@@ -36,11 +37,16 @@ std::vector<std::filesystem::path> WindowModuleDirs() {
 // The host that shows the game and feeds its input: the script player headless, else the window
 // (playing the script as a demo when one is given).
 std::unique_ptr<Host> ScreenHost(const Options& options, std::optional<Script> script, Machine& machine,
-                                 const StateWriter& writeState) {
+                                 Game& game) {
+    const StateWriter writeState = [&game, &machine, extras = options.extras] {
+        return ProgramState(game, machine.inputState, extras);
+    };
     std::optional<ScriptPlayer> player;
     if (script) {
-        player.emplace(std::move(*script), machine.screen, machine.inputState,
-                       PngAndJsonFiles(machine.screen, writeState));
+        ScriptFiles files = PngAndJsonFiles(machine.screen, writeState);
+        // A room's log replayed: its seats' players change as they did in the room.
+        files.seat = [&game](int seat, const std::string& kind) { ChangeSeat(game, seat, kind); };
+        player.emplace(std::move(*script), machine.screen, machine.inputState, std::move(files));
     }
     if (options.headless) return std::make_unique<HeadlessHost>(std::move(*player));
     const WindowOptions windowOptions{
@@ -83,10 +89,7 @@ int DesktopProgram::OpenOutputs(const Options& options, std::vector<RunOutput>& 
 
 std::unique_ptr<Host> DesktopProgram::OpenHost(const Options& options, std::optional<Script> script,
                                                Machine& machine, Game& game) {
-    const StateWriter writeState = [&game, &machine, extras = options.extras] {
-        return ProgramState(game, machine.inputState, extras);
-    };
-    std::unique_ptr<Host> host = ScreenHost(options, std::move(script), machine, writeState);
+    std::unique_ptr<Host> host = ScreenHost(options, std::move(script), machine, game);
     if (!soundFile_) return host;
     auto track = std::make_unique<SoundTrackHost>(std::move(host), options.MasterVolume(), *soundFile_);
     soundTrack_ = track.get();

@@ -46,6 +46,18 @@ KeptSettings ScriptSettings(const Script& script, const Options& options) {
     return read.settings;
 }
 
+// The lines of a network room's log, its marks and its seats' players, belong to extras mode, whose
+// seats they tell of.
+void CheckRoomLines(const Script& script, const Options& options) {
+    if (options.extras) return;
+    for (const ScriptAction& action : script.actions) {
+        if (action.kind != ScriptAction::Kind::Lead && action.kind != ScriptAction::Kind::Seat) continue;
+        const char* name = action.kind == ScriptAction::Kind::Lead ? "lead" : "seat";
+        throw ScriptError(ShownName(script.fileName) + ":" + std::to_string(action.line) + ": " + name +
+                          ": only extras mode plays network rooms: play it with --extras");
+    }
+}
+
 // A recording replays only in the game it was made in: the computer players of extras mode play
 // their part of its recordings, and its menu pages differ.
 void CheckRecordedGame(const Script& script, const Options& options) {
@@ -131,6 +143,7 @@ int LoadAndRun(const Options& options, ProgramHost& host) {
         script = LoadScript(*options.script);
         CheckRecordedGame(*script, options);
         startingSettings = ScriptSettings(*script, options);
+        CheckRoomLines(*script, options);
     }
     // Opened before anything runs, so that a refused name ends the program before it starts.
     std::optional<RecordingFile> recording;

@@ -2,31 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "ballistics/flight_path.h"
+#include "extras/computer_luck.h"
 #include "extras/player_kinds.h"
+#include "extras/room_seat.h"
 #include "machine/elementary_functions.h"
 #include "view3d/projection.h"
 
 namespace quadrake {
 
 namespace {
-
-// How well a kind plays.
-struct Skill {
-    float handSpread;  // the scatter of the point it aims at, grid units along each axis
-    float eyeSpread;   // how far off it judges where its shot came down, grid units along each axis
-    float learning;    // how much of each new judgement of the wind it takes in, 0 to 1
-};
-
-Skill SkillOf(float type) {
-    if (type == kEasyType) return {2.0f, 1.5f, 0.3f};
-    if (type == kFairType) return {1.1f, 0.9f, 0.5f};
-    return {0.25f, 0, 1};
-}
 
 // The elevations tried, in this order: low arcs first, since the wind has less time to carry
 // them off, then steeper ones that clear the hills in the way, and last the flattest and the
@@ -47,30 +35,14 @@ constexpr int kStepsTried = 60;
 // Trial shots whose landings are this near alike land on the same spot.
 constexpr double kSameLanding = 0.001;
 
-// The computer players' numbers: uniform in [0, 1), and normal with mean 0 and spread 1.
-double Unit(ExtrasState& extras) {
-    ++extras.randomDraws;
-    return static_cast<double>(extras.random() >> 8) / 16777216.0;
-}
-
-double Normal(ExtrasState& extras) {
-    const double u1 = 1 - Unit(extras);
-    const double u2 = Unit(extras);
-    return std::sqrt(-2 * Log(u1)) * Cos(2 * kPi * u2);
-}
-
 float Shaken(ExtrasState& extras, float value, float spread) {
-    return value + static_cast<float>(spread * Normal(extras));
+    return value + static_cast<float>(spread * LuckNormal(extras));
 }
 
 float OnTheGridX(float x) { return std::clamp(x, static_cast<float>(gridXLo), static_cast<float>(gridXHi)); }
 float OnTheGridY(float y) { return std::clamp(y, static_cast<float>(gridYLo), static_cast<float>(gridYHi)); }
 
 Wind Estimate(const ComputerMemory& memory) { return {memory.windX, memory.windY}; }
-
-float TypeOf(const Game& game, int player) {
-    return game.settings.playerType[static_cast<std::size_t>(player)];
-}
 
 // As the hit rule measures it.
 float FromItself(const Game& game, int player, const TrialLanding& landing) {
@@ -137,6 +109,12 @@ std::optional<Wind> WindFromShot(const Game& game, int player, const Aim& aim, S
 
 }  // namespace
 
+Skill SkillOf(float type) {
+    if (type == kEasyType) return {2.0f, 1.5f, 0.3f};
+    if (type == kFairType) return {1.1f, 0.9f, 0.5f};
+    return {0.25f, 0, 1};
+}
+
 int TargetOf(const Game& game, int player) {
     const PlayerTable& players = game.players;
     const auto p = static_cast<std::size_t>(player);
@@ -159,7 +137,7 @@ int TargetOf(const Game& game, int player) {
 Aim ChooseAim(Game& game, int player) {
     ExtrasState& extras = game.extras;
     const auto p = static_cast<std::size_t>(player);
-    const Skill skill = SkillOf(TypeOf(game, player));
+    const Skill skill = SkillOf(PlayingType(game, player));
     const Wind wind = Estimate(extras.computers[p]);
     const int target = TargetOf(game, player);
     const auto t = static_cast<std::size_t>(target);
@@ -183,7 +161,7 @@ void LearnFromShot(Game& game, int player) {
     ExtrasState& extras = game.extras;
     const auto p = static_cast<std::size_t>(player);
     ComputerMemory& memory = extras.computers[p];
-    const Skill skill = SkillOf(TypeOf(game, player));
+    const Skill skill = SkillOf(PlayingType(game, player));
     const Seen seen{Shaken(extras, game.missile.position[1], skill.eyeSpread),
                     Shaken(extras, game.missile.position[2], skill.eyeSpread), game.missile.position[3]};
     const Aim aim{game.players.elevation[p], game.players.rotation[p], game.players.power[p]};

@@ -10,6 +10,16 @@
 
 namespace quadrake {
 
+// How well a kind plays.
+struct Skill {
+    float handSpread;  // the scatter of the point it aims at, grid units along each axis
+    float eyeSpread;   // how far off it judges where its shot came down, grid units along each axis
+    float learning;    // how much of each new judgement of the wind it takes in, 0 to 1
+};
+
+// The skill of a computer kind (settings.playerType's value).
+Skill SkillOf(float type);
+
 // The player the computer player aims at: the nearest other player in play.
 int TargetOf(const Game& game, int player);
 

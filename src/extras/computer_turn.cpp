@@ -8,6 +8,7 @@
 #include "aiming/hud.h"
 #include "extras/computer_player.h"
 #include "extras/player_kinds.h"
+#include "extras/room_seat.h"
 
 namespace quadrake {
 
@@ -39,8 +40,7 @@ void ComputerTurn(Game& game) {
     game.services.RandomUnit();
     ShowAimHud(game, game.round.currentPlayer, players.power[p]);
     game.services.SetStatus("player " + std::to_string(p) + " (" +
-                            std::string(KindName(game.settings.playerType[static_cast<std::size_t>(p)])) +
-                            ") aiming");
+                            std::string(KindName(PlayingType(game, p))) + ") aiming");
 
     const Aim aim = ChooseAim(game, p);
 

@@ -68,9 +68,16 @@ Seat& ExtrasVariant::SeatOf(Game& game, int player) {
     return computer_;
 }
 
-void ExtrasVariant::StartTurn(Game& game, int player) { StartReadableTurn(game, player); }
+void ExtrasVariant::StartTurn(Game& game, int player) {
+    StartReadableTurn(game, player);
+    PassLead(game, LeadOfTurn(game, player));
+}
 
-bool ExtrasVariant::LeavesBattle(Game& game) { return std::exchange(game.extras.leavingBattle, false); }
+bool ExtrasVariant::LeavesBattle(Game& game) {
+    if (!std::exchange(game.extras.leavingBattle, false)) return false;
+    PassLead(game, kRoomCreator);
+    return true;
+}
 
 std::vector<int> ExtrasVariant::BlastKnocksOut(Game& game, int shooter, const Weapon& weapon, bool hit) {
     if (!game.extras.damage) {
@@ -85,11 +92,17 @@ std::vector<int> ExtrasVariant::BlastKnocksOut(Game& game, int shooter, const We
 
 void ExtrasVariant::ShotFired(Game& game, int shooter) { ClearLandingCross(game, shooter); }
 
-void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) { ReadShot(game, shooter, hit); }
+void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) {
+    ReadShot(game, shooter, hit);
+    game.extras.room.turnsPlayed += 1;
+}
 
 bool ExtrasVariant::RoundEndsBattle(Game& game) { return quiet_.RoundEndsTheBattle(PlayersInPlay(game)); }
 
-void ExtrasVariant::BattleOver(Game& game) { RecordBattle(game); }
+void ExtrasVariant::BattleOver(Game& game) {
+    RecordBattle(game);
+    PassLead(game, kRoomCreator);
+}
 
 bool ExtrasVariant::FillWinnerBox(Game& game) {
     if (!BattleDrawn(game)) return false;

@@ -6,8 +6,7 @@
 
 #include "extras/computer_seat.h"
 #include "extras/drawn_battle.h"
-#include "extras/keyboard_aim.h"
-#include "game/human_seat.h"
+#include "extras/room_seat.h"
 #include "game/variant.h"
 
 namespace quadrake {
@@ -36,11 +35,13 @@ public:
     // A new wind the computer players do not know; every player's health whole again; the wind
     // shown, the players told apart; no quiet rounds yet.
     void StartBattle(Game& game) override;
-    // A human at this machine steering also by key, or a computer player, by the player's type.
+    // A human steering also by key (in a network room also waited for while away), or a computer
+    // player, by the player's type.
     Seat& SeatOf(Game& game, int player) override;
-    // The player to move marked.
+    // The player to move marked; the lead passes to who plays the turn.
     void StartTurn(Game& game, int player) override;
-    // Esc's question answered Y: extras.leavingBattle is taken back for the next battle.
+    // Esc's question answered Y: extras.leavingBattle is taken back for the next battle, and the
+    // lead passes back to the room's creator in the menu.
     bool LeavesBattle(Game& game) override;
     // ONE HIT knocks out as the classic game does; DAMAGE takes health from every player within
     // the weapon's reach and knocks out those left without. The shooter earns his money for the shop.
@@ -48,10 +49,11 @@ public:
     // The shooter's last landing cross taken off as he fires; the landing and what it did read out.
     void ShotFired(Game& game, int shooter) override;
     void ShotLanded(Game& game, int shooter, bool hit) override;
+    // The turn counted over.
     // A battle of 30 rounds in a row without a knock-out ends drawn (extras/drawn_battle.h).
     bool RoundEndsBattle(Game& game) override;
-    // The battle counted into the match; its results say a drawn battle so, and show the match's
-    // table.
+    // The battle counted into the match, the lead passing to the room's creator for the results;
+    // they say a drawn battle so, and show the match's table.
     void BattleOver(Game& game) override;
     bool FillWinnerBox(Game& game) override;
     void DrawResults(Game& game) override;
@@ -59,7 +61,7 @@ public:
     bool NextBattle(Game& game) override;
 
 private:
-    HumanSeat human_{SteerByKey};
+    RoomSeat human_;
     ComputerSeat computer_;
     QuietRounds quiet_{0};
 };

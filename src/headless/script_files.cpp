@@ -11,7 +11,8 @@ ScriptFiles PngAndJsonFiles(const Screen& screen, StateWriter state) {
     return {[&screen](const std::string& path) { return WriteScreenPng(screen, path); },
             [state = std::move(state)](const std::string& path) {
                 return WriteWholeFile(path, StateText(state()), "state dump");
-            }};
+            },
+            {}};
 }
 
 }  // namespace quadrake

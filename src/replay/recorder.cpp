@@ -151,7 +151,7 @@ void RecordingHost::Note() {
     }
 }
 
-std::vector<std::string> RecordingHost::ButtonLines(const Before& from, const Before& to) {
+std::vector<std::string> ButtonLines(ButtonBits from, ButtonBits to) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < std::size(kButtonBits); ++i) {
         const int bit = kButtonBits[i];
@@ -177,14 +177,19 @@ std::vector<std::string> RecordingHost::ButtonLines(const Before& from, const Be
     return lines;
 }
 
+std::string KeyLine(const std::string& keyText) {
+    std::string line = "key " + ScriptKeyName(keyText);
+    if (keyText == "#") line += "    # typed: the hash key";
+    return line;
+}
+
+std::vector<std::string> RecordingHost::ButtonLines(const Before& from, const Before& to) {
+    return quadrake::ButtonLines(ButtonBits{from.down, from.latched}, ButtonBits{to.down, to.latched});
+}
+
 std::vector<std::string> RecordingHost::KeyLines(std::size_t from) const {
     std::vector<std::string> lines;
-    for (std::size_t i = from; i < input_.keys.size(); ++i) {
-        const std::string& key = input_.keys[i];
-        std::string line = "key " + ScriptKeyName(key);
-        if (key == "#") line += "    # typed: the hash key";
-        lines.push_back(std::move(line));
-    }
+    for (std::size_t i = from; i < input_.keys.size(); ++i) lines.push_back(KeyLine(input_.keys[i]));
     return lines;
 }
 

@@ -44,6 +44,19 @@ std::string SettingsLine(std::string_view settingsJson);
 // passes over as it passes over "#".
 std::string ScriptKeyName(std::string_view keyText);
 
+// The buttons at some moment: the bits held, and those pressed since the game last looked.
+struct ButtonBits {
+    int down = 0;
+    int latched = 0;
+};
+
+// What the buttons did from one moment to another, as the presses and releases that give the
+// game the same bits.
+std::vector<std::string> ButtonLines(ButtonBits from, ButtonBits to);
+
+// The line of a key typed.
+std::string KeyLine(const std::string& keyText);
+
 // Where a recording's lines go, as they are made.
 class RecordingOutput {
 public:
@@ -92,8 +105,6 @@ private:
     // and as the last pause left them, at the first call after it; then the buttons held back at
     // the last poll come in.
     void Note();
-    // What the buttons did from one moment to another, as the presses and releases that give the
-    // game the same bits.
     static std::vector<std::string> ButtonLines(const Before& from, const Before& to);
     // The keys that came in since the queue held the given number, as script lines.
     std::vector<std::string> KeyLines(std::size_t from) const;

@@ -17,6 +17,8 @@ namespace {
 constexpr double kClickHoldMs = 30;
 // The virtual clock counts in doubles, which hold every whole millisecond up to 2^53.
 constexpr double kLongestScriptMs = 9007199254740992.0;
+// The seats of a network room.
+constexpr int kRoomSeats = 4;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -88,6 +90,14 @@ public:
         } else if (action == "settings") {
             Arguments(1, words_.size(), "settings JSON");
             Settings();
+        } else if (action == "lead") {
+            Arguments(1, 1, "lead N");
+            Add(ScriptAction::Kind::Lead).x = Seat(words_[1], 0, "N");
+        } else if (action == "seat") {
+            Arguments(2, 2, "seat P here|away|fair");
+            ScriptAction& seat = Add(ScriptAction::Kind::Seat);
+            seat.x = Seat(words_[1], 1, "P");
+            seat.text = SeatKind(words_[2]);
         } else if (action == "quit") {
             Arguments(0, 0, "quit");
             Add(ScriptAction::Kind::Quit);
@@ -131,6 +141,22 @@ private:
         if (word.size() == 1 && word[0] > ' ' && word[0] < 127) return std::string(word);
         if (const auto text = KeyTextOf(word)) return std::string(*text);
         Fail("key: unknown key " + ShownWord(word));
+    }
+
+    // A seat of the room, 1 to 4, or from 0 where the server itself counts.
+    int Seat(std::string_view word, int least, std::string_view name) const {
+        std::errc error{};
+        const auto value = ParseWhole<int>(word, error);
+        if (!value || *value < least || *value > kRoomSeats) {
+            Fail(std::string(words_[0]) + ": " + std::string(name) + " is not a seat " +
+                 std::to_string(least) + " to " + std::to_string(kRoomSeats) + ": " + ShownWord(word));
+        }
+        return *value;
+    }
+
+    std::string SeatKind(std::string_view word) const {
+        if (word == "here" || word == "away" || word == "fair") return std::string(word);
+        Fail("seat: unknown player " + ShownWord(word) + " (here, away or fair)");
     }
 
     // The system ends a file name at its first byte 0: such a name would write another file.
@@ -190,27 +216,31 @@ private:
 
 }  // namespace
 
+ScriptReader::ScriptReader(const std::string& fileName) { script_.fileName = fileName; }
+
+void ScriptReader::PassEmptyLines(std::size_t count) { lineNumber_ += static_cast<std::int64_t>(count); }
+
+void ScriptReader::ReadLine(std::string_view line) {
+    if (lineNumber_++ == 0) script_.firstLine = std::string(line);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF line ends
+    auto words = SplitWords(line);
+    if (!words.empty()) LineReader(script_.fileName, lineNumber_, std::move(words), timeMs_, script_).Read();
+    script_.endMs = timeMs_;
+}
+
 Script ParseScript(std::string_view text, const std::string& fileName) {
-    Script script;
-    script.fileName = fileName;
-    script.firstLine = std::string(text.substr(0, text.find('\n')));
-    double timeMs = 0;
-    std::int64_t lineNumber = 0;
+    ScriptReader reader(fileName);
     for (;;) {
         // Empty lines hold nothing to read: a run of them is passed over at once.
         const std::size_t empty = text.find_first_not_of('\n');
         if (empty == std::string_view::npos) break;
-        lineNumber += static_cast<std::int64_t>(empty) + 1;
+        reader.PassEmptyLines(empty);
         text.remove_prefix(empty);
         const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        reader.ReadLine(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF line ends
-        auto words = SplitWords(line);
-        if (!words.empty()) LineReader(fileName, lineNumber, std::move(words), timeMs, script).Read();
     }
-    script.endMs = timeMs;
-    return script;
+    return reader.Take();
 }
 
 Script LoadScript(const std::string& path) {

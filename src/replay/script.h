@@ -11,15 +11,15 @@
 namespace quadrake {
 
 struct ScriptAction {
-    enum class Kind { Mouse, Press, Release, Key, Screenshot, State, Quit };
+    enum class Kind { Mouse, Press, Release, Key, Screenshot, State, Quit, Lead, Seat };
     Kind kind = Kind::Mouse;
     double timeMs = 0;      // virtual time at which the action takes effect
     std::int64_t line = 0;  // line of the script it came from (a text can hold more than 2^31)
-    int x = 0;              // Mouse: driver units as written (clamped when applied)
+    int x = 0;              // Mouse: driver units as written (clamped when applied); Lead, Seat: the seat
     int y = 0;
     int button = 1;    // Press / Release: 1 left, 2 right, 4 middle
     std::string text;  // Key: the key text (one character, or character 0 and a scan code);
-                       // Screenshot / State: the file name
+                       // Screenshot / State: the file name; Seat: who plays it ("here", "away", "fair")
 };
 
 struct Script {
@@ -52,6 +52,25 @@ public:
 // nothing but clicks, about 100 MB for one of mouse moves and waits, as a recording mostly is. A
 // longer file, or one without end such as /dev/zero, is refused after this many bytes.
 inline constexpr std::size_t kLongestScriptBytes = 16 << 20;
+
+// Reads a script line by line as it comes, each line by the rules of a whole script: the stream
+// of a network room grows while its game plays.
+class ScriptReader {
+public:
+    explicit ScriptReader(const std::string& fileName);
+    // Reads the next line (without its line end) into the script's actions; throws ScriptError.
+    void ReadLine(std::string_view line);
+    // Counts empty lines without reading them, for the line numbers of the errors after them.
+    void PassEmptyLines(std::size_t count);
+    // The lines read so far: their actions, and the sum of their waits as endMs.
+    const Script& Read() const { return script_; }
+    Script Take() { return std::move(script_); }
+
+private:
+    Script script_;
+    double timeMs_ = 0;
+    std::int64_t lineNumber_ = 0;
+};
 
 Script ParseScript(std::string_view text, const std::string& fileName);
 // Reads the script at path; throws ScriptError, or ScriptWaitEnded.

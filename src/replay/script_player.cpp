@@ -29,6 +29,11 @@ void ScriptPlayer::RunUntil(double nowMs) {
         case ScriptAction::Kind::Screenshot: EndIfFailed(files_.screenshot(action.text)); break;
         case ScriptAction::Kind::State: EndIfFailed(files_.state(action.text)); break;
         case ScriptAction::Kind::Quit: throw ProgramEnd{0};
+        // The server's mark where the lead passed changes nothing in the game.
+        case ScriptAction::Kind::Lead: break;
+        case ScriptAction::Kind::Seat:
+            if (files_.seat) files_.seat(action.x, action.text);
+            break;
         }
     }
 }

@@ -19,6 +19,9 @@ namespace quadrake {
 struct ScriptFiles {
     std::function<FileWrite(const std::string& path)> screenshot;
     std::function<FileWrite(const std::string& path)> state;
+    // What a recorded room's "seat P KIND" line changes: who plays the seat from here (extras
+    // mode's seats); a game without seats lets the line pass.
+    std::function<void(int seat, const std::string& kind)> seat;
 };
 
 class ScriptPlayer {

@@ -26,6 +26,25 @@ constexpr std::array<EffectRecipe, 8> kRecipes{{
     /* Fanfare    */ {1.20f, 523.25f, 523.25f, 4, 0.0f, 0.0f, 0.010f, 0.90f, 0.50f},
 }};
 
+// Each weapon's launch and blast but the missile's, in the order of the weapon table.
+constexpr std::array<std::array<EffectRecipe, 2>, kWeaponCount - 1> kWeaponRecipes{{
+    // BIG SHOT: a heavy thump, and a blast deeper and longer than any other.
+    {{{0.60f, 110, 35, 1, 0.55f, 0.6f, 0.004f, 0.18f, 0.55f},
+      {2.20f, 45, 18, 1, 0.9f, 0.92f, 0.004f, 1.0f, 0.62f}}},
+    // CLUSTER: a light pop, and a crackle of five small bursts, one for each bomblet.
+    {{{0.25f, 420, 160, 1, 0.5f, 0.2f, 0.002f, 0.05f, 0.45f},
+      {0.90f, 300, 300, 5, 0.85f, 0.25f, 0.002f, 0.025f, 0.50f}}},
+    // ROLLER: a dull thump, and a rumble that throbs as the roller goes.
+    {{{0.45f, 130, 50, 1, 0.6f, 0.7f, 0.004f, 0.12f, 0.50f},
+      {1.60f, 70, 35, 1, 0.8f, 0.85f, 0.02f, 0.9f, 0.55f, 9, 0.7f, 0}}},
+    // DIRT BALL: a soft throw, and a soft thud: slow to rise, quiet and dark.
+    {{{0.35f, 130, 80, 1, 0.4f, 0.7f, 0.012f, 0.08f, 0.35f},
+      {0.45f, 90, 45, 1, 0.6f, 0.9f, 0.008f, 0.07f, 0.40f}}},
+    // DIGGER: a whine that rises, and a drill's grind: a buzzing tone that chatters as it bites.
+    {{{0.50f, 220, 520, 1, 0.1f, 0.3f, 0.01f, 0.35f, 0.40f, 0, 0, 0.5f},
+      {1.20f, 140, 110, 1, 0.2f, 0.4f, 0.01f, 1.2f, 0.50f, 26, 0.6f, 0.6f}}},
+}};
+
 // The pitch of note i (0 first) of a fanfare: root, major third, fifth, octave.
 float ChordNote(float rootHz, int i) {
     constexpr std::array<int, 4> kSemitones{0, 4, 7, 12};
@@ -37,6 +56,10 @@ float ChordNote(float rootHz, int i) {
 }  // namespace
 
 const EffectRecipe& RecipeOf(SoundEffect effect) { return kRecipes[static_cast<std::size_t>(effect)]; }
+
+const EffectRecipe& WeaponRecipeOf(int weapon, ShotPart part) {
+    return kWeaponRecipes[static_cast<std::size_t>(weapon - 1)][part == ShotPart::Launch ? 0 : 1];
+}
 
 std::vector<float> Synthesise(const EffectRecipe& recipe) {
     const int length = static_cast<int>(recipe.seconds * kSampleRate);
@@ -57,8 +80,11 @@ std::vector<float> Synthesise(const EffectRecipe& recipe) {
             noteT = static_cast<float>(i % noteLength) / kSampleRate;
         }
         phase += kTwoPi * hz / kSampleRate;
-        // A tone with a little of its octave above, so that it is not a bare sine.
-        const float tone = static_cast<float>(std::sin(phase) + 0.3 * std::sin(2 * phase));
+        // A tone with a little of its octave above, so that it is not a bare sine; with a buzz, part
+        // of it a square wave of the same pitch.
+        const double fundamental = std::sin(phase);
+        float tone = static_cast<float>(fundamental + 0.3 * std::sin(2 * phase));
+        if (recipe.buzz > 0) tone = (1 - recipe.buzz) * tone + recipe.buzz * (fundamental < 0 ? -1.0f : 1.0f);
         noiseState = noiseState * 1664525u + 1013904223u;
         const float white = static_cast<float>(noiseState >> 8) / 8388608.0f - 1;
         filtered += smoothing * (white - filtered);
@@ -70,7 +96,12 @@ std::vector<float> Synthesise(const EffectRecipe& recipe) {
         const int noteEnd = std::min(length, (i / noteLength + 1) * noteLength);
         const float left = std::min(1.0f, static_cast<float>(noteEnd - i) / (kFadeSeconds * kSampleRate));
         const float tail = left * left;
-        samples[static_cast<std::size_t>(i)] = sound * rise * fall * tail;
+        float sample = sound * rise * fall * tail;
+        // A throb dips the level from full throbHz times a second, starting at full.
+        if (recipe.throbDepth > 0)
+            sample *= 1 - recipe.throbDepth * 0.5f *
+                              (1 - static_cast<float>(std::cos(kTwoPi * recipe.throbHz * t)));
+        samples[static_cast<std::size_t>(i)] = sample;
         loudest = std::max(loudest, std::abs(samples[static_cast<std::size_t>(i)]));
     }
     if (loudest > 0)

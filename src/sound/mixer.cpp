@@ -29,6 +29,20 @@ Mixer::Mixer() {
         const auto effect = static_cast<SoundEffect>(i);
         if (IsOneShot(effect)) effects_[i] = Synthesise(RecipeOf(effect));
     }
+    for (int weapon = 1; weapon < kWeaponCount; ++weapon) {
+        auto& sounds = weaponEffects_[static_cast<std::size_t>(weapon)];
+        sounds[0] = Synthesise(WeaponRecipeOf(weapon, ShotPart::Launch));
+        sounds[1] = Synthesise(WeaponRecipeOf(weapon, ShotPart::Blast));
+    }
+}
+
+const std::vector<float>& Mixer::SamplesOf(const SoundCue& cue) const {
+    const bool shot = cue.effect == SoundEffect::Launch || cue.effect == SoundEffect::Miss ||
+                      cue.effect == SoundEffect::Hit;
+    if (shot && cue.weapon > 0 && cue.weapon < kWeaponCount)
+        return weaponEffects_[static_cast<std::size_t>(cue.weapon)]
+                             [cue.effect == SoundEffect::Launch ? 0 : 1];
+    return effects_[static_cast<std::size_t>(cue.effect)];
 }
 
 void Mixer::Play(const SoundCue& cue) {
@@ -50,7 +64,7 @@ void Mixer::Play(const SoundCue& cue) {
         }
         if (v.started < voice->started) voice = &v;
     }
-    *voice = {&effects_[static_cast<std::size_t>(cue.effect)], 0, ++starts_};
+    *voice = {&SamplesOf(cue), 0, ++starts_};
 }
 
 float Mixer::NextWhistleSample() {

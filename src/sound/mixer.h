@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/sound_cue.h"
+#include "sound/effects.h"
 
 namespace quadrake {
 
@@ -17,11 +18,14 @@ inline constexpr float kDefaultVolume = 0.8f;
 
 class Mixer {
 public:
-    // Synthesises every effect: 4.6 seconds of sound, about 15 ms of work once at start-up.
+    // Synthesises every effect, the weapons' own launches and blasts among them: 13.1 seconds of
+    // sound, about 23 ms of work once at start-up.
     Mixer();
 
-    // Starts the cue's sound at the next sample rendered. A flight cue starts the whistle or
-    // moves its pitch; the end of the flight lets it fade.
+    // Starts the cue's sound at the next sample rendered: a weapon's own launch or blast for a shot
+    // with a weapon other than the missile (the missile's, and a weapon beyond the table's, are the
+    // launch, the miss and the hit). A flight cue starts the whistle or moves its pitch; the end of
+    // the flight lets it fade.
     void Play(const SoundCue& cue);
     // The next frames of the mix, mono at kSampleRate, never above -1 dB of the full scale.
     void Render(float* out, std::size_t frames);
@@ -41,8 +45,11 @@ private:
     static constexpr std::size_t kVoices = 8;
 
     float NextWhistleSample();
+    const std::vector<float>& SamplesOf(const SoundCue& cue) const;
 
     std::array<std::vector<float>, 8> effects_;
+    // Each weapon's launch and blast, by its place in the weapon table; the missile's (0) are empty.
+    std::array<std::array<std::vector<float>, 2>, kWeaponCount> weaponEffects_;
     std::array<Voice, kVoices> voices_{};
     std::uint64_t starts_ = 0;
     bool whistleOn_ = false;

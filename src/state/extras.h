@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,6 +57,29 @@ struct MatchRecord {
     std::array<int, 5> totalScore{};
 };
 
+// Who plays a human seat of a network room: its player from his own machine, nobody while he is
+// away (his turns wait for him), or a FAIR computer player for him once he has been waited for.
+enum class SeatPresence { Here, Away, Fair };
+
+// The seats of a network room as its game knows them, the same in every copy of the game: who
+// plays each, and who leads the room's input stream. Outside a room every seat's player is here
+// and nothing waits where the lead passes.
+struct RoomSeats {
+    // Seats 1 to 4 as in the game's per-player tables; element 0 is never used.
+    std::array<SeatPresence, 5> presence{};
+    // Who leads: a seat, or 0 for the server (computer players, an away player's turn).
+    int lead = 1;
+    // The player whose turn waits for him while he is away, and since when on the game's clock
+    // (seconds); 0 when no turn waits.
+    int awaited = 0;
+    float awaitedSince = 0;
+    int turnsPlayed = 0;  // since start-up, each seat's turn and shot counted at its landing
+    // Where the lead may pass (a turn's start, the results, the battle left, a seat's player
+    // changing in his turn), with who leads from there: a copy of a room's game waits there for
+    // the server's mark. Empty outside a room.
+    std::function<void(int lead)> leadPasses;
+};
+
 // The weapons each player holds in a battle: the one he has chosen and how many of each are left.
 struct Arsenal {
     std::array<int, 5> chosen{};  // index into kWeapons, player 1 to 4 at [1] to [4]
@@ -83,6 +107,7 @@ struct ExtrasState {
     // How many battles make a match, 1 to 9: set on the menu, kept between runs.
     int matchLength = 1;
     MatchRecord match;
+    RoomSeats room;
     // The rule of the blasts, set on the physics page and kept between runs: false is ONE HIT (a
     // landing within the weapon's reach of the nearest player knocks him out), true is DAMAGE.
     bool damage = false;

@@ -169,6 +169,30 @@ TEST(Program, TheEndOfEachKindOfRunIsItsExitStatus) {
     }
 }
 
+// A room's log tells of its seats, which only extras mode has.
+TEST(Program, TheLinesOfARoomsLogPlayOnlyInExtrasMode) {
+    const ScratchDir dir("room-lines");
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 5\nlead 0\n", ":2: lead: only extras mode plays network rooms: play it with --extras\n"},
+        {"# a log\nseat 2 fair\n", ":2: seat: only extras mode plays network rooms: play it with --extras\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = dir.Write("log.txt", c.text).string();
+        TestProgram classic;
+        const Outcome refused = Play({"--headless", "--script", path}, classic);
+        EXPECT_EQ(refused.status, kUsageStatus);
+        EXPECT_EQ(refused.err, path + c.error);
+        TestProgram extras;
+        EXPECT_EQ(Play({"--headless", "--extras", "--script", path}, extras).status, 0);
+        EXPECT_TRUE(extras.scripted);
+    }
+}
+
 TEST(Program, TheOptionsChooseExtrasModeAndItsPlayersOnEveryHost) {
     struct Case {
         std::vector<std::string> words;

@@ -213,8 +213,10 @@ def check_sound(program, work):
     expect("ten minutes of sound: the WAV's sizes", (riff, data), (size - 8, size - 44))
     if data < 600 * 44100 * 2:
         raise Failure("ten minutes of sound hold %d bytes of samples" % data)
+    # The game's own peak, its synthesised sounds and the sanitizers' memory included, is some
+    # 16 MiB (50 under the sanitizers): a file held whole would add its 51 MiB.
     peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    if peak_kib > 48 * 1024:
+    if peak_kib > 56 * 1024:
         raise Failure("the game held %d KiB for a sound file of %d bytes" % (peak_kib, size))
 
     # A signal ends the game at its next poll, with the sound so far in a whole WAV file.

@@ -18,6 +18,7 @@ endif()
 
 set(installed
   bin/quadrake
+  bin/quadrake-server
   ${MODULE_DIR}/quadrake_window.so
   share/quadrake/quadrake.fod
   share/applications/quadrake.desktop

@@ -38,6 +38,7 @@ MAY_INCLUDE = {
     "window": {"headless", "layout", "replay", "output", "files", "sound", "machine"},
     "web": {"app", "settings", "layout", "replay", "files", "sound", "machine"},
     "net": {"app", "game", "extras", "replay", "settings", "json", "files", "state", "machine"},
+    "websocket": {"net", "settings", "replay", "json", "files", "state", "machine"},
 }
 
 # The libraries that must build with any compiler for any target: no third-party header at all.
@@ -47,6 +48,8 @@ THIRD_PARTY = re.compile(r"(SDL2?/|/png\.h$|/pngconf\.h$|nlohmann/|CLI/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 # Emscripten's headers, which only the browser's host may include.
 EMSCRIPTEN = re.compile(r'^\s*#\s*include\s+<emscripten[/.]', re.MULTILINE)
+# Boost and OpenSSL, which only the WebSocket server and client may include.
+NETWORK_LIBRARY = re.compile(r'^\s*#\s*include\s+<(boost|openssl)/', re.MULTILINE)
 
 
 def folder_edges(source):
@@ -105,6 +108,9 @@ def check_includes(source):
         if path.suffix in (".h", ".cpp") and path.relative_to(source).parts[0] != "web":
             if EMSCRIPTEN.search(path.read_text(encoding="utf-8")):
                 faults.append(f"{path.relative_to(source)}: only web/ may include emscripten")
+        if path.suffix in (".h", ".cpp") and path.relative_to(source).parts[0] != "websocket":
+            if NETWORK_LIBRARY.search(path.read_text(encoding="utf-8")):
+                faults.append(f"{path.relative_to(source)}: only websocket/ may include Boost or OpenSSL")
     return faults
 
 

@@ -196,7 +196,59 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"settings", "s.txt:1: settings: missing argument (settings JSON)"},
         ErrorCase{"settings {}\nsettings {}", "s.txt:2: settings: given twice, first on line 1"},
         ErrorCase{"key a\nsettings {}", "s.txt:2: settings: only before the first action or wait"},
-        ErrorCase{"wait 1\nsettings {}", "s.txt:2: settings: only before the first action or wait"}));
+        ErrorCase{"wait 1\nsettings {}", "s.txt:2: settings: only before the first action or wait"},
+        ErrorCase{"lead", "s.txt:1: lead: missing argument (lead N)"},
+        ErrorCase{"lead 5", "s.txt:1: lead: N is not a seat 0 to 4: '5'"},
+        ErrorCase{"lead -1", "s.txt:1: lead: N is not a seat 0 to 4: '-1'"},
+        ErrorCase{"lead one", "s.txt:1: lead: N is not a seat 0 to 4: 'one'"},
+        ErrorCase{"seat 2", "s.txt:1: seat: missing argument (seat P here|away|fair)"},
+        ErrorCase{"seat 0 here", "s.txt:1: seat: P is not a seat 1 to 4: '0'"},
+        ErrorCase{"seat 5 fair", "s.txt:1: seat: P is not a seat 1 to 4: '5'"},
+        ErrorCase{"seat 2 sharp", "s.txt:1: seat: unknown player 'sharp' (here, away or fair)"},
+        ErrorCase{"seat 2 fair now", "s.txt:1: seat: extra argument 'now' (seat P here|away|fair)"}));
+
+TEST(Script, TheRoomsLinesMarkTheLeadAndChangeTheSeatsPlayers) {
+    const Script script = ParseScript("wait 40\nlead 0\nseat 2 away\nwait 2\nseat 2 fair\nlead 2\n", "log");
+    ASSERT_EQ(script.actions.size(), 4u);
+    const auto& a = script.actions;
+    EXPECT_EQ(a[0].kind, Kind::Lead);
+    EXPECT_EQ(a[0].x, 0);
+    EXPECT_EQ(a[0].timeMs, 40);
+    EXPECT_EQ(a[1].kind, Kind::Seat);
+    EXPECT_EQ(a[1].x, 2);
+    EXPECT_EQ(a[1].text, "away");
+    EXPECT_EQ(a[2].text, "fair");
+    EXPECT_EQ(a[2].timeMs, 42);
+    EXPECT_EQ(a[3].kind, Kind::Lead);
+    EXPECT_EQ(a[3].x, 2);
+}
+
+// A stream read line by line as it comes reads as the whole text does.
+TEST(Script, ReadLineByLineTheScriptIsTheSame) {
+    const std::string text = "# first\n\nmouse 1 2\nwait 5\nclick 3 4\r\nlead 1\nkey +\nwait 7\n";
+    const Script whole = ParseScript(text, "s");
+    ScriptReader reader("s");
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        reader.ReadLine(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
+    const Script& read = reader.Read();
+    EXPECT_EQ(read.firstLine, whole.firstLine);
+    EXPECT_EQ(read.endMs, whole.endMs);
+    ASSERT_EQ(read.actions.size(), whole.actions.size());
+    for (std::size_t i = 0; i < read.actions.size(); ++i) {
+        EXPECT_EQ(read.actions[i].kind, whole.actions[i].kind) << i;
+        EXPECT_EQ(read.actions[i].timeMs, whole.actions[i].timeMs) << i;
+        EXPECT_EQ(read.actions[i].line, whole.actions[i].line) << i;
+    }
+    try {
+        reader.ReadLine("seat 9 here");
+        ADD_FAILURE() << "a seat that is none was read";
+    } catch (const ScriptError& error) {
+        EXPECT_STREQ(error.what(), "s:9: seat: P is not a seat 1 to 4: '9'");
+    }
+}
 
 TEST(ScriptRobustness, CarriageReturnOnlyBeforeTheLineFeedEndsALine) {
     EXPECT_EQ(Error("key a\r\nkey b\rkey c\n"), "s.txt:2: key: extra argument 'c' (key K)");

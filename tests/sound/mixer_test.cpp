@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sound/effects.h"
@@ -18,6 +19,24 @@ namespace {
 
 constexpr SoundEffect kOneShots[] = {SoundEffect::Launch,   SoundEffect::Miss,  SoundEffect::Hit,
                                      SoundEffect::KnockOut, SoundEffect::Click, SoundEffect::Fanfare};
+
+// Every cue of a one-shot sound: the effects, and each weapon's own launch and blast (a hit's and
+// a miss's alike), with the recipe it plays.
+struct OneShot {
+    SoundCue cue;
+    const EffectRecipe* recipe;
+};
+
+std::vector<OneShot> EveryOneShot() {
+    std::vector<OneShot> shots;
+    for (const SoundEffect effect : kOneShots) shots.push_back({{effect}, &RecipeOf(effect)});
+    for (int weapon = 1; weapon < kWeaponCount; ++weapon) {
+        shots.push_back({{SoundEffect::Launch, 0, weapon}, &WeaponRecipeOf(weapon, ShotPart::Launch)});
+        shots.push_back({{SoundEffect::Miss, 0, weapon}, &WeaponRecipeOf(weapon, ShotPart::Blast)});
+        shots.push_back({{SoundEffect::Hit, 0, weapon}, &WeaponRecipeOf(weapon, ShotPart::Blast)});
+    }
+    return shots;
+}
 
 std::vector<float> Rendered(Mixer& mixer, double seconds) {
     std::vector<float> out(static_cast<std::size_t>(seconds * kSampleRate));
@@ -45,12 +64,16 @@ TEST(MixerTest, NothingPlayedIsSilence) {
 }
 
 TEST(MixerTest, EachEffectStartsAtOnceAndEndsWithinItsLength) {
-    for (const SoundEffect effect : kOneShots) {
-        SCOPED_TRACE(static_cast<int>(effect));
+    for (const OneShot& shot : EveryOneShot()) {
+        SCOPED_TRACE("effect " + std::to_string(static_cast<int>(shot.cue.effect)) + " weapon " +
+                     std::to_string(shot.cue.weapon));
+        const EffectRecipe& recipe = *shot.recipe;
         Mixer mixer;
-        mixer.Play({effect});
-        const std::vector<float> out = Rendered(mixer, 2);
-        const auto length = static_cast<std::size_t>(RecipeOf(effect).seconds * kSampleRate);
+        mixer.Play(shot.cue);
+        const std::vector<float> out = Rendered(mixer, 3);
+        // None longer than the big shot's blast, so that a turn's sounds do not pile up in the voices.
+        EXPECT_LE(recipe.seconds, 2.2f);
+        const auto length = static_cast<std::size_t>(recipe.seconds * kSampleRate);
         // Audible within its first two milliseconds, silent from its end on.
         EXPECT_GT(Peak(out, 0, 88), 0.001f);
         EXPECT_EQ(Peak(out, length), 0);
@@ -58,15 +81,41 @@ TEST(MixerTest, EachEffectStartsAtOnceAndEndsWithinItsLength) {
         // level of its recipe: the limiter leaves a sound alone.
         EXPECT_GT(Peak(out), 0.15f);
         EXPECT_LT(Peak(out), 0.708f);
-        EXPECT_NEAR(Peak(out), RecipeOf(effect).peak * kDefaultVolume, 1e-5);
-        // The last millisecond of each note (the fanfare's four, the others' one) is at least
-        // 30 dB below the peak: no note ends with a click.
-        const int notes = RecipeOf(effect).notes;
+        EXPECT_NEAR(Peak(out), recipe.peak * kDefaultVolume, 1e-5);
+        // The last millisecond of each note (the fanfare's four, the cluster's five bursts, the
+        // others' one) is at least 30 dB below the peak: no note ends with a click.
+        const int notes = recipe.notes;
         for (int note = 1; note <= notes; ++note) {
             const std::size_t end = length * static_cast<std::size_t>(note) / static_cast<std::size_t>(notes);
             EXPECT_LT(Peak(out, end - 44, end), 0.0316f * Peak(out)) << "note " << note;
         }
     }
+}
+
+// A weapon only changes a shot's launch and blast; a cue with a weapon beyond the table, which
+// no game sends, sounds as the missile's rather than reading past the weapons' sounds.
+TEST(MixerTest, AWeaponChangesOnlyTheShotsSoundsAndOneBeyondTheTableSoundsAsTheMissile) {
+    const auto played = [](const SoundCue& cue) {
+        Mixer mixer;
+        mixer.Play(cue);
+        return Rendered(mixer, 1.5);
+    };
+    struct Case {
+        SoundCue cue;
+        SoundCue soundsAs;
+    };
+    const Case cases[] = {
+        {{SoundEffect::Launch, 0, kWeaponCount}, {SoundEffect::Launch}},
+        {{SoundEffect::Hit, 0, -1}, {SoundEffect::Hit}},
+        {{SoundEffect::Click, 0, 2}, {SoundEffect::Click}},
+        {{SoundEffect::KnockOut, 0, 3}, {SoundEffect::KnockOut}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("effect " + std::to_string(static_cast<int>(c.cue.effect)) + " weapon " +
+                     std::to_string(c.cue.weapon));
+        EXPECT_EQ(played(c.cue), played(c.soundsAs));
+    }
+    EXPECT_NE(played({SoundEffect::Launch, 0, 1}), played({SoundEffect::Launch}));
 }
 
 TEST(MixerTest, EverySoundAtOnceStaysBelowTheFullScale) {

@@ -1,0 +1,45 @@
+#include "net/room_copy.h"
+
+#include "app/command_line.h"
+#include "app/program.h"
+#include "app/usage.h"
+#include "extras/extras_variant.h"
+#include "game/game_cycle.h"
+#include "json/state_dump.h"
+#include "machine/services.h"
+#include "replay/recorder.h"
+#include "settings/settings_format.h"
+
+namespace quadrake {
+
+std::vector<std::string> RoomLogHeader(const RoomStart& start, const std::string& logName) {
+    Options options;
+    options.extras = true;
+    options.playerTypes = start.playerTypes;
+    std::vector<std::string> lines{
+        RecordingHeader(Version(), start.seed, kRoomPace, logName, ExtrasReplayOptions(options))};
+    if (start.settings != KeptSettings{})
+        lines.push_back(SettingsLine(KeptSettingsJson(start.settings).dump()));
+    return lines;
+}
+
+std::string PlayRoomCopy(const RoomStart& start, const std::filesystem::path& dataDir,
+                         const CopyHost& makeHost) {
+    Machine machine(kRoomPace);
+    Game game(machine, dataDir, start.seed);
+    game.extras.startingTypes = start.playerTypes;
+    game.extras.kept = start.settings;
+    ExtrasVariant variant;
+    std::unique_ptr<FollowingHost> host = makeHost(machine, game);
+    FollowingHost& following = *host;
+    machine.Attach(std::move(host));
+    try {
+        RunProgram(game, variant);
+    } catch (const ProgramEnd&) {
+        // The menu's QUIT, or the room closed.
+    }
+    following.Finish();
+    return StateText(ProgramState(game, machine.inputState, true));
+}
+
+}  // namespace quadrake

@@ -1,0 +1,29 @@
+#pragma once
+// Where a copy of a room's game gets the room's stream and where it sends its own: the server's
+// connection for a player's copy, the server itself for its referee, memory in the tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quadrake {
+
+class RoomStream {
+public:
+    enum class Came { Lines, Nothing, Closed };
+
+    RoomStream() = default;
+    RoomStream(const RoomStream&) = delete;
+    RoomStream& operator=(const RoomStream&) = delete;
+    virtual ~RoomStream() = default;
+
+    // The stream's next lines, appended to lines, waiting for them at most patienceSeconds:
+    // Nothing when none came in that time, Closed once the room has closed and no more will come.
+    virtual Came Await(std::vector<std::string>& lines, double patienceSeconds) = 0;
+    // Lines of this copy's own lead, already in its stream; false once the room has closed.
+    virtual bool Send(const std::vector<std::string>& lines) = 0;
+    // The hash of the game's state after the given turn (net/state_hash.h).
+    virtual void Hashed(int turn, std::uint64_t hash) = 0;
+};
+
+}  // namespace quadrake

@@ -1,0 +1,19 @@
+#pragma once
+// The desktop's link to a room: a WebSocket client on a thread of its own.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "net/room_link.h"
+
+namespace quadrake {
+
+// Connects to the server at host and port as the given version of the game and sends request (a
+// create or a join) once welcomed; after a silence of 5 s, or a connection that broke, it connects
+// again (waiting a quarter of a second, then twice as long each time, up to 4 s) and joins with
+// its seat's token.
+std::unique_ptr<RoomLink> ConnectToRoom(const std::string& host, std::uint16_t port,
+                                        const std::string& version, const ClientMessage& request);
+
+}  // namespace quadrake

@@ -1,0 +1,82 @@
+// The referee takes from a player only the moves of his hand and the clock, and nothing sent where
+// the lead passes: what it refuses changes nothing in the room's game.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "extras/player_kinds.h"
+#include "net/room_game.h"
+#include "net/state_hash.h"
+#include "support/menu_session.h"
+
+namespace quadrake {
+namespace {
+
+RoomStart TwoHumans() { return RoomStart{4321, {kHumanType, kHumanType}, {}}; }
+
+TEST(Referee, LinesThatAreNoMoveOfTheHandAreRefusedAndChangeNothing) {
+    RoomGame referee(TwoHumans(), testing::BuiltProgramDir());
+    ASSERT_EQ(referee.Play({"mouse 100 50", "wait 20"}).count, 2U);
+    const std::string before = referee.StateText();
+    const char* const refused[] = {
+        "screenshot /tmp/shot.png",
+        "state /tmp/state.json",
+        "quit",
+        "settings {}",
+        "lead 2",
+        "seat 2 fair",
+        "jump 3",
+        "mouse 1",
+        "wait 60001",
+        "key a\nquit",
+    };
+    for (const char* line : refused) {
+        SCOPED_TRACE(line);
+        const TakenLines taken = referee.Play({line, "mouse 1 2"});
+        EXPECT_EQ(taken.count, 0U);
+        EXPECT_NE(taken.refused, "");
+        EXPECT_EQ(referee.StateText(), before);
+    }
+    EXPECT_EQ(referee.Play({"wait 60000", "click 10 10"}).count, 2U)
+        << "a minute's wait and a click are moves";
+}
+
+TEST(Referee, LinesSentPastThePointWhereTheLeadPassesAreOutOfTurn) {
+    // START, then the time it takes to come to the first turn.
+    const std::vector<std::string> toTheTurn{"wait 200", "key enter", "wait 3000"};
+    RoomGame referee(TwoHumans(), testing::BuiltProgramDir());
+    RoomGame unsent(TwoHumans(), testing::BuiltProgramDir());
+    ASSERT_EQ(unsent.Play(toTheTurn).count, toTheTurn.size());
+
+    std::vector<std::string> sent = toTheTurn;
+    sent.insert(sent.end(), {"mouse 5 5", "key enter"});
+    const TakenLines taken = referee.Play(sent);
+    EXPECT_EQ(taken.count, toTheTurn.size());
+    EXPECT_EQ(taken.refused, "sent where the lead passes, out of turn");
+    EXPECT_EQ(referee.StateText(), unsent.StateText());
+
+    // The server's mark passes the lead to player 1, who is here, and his lines are taken.
+    Presence bothHere;
+    bothHere.here[1] = bothHere.here[2] = true;
+    EXPECT_EQ(referee.OwnLines(0, bothHere), (std::vector<std::string>{"lead 1"}));
+    EXPECT_EQ(referee.Lead(), 1);
+    EXPECT_EQ(referee.Play({"mouse 5 5", "wait 10"}).count, 2U);
+}
+
+TEST(StateHash, IsFnv1aOf64Bits) {
+    struct Case {
+        const char* text;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {"", 0xcbf29ce484222325ULL},
+        {"a", 0xaf63dc4c8601ec8cULL},
+        {"foobar", 0x85944171f73967e8ULL},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Fnv1a64(c.text), c.hash) << c.text;
+}
+
+}  // namespace
+}  // namespace quadrake

@@ -1,0 +1,266 @@
+// The server and its clients on the loopback addresses: real WebSocket connections through the
+// server program's own listener, rooms refereed by a table.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "server_program.h"
+#include "support/scratch_dir.h"
+#include "support/table_referee.h"
+#include "websocket/room_client.h"
+#include "websocket/token_digest.h"
+
+namespace quadrake {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kVersion = "1.0.2";
+
+// What a link has received so far, taken as it comes.
+struct Received {
+    std::vector<ServerMessage> messages;
+
+    void From(RoomLink& link) {
+        while (std::optional<ServerMessage> message = link.Receive()) messages.push_back(std::move(*message));
+    }
+    template <typename Message>
+    std::vector<Message> All() const {
+        std::vector<Message> found;
+        for (const ServerMessage& message : messages) {
+            if (const auto* m = std::get_if<Message>(&message)) found.push_back(*m);
+        }
+        return found;
+    }
+    std::vector<std::string> Streamed() const {
+        std::vector<std::string> lines;
+        for (const Stream& stream : All<Stream>())
+            lines.insert(lines.end(), stream.lines.begin(), stream.lines.end());
+        return lines;
+    }
+};
+
+// A link and what it received.
+struct Player {
+    std::unique_ptr<RoomLink> link;
+    Received received;
+};
+
+// Polls the players until done holds, for at most 10 s; whether it came to hold.
+bool Await(std::vector<Player*> players, const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+        for (Player* player : players) player->received.From(*player->link);
+        if (done()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+// The server program on its own thread, on a loopback address and a port the system picks.
+class ServerThread {
+public:
+    ServerThread(const std::string& host, const std::string& dir, testing::TableReferees& referees)
+        : server_(WebSocketServer::Listen(host, 0, std::nullopt)),
+          rooms_(dir, kVersion, referees.Factory(), TokenSha256, *server_, RoomLimits{}) {
+        thread_ = std::thread([this] { server_->Run(rooms_); });
+    }
+    ~ServerThread() {
+        server_->Stop();
+        thread_.join();
+    }
+    std::uint16_t Port() const { return server_->Port(); }
+
+private:
+    std::unique_ptr<WebSocketServer> server_;
+    RoomServer rooms_;
+    std::thread thread_;
+};
+
+class LoopbackTest : public ::testing::TestWithParam<std::string> {
+protected:
+    LoopbackTest() : dir_("loopback"), server_(GetParam(), dir_.Path().string(), referees_) {}
+
+    Player Connect(const ClientMessage& request, const std::string& version = kVersion) {
+        return Player{ConnectToRoom(GetParam(), server_.Port(), version, request), {}};
+    }
+    // The creator of a room, seated, and the room's code.
+    Player Creator(std::string& room) {
+        Player creator = Connect(Create{});
+        EXPECT_TRUE(Await({&creator}, [&] { return !creator.received.All<Seated>().empty(); }));
+        room = creator.received.All<Seated>().empty() ? "" : creator.received.All<Seated>()[0].room;
+        return creator;
+    }
+    Player Joiner(const std::string& room, bool spectator) {
+        Player player = Connect(Join{room, spectator, std::nullopt});
+        EXPECT_TRUE(Await({&player}, [&] { return !player.received.All<Log>().empty(); }));
+        return player;
+    }
+
+    testing::ScratchDir dir_;
+    testing::TableReferees referees_;
+    ServerThread server_;
+};
+
+TEST_P(LoopbackTest, TheLeadsInputReachesEveryoneElseInTheRoom) {
+    std::string room;
+    Player creator = Creator(room);
+    ASSERT_TRUE(IsRoomCode(room));
+    Player second = Joiner(room, false);
+    Player spectator = Joiner(room, true);
+    EXPECT_EQ(second.received.All<Seated>().at(0).seat, 2);
+    EXPECT_EQ(spectator.received.All<Seated>().at(0).seat, 0);
+    // Seat 1 leads from the room's start: its log ends with the server's mark.
+    EXPECT_EQ(second.received.All<Log>().at(0).lines.back(), "lead 1");
+    creator.link->Send(InputLines{{"mouse 5 6", "wait 50"}});
+    const std::vector<std::string> sent = {"mouse 5 6", "wait 50"};
+    EXPECT_TRUE(Await({&creator, &second, &spectator}, [&] {
+        return second.received.Streamed() == sent && spectator.received.Streamed() == sent;
+    }));
+    creator.link->Send(InputLines{{"press"}});
+    EXPECT_TRUE(Await({&creator, &second}, [&] {
+        return !creator.received.Streamed().empty() && creator.received.Streamed().back() == "lead 2";
+    }));
+    second.link->Send(InputLines{{"key a"}});
+    EXPECT_TRUE(Await({&creator}, [&] { return creator.received.Streamed().back() == "key a"; }));
+    EXPECT_EQ(referees_.last->Played(), (std::vector<std::string>{"mouse 5 6", "wait 50", "press", "key a"}));
+    EXPECT_FALSE(creator.link->Ended());
+}
+
+TEST_P(LoopbackTest, AConnectionAtFaultIsClosedWithWhyAndTheRoomGoesOn) {
+    struct Case {
+        std::string name;
+        std::function<void(RoomLink&)> fault;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"out of turn", [](RoomLink& link) { link.Send(InputLines{{"mouse 1 1"}}); },
+         "out of turn: seat 2 sent input while seat 1 leads"},
+        {"a line naming a file", [](RoomLink& link) { link.Send(InputLines{{"screenshot /tmp/x.png"}}); },
+         "a malformed message: input: line 1: not a line of the stream: \"screenshot\""},
+        {"too many messages",
+         [](RoomLink& link) {
+             for (int i = 0; i < 200; ++i) link.Send(Ping{});
+         },
+         "more than 40 messages a second"},
+    };
+    std::string room;
+    Player creator = Creator(room);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player faulty = Joiner(room, false);
+        c.fault(*faulty.link);
+        EXPECT_TRUE(Await({&faulty}, [&] { return faulty.link->Ended().has_value(); }));
+        EXPECT_EQ(faulty.link->Ended().value_or(""), c.reason);
+        // The room has lost nothing, and its lead goes on.
+        EXPECT_TRUE(referees_.last->Played().empty());
+    }
+    creator.link->Send(InputLines{{"wait 1"}});
+    EXPECT_TRUE(Await({&creator}, [&] { return referees_.last->Played().size() == 1; }));
+    EXPECT_FALSE(creator.link->Ended());
+}
+
+TEST_P(LoopbackTest, AnotherVersionIsRefusedNamingBoth) {
+    Player old = Connect(Create{}, "0.9");
+    EXPECT_TRUE(Await({&old}, [&] { return old.link->Ended().has_value(); }));
+    EXPECT_EQ(old.link->Ended().value_or(""),
+              "this server plays quadrake 1.0.2 (protocol 1); yours is 0.9 (protocol 1)");
+    EXPECT_EQ(old.received.All<Refused>().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, LoopbackTest, ::testing::Values("127.0.0.1", "::1"),
+                         [](const auto& info) { return info.param == "::1" ? "IPv6" : "IPv4"; });
+
+// The server program in a process of its own, on the port given (0: one the system picks).
+class ServerProcess {
+public:
+    ServerProcess(const std::string& dir, std::uint16_t port, testing::TableReferees& referees) {
+        int out[2];
+        EXPECT_EQ(::pipe(out), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ServerOptions options{"127.0.0.1", port, dir, std::nullopt};
+            std::_Exit(RunServer(options, referees.Factory(), RoomLimits{}, std::cout, std::cerr));
+        }
+        ::close(out[1]);
+        // "quadrake-server: listening on ws://127.0.0.1:PORT, ..."
+        std::string line;
+        char c = 0;
+        while (line.size() < 400 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        ::close(out[0]);
+        const std::size_t colon = line.find("127.0.0.1:");
+        if (colon != std::string::npos)
+            port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 10)));
+        EXPECT_NE(port_, 0) << line;
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) Kill(SIGTERM);
+    }
+    // Ends it by the signal and waits for it, at most 10 s; its exit status.
+    int Kill(int signal) {
+        ::kill(pid_, signal);
+        int status = -1;
+        for (int i = 0; i < 1000 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(10ms);
+        pid_ = -1;
+        return status;
+    }
+    std::uint16_t Port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+TEST(ServerRestartTest, AServerKilledAndStartedAgainHasItsRoomsAndThePlayersTheirSeats) {
+    testing::ScratchDir dir("restart");
+    testing::TableReferees referees;
+    auto server = std::make_unique<ServerProcess>(dir.Path().string(), 0, referees);
+    const std::uint16_t port = server->Port();
+    Player creator{ConnectToRoom("127.0.0.1", port, kVersion, Create{}), {}};
+    ASSERT_TRUE(Await({&creator}, [&] { return !creator.received.All<Seated>().empty(); }));
+    const std::string room = creator.received.All<Seated>()[0].room;
+    Player second{ConnectToRoom("127.0.0.1", port, kVersion, Join{room, false, std::nullopt}), {}};
+    Player spectator{ConnectToRoom("127.0.0.1", port, kVersion, Join{room, true, std::nullopt}), {}};
+    ASSERT_TRUE(Await({&second, &spectator}, [&] {
+        return !second.received.All<Log>().empty() && !spectator.received.All<Log>().empty();
+    }));
+    creator.link->Send(InputLines{{"mouse 3 4", "wait 20"}});
+    ASSERT_TRUE(
+        Await({&creator, &second, &spectator}, [&] { return spectator.received.Streamed().size() == 2; }));
+    const int status = server->Kill(SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (Player* player : {&creator, &second, &spectator}) player->received = Received();
+
+    server = std::make_unique<ServerProcess>(dir.Path().string(), port, referees);
+    // Each link finds the server again by itself and is seated where it was, with the log so far.
+    ASSERT_TRUE(Await({&creator, &second, &spectator}, [&] {
+        return !creator.received.All<Log>().empty() && !second.received.All<Log>().empty() &&
+               !spectator.received.All<Log>().empty();
+    }));
+    EXPECT_EQ(creator.received.All<Seated>().at(0).seat, 1);
+    EXPECT_EQ(second.received.All<Seated>().at(0).seat, 2);
+    EXPECT_EQ(spectator.received.All<Seated>().at(0).seat, 0);
+    const std::vector<std::string> log = second.received.All<Log>().at(0).lines;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+              (std::vector<std::string>{"lead 1", "mouse 3 4", "wait 20"}));
+    creator.link->Send(InputLines{{"press"}});
+    EXPECT_TRUE(Await({&creator, &second, &spectator}, [&] {
+        const auto lines = spectator.received.Streamed();
+        return lines == std::vector<std::string>{"press", "lead 2"};
+    }));
+    EXPECT_FALSE(second.link->Ended());
+    EXPECT_EQ(server->Kill(SIGTERM), 0);
+}
+
+}  // namespace
+}  // namespace quadrake
