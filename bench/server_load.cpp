@@ -312,6 +312,7 @@ Figures Measure(int rooms, std::chrono::seconds seconds) {
     const pid_t server = StartServer(dir.Path().string(), rooms, port);
     Tally tally;
     std::vector<std::unique_ptr<ClientLoop>> loops;
+    loops.reserve(kClientLoops);
     for (int l = 0; l < kClientLoops; ++l) loops.push_back(std::make_unique<ClientLoop>(port, tally));
     for (int r = 0; r < rooms; ++r) loops[r % kClientLoops]->AddRoom();
     for (auto& loop : loops) loop->Start();
