@@ -143,11 +143,7 @@ public:
     ClientLoop(std::uint16_t port, Tally& tally)
         : endpoint_(asio::ip::make_address("127.0.0.1"), port), tally_(tally) {}
 
-    void AddRoom() {
-        auto room = std::make_unique<Room>(io_);
-        room->owner = this;
-        rooms_.push_back(std::move(room));
-    }
+    void AddRoom() { rooms_.push_back(std::make_unique<Room>(io_)); }
     // Makes the rooms one after another, as a server sees rooms made, not thousands at the same
     // moment: a room's lead connects, then its other seats once the room is made, then the next.
     void Start() {
@@ -173,7 +169,6 @@ public:
     long long Expected() const { return expected_; }
 
 private:
-    struct Room;
     struct Seat {
         explicit Seat(asio::io_context& io) : socket(io) {}
         ws::stream<beast::tcp_stream> socket;
@@ -182,7 +177,6 @@ private:
     };
     struct Room {
         explicit Room(asio::io_context& io) : timer(io) {}
-        ClientLoop* owner = nullptr;
         std::array<std::unique_ptr<Seat>, 4> seats;
         std::string code;
         int joined = 0;
