@@ -1,7 +1,7 @@
-// A computer player's thinking for one shot: its turn (choosing the aim, and at pace 0 the
-// aim's movement drawn without pauses) and what it learns from where the shot came down, on a
-// new battlefield every iteration; the same with its choice of weapon first; and the choice of
-// weapon alone. The flight itself is not timed.
+// A computer player's thinking for one shot: its turn (choosing the weapon and the aim, and at
+// pace 0 the aim's movement drawn without pauses) and what it learns from where the shot came
+// down, on a new battlefield every iteration; and the choice of weapon alone. The flight itself
+// is not timed.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 
 #include "ballistics/flight.h"
 #include "bench_machine.h"
+#include "extras/arsenal.h"
 #include "extras/computer_player.h"
 #include "extras/computer_turn.h"
 #include "extras/extras_variant.h"
@@ -35,7 +36,7 @@ struct ComputerBattle {
 };
 
 // What a benchmark times of a computer player's shot.
-enum class Timed { Turn, TurnWithChoice, ChoiceAlone };
+enum class Timed { Turn, ChoiceAlone };
 
 void ThinkingBench(benchmark::State& state, float type, Timed timed) {
     ComputerBattle battle(type);
@@ -50,12 +51,17 @@ void ThinkingBench(benchmark::State& state, float type, Timed timed) {
         // The choice alone is timed as if a shot had read the wind, so that every rule of the
         // choice is looked at (the cluster's ends the choice of a first shot).
         if (timed == Timed::ChoiceAlone) game.extras.computers[1].shotsSeen = 1;
+        // The turn chooses among every weapon, as at a match's start.
+        game.extras.arsenal.stock[1] = kEveryWeapon;
         state.ResumeTiming();
-        if (timed != Timed::Turn) chosen += ChooseWeapon(game, 1, type, kEveryWeapon, game.extras);
-        if (timed == Timed::ChoiceAlone) continue;
+        if (timed == Timed::ChoiceAlone) {
+            chosen += ChooseWeapon(game, 1, type, kEveryWeapon, game.extras);
+            continue;
+        }
         ComputerTurn(game);
         state.PauseTiming();
-        FlyMissile(game);
+        chosen += game.extras.arsenal.chosen[1];
+        FlyMissile(game, ChosenWeapon(game, 1));
         state.ResumeTiming();
         LearnFromShot(game, 1);
     }
@@ -66,10 +72,8 @@ void ThinkingBench(benchmark::State& state, float type, Timed timed) {
 
 // Each benchmark for each computer kind, as ComputerTurn/EASY and so on.
 const bool kRegistered = [] {
-    const std::pair<const char*, Timed> benchmarks[] = {
-        {"ComputerTurn/", Timed::Turn},
-        {"ComputerTurnWithWeaponChoice/", Timed::TurnWithChoice},
-        {"WeaponChoice/", Timed::ChoiceAlone}};
+    const std::pair<const char*, Timed> benchmarks[] = {{"ComputerTurn/", Timed::Turn},
+                                                        {"WeaponChoice/", Timed::ChoiceAlone}};
     for (const float type : {kEasyType, kFairType, kSharpType}) {
         for (const auto& [name, timed] : benchmarks) {
             benchmark::RegisterBenchmark((name + std::string(KindName(type))).c_str(), ThinkingBench, type,

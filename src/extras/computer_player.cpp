@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ballistics/flight_path.h"
+#include "extras/arsenal.h"
 #include "extras/computer_luck.h"
 #include "extras/player_kinds.h"
 #include "extras/room_seat.h"
@@ -21,8 +22,8 @@ namespace {
 // steepest. Multiples of 3 degrees are whole steps of the mouse.
 constexpr std::array<float, 12> kElevations{30, 36, 42, 48, 54, 60, 66, 72, 24, 78, 18, 84};
 
-// A shot that comes down this near the shooter could knock it out, with the wind not quite what
-// the shooter thinks.
+// A missile that comes down this near the shooter could knock it out, with the wind not quite
+// what the shooter thinks; a weapon of a longer reach keeps as much farther off.
 constexpr float kOwnGround = 3;
 // A trial shot that lands this near the point aimed at is good enough to fire.
 constexpr float kGoodEnough = 0.5f;
@@ -145,12 +146,17 @@ Aim ChooseAim(Game& game, int player) {
     const float y = OnTheGridY(Shaken(extras, game.players.posY[t], skill.handSpread));
     if (target == 0) return OffTheGrid(game, player, x, y);
 
+    // Every weapon flies the missile's course until it lands (the cluster's first bomblet on
+    // after the split), so one aim at the target serves them all: the roller then rolls into the
+    // target's hollow, the dirt ball raises its mound over him.
+    const float ownGround =
+        kOwnGround + std::max(ChosenWeapon(game, player).reach, kMissile.reach) - kMissile.reach;
     std::optional<Solution> nearest;
     for (const float elevation : kElevations) {
         const std::optional<Solution> solution = AimAtPoint(game, player, x, y, elevation, wind);
         if (!solution) continue;
         const Solution set = OnTheControls(game, player, solution->aim, x, y, wind);
-        if (!set.landing.lost && FromItself(game, player, set.landing) < kOwnGround) continue;
+        if (!set.landing.lost && FromItself(game, player, set.landing) < ownGround) continue;
         if (set.miss < kGoodEnough) return set.aim;
         if (!nearest || set.miss < nearest->miss) nearest = set;
     }
@@ -158,6 +164,9 @@ Aim ChooseAim(Game& game, int player) {
 }
 
 void LearnFromShot(Game& game, int player) {
+    // Only a shot that burst where it came down on its own course tells of the wind: a roller
+    // bursts in a hollow it rolled to, a cluster's nearest bomblet flew off the shell's course.
+    if (ChosenWeapon(game, player).flight != WeaponFlight::Direct) return;
     ExtrasState& extras = game.extras;
     const auto p = static_cast<std::size_t>(player);
     ComputerMemory& memory = extras.computers[p];

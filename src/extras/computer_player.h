@@ -23,11 +23,12 @@ Skill SkillOf(float type);
 // The player the computer player aims at: the nearest other player in play.
 int TargetOf(const Game& game, int player);
 
-// This turn's aim of computer player p, as its controls can set it.
+// This turn's aim of computer player p for its chosen weapon, as its controls can set it.
 Aim ChooseAim(Game& game, int player);
 
-// After its shot: computer player p takes in where the missile came down (or left the grid) and
-// corrects its idea of the wind.
+// After its shot: computer player p takes in where its chosen weapon came down (or left the grid)
+// and corrects its idea of the wind; a cluster's or a roller's landing, off the course it was
+// aimed on, teaches it nothing.
 void LearnFromShot(Game& game, int player);
 
 // A new battle, a new wind: the computer players start again from still air.

@@ -9,6 +9,8 @@
 #include "extras/computer_player.h"
 #include "extras/player_kinds.h"
 #include "extras/room_seat.h"
+#include "extras/weapon_choice.h"
+#include "extras/weapon_readout.h"
 
 namespace quadrake {
 
@@ -42,6 +44,12 @@ void ComputerTurn(Game& game) {
     game.services.SetStatus("player " + std::to_string(p) + " (" +
                             std::string(KindName(PlayingType(game, p))) + ") aiming");
 
+    // The weapon first, shown as a human's choice is, since the aim is the weapon's.
+    ExtrasState& extras = game.extras;
+    const auto seat = static_cast<std::size_t>(p);
+    extras.arsenal.chosen[seat] =
+        ChooseWeapon(game, p, PlayingType(game, p), extras.arsenal.stock[seat], extras);
+    ShowWeapon(game, p);
     const Aim aim = ChooseAim(game, p);
 
     // The aim moves from where this player left it, step by step of its controls, as the mouse

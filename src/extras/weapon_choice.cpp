@@ -142,13 +142,20 @@ int BySituation(const Game& game, int player, int target, float type,
     return 0;
 }
 
+// EASY's weapons to pick from: those it has that can knock its target out. A dirt ball fired at a
+// rival at random only raises cover in front of him, and rivals behind mounds would shoot on for
+// the whole battle.
+bool Pickable(const std::array<int, kWeapons.size()>& stock, std::size_t weapon) {
+    return stock[weapon] > 0 && kWeapons[weapon].reach > 0;
+}
+
 int AtRandom(const std::array<int, kWeapons.size()>& stock, ExtrasState& luck) {
     std::size_t held = 1;  // the missile
-    for (std::size_t i = 1; i < stock.size(); ++i) held += stock[i] > 0 ? 1 : 0;
+    for (std::size_t i = 1; i < stock.size(); ++i) held += Pickable(stock, i) ? 1 : 0;
     auto pick = static_cast<std::size_t>(LuckUnit(luck) * static_cast<double>(held));
     if (pick == 0) return 0;
     for (std::size_t i = 1; i < stock.size(); ++i) {
-        if (stock[i] > 0 && --pick == 0) return static_cast<int>(i);
+        if (Pickable(stock, i) && --pick == 0) return static_cast<int>(i);
     }
     return 0;
 }

@@ -36,6 +36,8 @@ RESULTS_OK = (220, 125)
 # Low along +x: on this battlefield the shot comes down 8 units away, near nobody.
 HARMLESS_SHOT = (0, 53)
 MOST_TURNS = 12
+STARTING_STOCK = 2
+CLUSTER, ROLLER = 2, 3
 
 
 class ExtrasSession(Session):
@@ -138,9 +140,13 @@ def check(args, display_name):
             raise Failure("player 2 is not the FAIR computer player: %s" % final["settings"]["playerType"])
         if [p["state"] for p in players[:2]] != [-2, 1] or players[1]["score"] != 1:
             raise Failure("the computer player did not win: %s" % players[:2])
-        if final["extras"]["computers"][1]["shotsSeen"] != turns:
-            raise Failure("the computer player learnt from %d shots in %d turns"
-                          % (final["extras"]["computers"][1]["shotsSeen"], turns))
+        # Its cluster and roller shots (places 2 and 3 of the weapon table, two of each at the
+        # start) come down off the course they flew and teach it nothing of the wind.
+        stock = final["extras"]["arsenal"]["stock"][1]
+        telling = turns - sum(STARTING_STOCK - stock[weapon] for weapon in (CLUSTER, ROLLER))
+        if final["extras"]["computers"][1]["shotsSeen"] != telling:
+            raise Failure("the computer player learnt from %d shots, %d of its %d turns telling"
+                          % (final["extras"]["computers"][1]["shotsSeen"], telling, turns))
     return "OK: %d turns of the computer player" % turns
 
 

@@ -14,6 +14,7 @@
 #include "extras/extras_start_up.h"
 #include "extras/player_kinds.h"
 #include "extras/trial_shot.h"
+#include "state/weapons.h"
 
 namespace quadrake::testing {
 namespace {
@@ -186,44 +187,81 @@ TEST(ComputerPlayerTest, SharpReadsTheWindFromOneShotTheOthersCorrectByPart) {
     EXPECT_GE(sharpOnTheWind, battles * 8 / 10);
 }
 
+// A shot teaches the wind only when it burst where it came down on its course: every direct
+// weapon does, the roller (burst in a hollow) and the cluster (its nearest bomblet off the
+// shell's course) do not.
+TEST(ComputerPlayerTest, OnlyAShotBurstOnItsOwnCourseTeachesTheWind) {
+    for (std::size_t weapon = 0; weapon < kWeapons.size(); ++weapon) {
+        SCOPED_TRACE(std::string(kWeapons[weapon].name));
+        ComputerBattle battle(kSharpType, 6);
+        Game& game = battle.game();
+        game.extras.arsenal.chosen[1] = static_cast<int>(weapon);
+        game.players.elevation[1] = 45;
+        game.players.rotation[1] = 0;
+        game.players.power[1] = 12;
+        FlyMissile(game, kWeapons[weapon]);
+        LearnFromShot(game, 1);
+        const bool teaches = kWeapons[weapon].flight == WeaponFlight::Direct;
+        EXPECT_EQ(game.extras.computers[1].shotsSeen, teaches ? 1 : 0);
+        if (!teaches) {
+            EXPECT_EQ(game.extras.computers[1].windX, 0);
+            EXPECT_EQ(game.extras.computers[1].windY, 0);
+        }
+    }
+}
+
 float FromItself(const Game& game, const TrialLanding& landing) {
     return std::hypot(DistanceToPlayer(game, 1, landing.x, landing.y), landing.z - game.players.posZ[1]);
 }
 
 // Walled in by a ring of ground as high as itself or higher, a computer player does not fire a
 // shot that comes down next to it: it lobs over the wall, or hits the wall high above itself.
-// With its target right beside it, it would rather send its shot off the grid.
+// With its target right beside it, it would rather send its shot off the grid. The big shot, of
+// a longer reach, keeps as much farther off.
 TEST(ComputerPlayerTest, ItNeverAimsAShotThatComesDownOnItself) {
-    for (const float type : {kEasyType, kFairType, kSharpType}) {
-        for (const float wall : {0.0f, 0.5f, 2.0f, 6.0f}) {
-            SCOPED_TRACE("type " + std::to_string(type) + ", wall " + std::to_string(wall));
-            ComputerBattle battle(type, 8);
-            Game& game = battle.game();
-            const int px = ToInt(game.players.posX[1]);
-            const int py = ToInt(game.players.posY[1]);
-            for (int x = px - 2; x <= px + 2; ++x) {
-                for (int y = py - 2; y <= py + 2; ++y) {
-                    if (std::abs(x - px) == 2 || std::abs(y - py) == 2)
-                        game.heightMap(x, y) = game.players.posZ[1] + wall;
+    // The missile's margin leaves room for the wind it does not know yet; the big shot's case
+    // knows the wind, so its shot comes down where it planned, at least 4 units off.
+    struct Weapon {
+        int index;
+        float margin;
+        bool knowsTheWind;
+    };
+    for (const Weapon weapon : {Weapon{0, 2.5f, false}, Weapon{1, 4, true}}) {
+        for (const float type : {kEasyType, kFairType, kSharpType}) {
+            for (const float wall : {0.0f, 0.5f, 2.0f, 6.0f}) {
+                SCOPED_TRACE("type " + std::to_string(type) + ", wall " + std::to_string(wall));
+                ComputerBattle battle(type, 8);
+                Game& game = battle.game();
+                game.extras.arsenal.chosen[1] = weapon.index;
+                if (weapon.knowsTheWind) game.extras.computers[1] = {TrueWind(game).x, TrueWind(game).y, 1};
+                const int px = ToInt(game.players.posX[1]);
+                const int py = ToInt(game.players.posY[1]);
+                for (int x = px - 2; x <= px + 2; ++x) {
+                    for (int y = py - 2; y <= py + 2; ++y) {
+                        if (std::abs(x - px) == 2 || std::abs(y - py) == 2)
+                            game.heightMap(x, y) = game.players.posZ[1] + wall;
+                    }
+                }
+                for (int turn = 0; turn < 5; ++turn) {
+                    const TrialLanding landing = TrialShot(game, 1, ChooseAim(game, 1), TrueWind(game));
+                    if (!landing.lost) {
+                        EXPECT_GE(FromItself(game, landing), weapon.margin);
+                    }
                 }
             }
+            SCOPED_TRACE("type " + std::to_string(type) + ", the target beside it");
+            ComputerBattle battle(type, 8);
+            Game& game = battle.game();
+            game.extras.arsenal.chosen[1] = weapon.index;
+            if (weapon.knowsTheWind) game.extras.computers[1] = {TrueWind(game).x, TrueWind(game).y, 1};
+            game.players.posX[2] = game.players.posX[1] + 2;
+            game.players.posY[2] = game.players.posY[1];
+            game.players.posZ[2] = HeightAt(game, game.players.posX[2], game.players.posY[2]);
             for (int turn = 0; turn < 5; ++turn) {
                 const TrialLanding landing = TrialShot(game, 1, ChooseAim(game, 1), TrueWind(game));
                 if (!landing.lost) {
-                    EXPECT_GE(FromItself(game, landing), 2.5f);
+                    EXPECT_GE(FromItself(game, landing), weapon.margin);
                 }
-            }
-        }
-        SCOPED_TRACE("type " + std::to_string(type) + ", the target beside it");
-        ComputerBattle battle(type, 8);
-        Game& game = battle.game();
-        game.players.posX[2] = game.players.posX[1] + 2;
-        game.players.posY[2] = game.players.posY[1];
-        game.players.posZ[2] = HeightAt(game, game.players.posX[2], game.players.posY[2]);
-        for (int turn = 0; turn < 5; ++turn) {
-            const TrialLanding landing = TrialShot(game, 1, ChooseAim(game, 1), TrueWind(game));
-            if (!landing.lost) {
-                EXPECT_GE(FromItself(game, landing), 2.5f);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -11,6 +12,7 @@
 #include "extras/extras_machine.h"
 #include "extras/player_kinds.h"
 #include "machine/number_format.h"
+#include "state/weapons.h"
 #include "support/cell_text.h"
 
 namespace quadrake::testing {
@@ -106,6 +108,32 @@ TEST(ComputerTurnTest, TheAimMovesForASecondAtPaceOneAndTakesNoTimeAtPaceZero) {
             << "the turn itself reads no input: the turn cycle watches the keyboard";
         ASSERT_FALSE(battle.host().statuses.empty());
         EXPECT_EQ(battle.host().statuses.back(), "player 1 (EASY) aiming");
+    }
+}
+
+// The turn chooses among the weapons the player still has and shows the choice where a human's
+// shows: a FAIR player that has not yet seen the wind takes its cluster, but only while one is
+// left, and never a weapon it holds none of.
+TEST(ComputerTurnTest, ItChoosesAWeaponItHasAndShowsItOnTheHud) {
+    struct Case {
+        std::string name;
+        std::array<int, kWeapons.size()> stock;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"a cluster left", {0, 0, 2, 0, 0, 0}, "WEAPON: CLUSTER  2       "},
+        {"the last cluster", {0, 0, 1, 0, 0, 0}, "WEAPON: CLUSTER  1       "},
+        {"no cluster left", {0, 0, 0, 0, 0, 0}, "WEAPON: MISSILE          "},
+        {"only a digger, no sure shot yet", {0, 0, 0, 0, 0, 2}, "WEAPON: MISSILE          "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComputerBattle battle(kFairType, 31);
+        Game& game = battle.game();
+        game.extras.arsenal.stock[1] = c.stock;
+        ComputerTurn(game);
+        EXPECT_EQ(CellText().Row(game.screen, 4, 56, 25), c.shown);
+        EXPECT_EQ(game.extras.arsenal.stock[1], c.stock) << "the shot, not the choice, uses one";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "extras/arsenal.h"
 #include "extras/extras_machine.h"
 #include "extras/player_kinds.h"
 #include "game/game_cycle.h"
@@ -72,7 +73,12 @@ TEST(ExtrasGameTest, AHumanAndAComputerTakeTurnsUntilOneIsLeft) {
     std::string script = kStart;
     for (int shot = 0; shot < 40; ++shot) script += "mouse 0 53\nwait 10\npress\nrelease\nwait 10\n";
     ExtrasMachine m(script, 0, {kHumanType, kFairType});
-    m.game.seed = 11;
+    m.game.seed = 15;
+    // The computer's shots that flew a missile's course to their burst, each teaching it the wind.
+    int directShots = 0;
+    m.host->atStatus = [&m, &directShots](const std::string& status) {
+        if (status == "player 2 fires" && ChosenWeapon(m.game, 2).flight == WeaponFlight::Direct) ++directShots;
+    };
     RunUntilTheScriptEnds(m);
     const std::vector<std::string> turns = Turns(*m.host);
     ASSERT_GE(turns.size(), 4u) << "at least two rounds";
@@ -84,7 +90,8 @@ TEST(ExtrasGameTest, AHumanAndAComputerTakeTurnsUntilOneIsLeft) {
     EXPECT_EQ(m.game.players.state[1], KnockedOut);
     EXPECT_EQ(m.game.players.state[2], InPlay);
     EXPECT_EQ(m.game.players.score[2], 1);
-    EXPECT_EQ(m.game.extras.computers[2].shotsSeen, static_cast<int>(turns.size() / 2));
+    EXPECT_EQ(m.game.extras.computers[2].shotsSeen, directShots);
+    EXPECT_LT(directShots, static_cast<int>(turns.size() / 2)) << "a shot of another flight among them";
 }
 
 // During a battle of computer players at pace 1 the game reads the keyboard: Esc and Y in the
@@ -134,7 +141,7 @@ TEST(ExtrasGameTest, ThePlayersOfTheCommandLineAreSetAtStartUpInExtrasModeOnly) 
 }
 
 TEST(ExtrasGameTest, TheExtrasDumpHoldsTheComputersMemoriesAndTheirRandomDraws) {
-    ExtrasMachine m(kStart + "wait 1000\n", 0, {kSharpType, kFairType});
+    ExtrasMachine m(kStart + "wait 1000\n", 0, {kEasyType, kFairType});
     m.game.seed = 3;
     RunUntilTheScriptEnds(m);
     const nlohmann::json dump = StateDump(m.game);
@@ -144,7 +151,7 @@ TEST(ExtrasGameTest, TheExtrasDumpHoldsTheComputersMemoriesAndTheirRandomDraws) 
     EXPECT_GT(extras["computers"][0]["shotsSeen"].get<int>(), 0);
     EXPECT_EQ(extras["computers"][0]["windX"].get<float>(), m.game.extras.computers[1].windX);
     EXPECT_EQ(extras["randomDraws"], m.game.extras.randomDraws);
-    EXPECT_EQ(dump["settings"]["playerType"], (nlohmann::json{kSharpType, kFairType, 1, 1}));
+    EXPECT_EQ(dump["settings"]["playerType"], (nlohmann::json{kEasyType, kFairType, 1, 1}));
 }
 
 TEST(ExtrasGameTest, TheExtrasDumpHoldsEachPlayersWeaponAndStock) {

@@ -39,6 +39,7 @@ public:
     }
     double ClockSeconds() override { return inner_.ClockSeconds(); }
     void SetStatus(const std::string& status) override {
+        if (atStatus) atStatus(status);
         statuses.push_back(status);
         pollsAtStatus.push_back(polls);
     }
@@ -50,6 +51,7 @@ public:
     std::vector<int> pollsAtStatus;  // the polls made before each status
     std::vector<SoundEffect> sounds;
     std::function<void()> atDelay;
+    std::function<void(const std::string&)> atStatus;
 
 private:
     HeadlessHost inner_;

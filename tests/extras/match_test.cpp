@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -132,15 +133,16 @@ TEST(MatchTest, AMatchOfThreeBattlesShowsEachBattlesResultsWithTheMatchsTable) {
     }
 }
 
-TEST(MatchTest, FourComputerPlayersEndAMatchOfThreeDrawnBetweenThree) {
-    // Seed 4: players 1, 3 and 4 win a battle each and score 3 points each.
+TEST(MatchTest, FourComputerPlayersEndAMatchOfThreeDrawnBetweenTwo) {
+    // Seed 4: players 1, 2 and 3 win a battle each, and players 1 and 2 score 4 points each.
     ExtrasMachine m("wait 300\n" + Repeat(ClickAt(kLonger), 2) + "wait 100\n" + kStart + "wait 100\n" +
                         Repeat(kOk + "wait 100\n", 2),
-                    0, {kSharpType, kFairType, kEasyType, kFairType});
+                    0, {kEasyType, kEasyType, kEasyType, kEasyType});
     m.game.seed = 4;
     RunUntilTheScriptEnds(m);
     ASSERT_EQ(m.game.extras.match.battlesPlayed, 3);
-    EXPECT_EQ(MatchWinners(m.game), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(MatchWinners(m.game), (std::vector<int>{1, 2}));
+    EXPECT_EQ(m.game.extras.match.battlesWon, (std::array<int, 5>{0, 1, 1, 1, 0}));
     ExpectScreenMatchesGolden(m.game.screen, "extras/match_drawn");
 }
 

@@ -145,8 +145,8 @@ TEST(ReadableBattleTest, APlayersCrossAndReadOutStayUntilHisNextShot) {
 }
 
 // Against a computer player: at his next turn the human finds his cross and his own read-out,
-// not the computer's; when he fires again, his old cross goes and the new one is drawn. On seed 5
-// his shots come down 15.994 and 22.148 from himself, the computer's near him.
+// not the computer's; when he fires again, his old cross goes and the new one is drawn. On seed 30
+// his shots come down 14.828 and 2.302 from himself, the computer's near him.
 TEST(ReadableBattleTest, AgainstAComputerHisCrossGoesOnlyWhenHeFiresAgain) {
     struct Seen {
         std::string nearest;
@@ -156,7 +156,7 @@ TEST(ReadableBattleTest, AgainstAComputerHisCrossGoesOnlyWhenHeFiresAgain) {
     };
     const auto playUntilHisTurn = [](const std::string& shots) {
         ExtrasMachine m("wait 300\nclick 130 146\n" + shots, 1, {kHumanType, kEasyType});
-        RunUntilTheScriptEnds(m, 5);
+        RunUntilTheScriptEnds(m, 30);
         EXPECT_EQ(m.host->statuses.back(), "player 1 aiming");
         const BattleMarks& marks = m.game.extras.marks;
         return Seen{CellText().Row(m.game.screen, 5, 1, 32), ExtrasDump(m.game.extras)["marks"]["crossShown"],
@@ -164,9 +164,9 @@ TEST(ReadableBattleTest, AgainstAComputerHisCrossGoesOnlyWhenHeFiresAgain) {
     };
     const Seen second = playUntilHisTurn(kFirstShot);
     const Seen third = playUntilHisTurn(kFirstShot + kSecondShot);
-    EXPECT_EQ(second.nearest, "NEAREST: PLAYER 1  15.994       ");
+    EXPECT_EQ(second.nearest, "NEAREST: PLAYER 1  14.828       ");
     EXPECT_EQ(second.crossShown, nlohmann::json::parse("[true, true, false, false]"));
-    EXPECT_EQ(third.nearest, "NEAREST: PLAYER 1  22.148       ");
+    EXPECT_EQ(third.nearest, "NEAREST: PLAYER 1  2.302        ");
     EXPECT_EQ(third.crossShown, nlohmann::json::parse("[true, true, false, false]"));
     // His first cross, in his white, is there at his second turn and gone at his third.
     const auto whiteAt = [](const Screen& screen, int cornerX, int cornerY) {

@@ -72,7 +72,7 @@ struct SoundGame {
         machine.Attach(std::move(track));
         game.sound = true;
         game.extras.startingTypes = {kEasyType, kFairType};
-        game.seed = 1;
+        game.seed = 3;
         try {
             RunProgram(game, extras);
         } catch (const ProgramEnd&) {
@@ -104,6 +104,14 @@ int Peak(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t
     return peak;
 }
 
+// The recipe a one-shot cue plays: a weapon's own launch and blast, or the game's effect.
+const EffectRecipe& RecipeHeard(const SoundCue& cue) {
+    const bool ofTheShot = cue.effect == SoundEffect::Launch || cue.effect == SoundEffect::Miss ||
+                           cue.effect == SoundEffect::Hit;
+    if (!ofTheShot || cue.weapon == 0) return RecipeOf(cue.effect);
+    return WeaponRecipeOf(cue.weapon, cue.effect == SoundEffect::Launch ? ShotPart::Launch : ShotPart::Blast);
+}
+
 // The frames where some sound may be heard: each one-shot effect for its length, the whistle from
 // a flight's first cue to the end of its fade.
 std::vector<std::pair<std::size_t, std::size_t>> Sounding(const std::vector<HeardCue>& cues) {
@@ -117,7 +125,8 @@ std::vector<std::pair<std::size_t, std::size_t>> Sounding(const std::vector<Hear
             spans.emplace_back(FrameAt(whistleFrom), FrameAt(heard.seconds + 0.011));
             whistleFrom = -1;
         } else {
-            spans.emplace_back(FrameAt(heard.seconds), FrameAt(heard.seconds + RecipeOf(effect).seconds));
+            spans.emplace_back(FrameAt(heard.seconds),
+                               FrameAt(heard.seconds + RecipeHeard(heard.cue).seconds));
         }
     }
     return spans;

@@ -189,16 +189,20 @@ TEST(WeaponChoiceTest, WithNobodyLeftToAimAtEveryKindFiresTheMissile) {
     }
 }
 
-// Over many shots on flat ground far from its target, EASY takes each weapon it has about as often
-// as any other, and the big shot (its choice there, its hand being shaky) a quarter of the shots
-// more; never one it has run out of. Every number it draws is counted.
+// Over many shots on flat ground far from its target, EASY takes each weapon it has that can knock
+// a player out about as often as any other, and the big shot (its choice there, its hand being
+// shaky) a quarter of the shots more; never one it has run out of, nor the dirt ball, which at
+// random would only raise cover in front of its rival. Every number it draws is counted.
 TEST(WeaponChoiceTest, EasyChoosesAlmostAtRandomAmongTheWeaponsItHas) {
     constexpr int kShots = 8000;
     struct Case {
         Stock stock;
-        int held;  // weapons in stock, the missile's included
+        int held;  // weapons in stock that can knock a player out, the missile's included
     };
-    const Case cases[] = {{kFullStock, 6}, {Stock{1, 1, 0, 3, 0, 1}, 4}, {Stock{1, 0, 0, 0, 0, 0}, 1}};
+    const Case cases[] = {{kFullStock, 5},
+                          {Stock{1, 1, 0, 3, 0, 1}, 4},
+                          {Stock{1, 0, 0, 0, 2, 0}, 1},
+                          {Stock{1, 0, 0, 0, 0, 0}, 1}};
     const int bigShot = WeaponNamed("BIG SHOT");
     for (const Case& c : cases) {
         Battlefield battlefield(25, Flat);
@@ -208,7 +212,7 @@ TEST(WeaponChoiceTest, EasyChoosesAlmostAtRandomAmongTheWeaponsItHas) {
         for (std::size_t w = 0; w < kWeapons.size(); ++w) {
             SCOPED_TRACE(kWeapons[w].name);
             const int weapon = static_cast<int>(w);
-            const bool held = w == 0 || c.stock[w] > 0;
+            const bool held = w == 0 || (c.stock[w] > 0 && kWeapons[w].reach > 0);
             double share = held ? 0.75 / c.held : 0;
             if (weapon == (c.stock[static_cast<std::size_t>(bigShot)] > 0 ? bigShot : 0)) share += 0.25;
             EXPECT_NEAR(static_cast<double>(times[weapon]) / kShots, share, 0.02);

@@ -185,7 +185,9 @@ TEST(Room, AnAwayPlayersTurnWaitsThenAComputerPlaysItUntilHeIsBack) {
 TEST(Room, APlayerGoneInHisOwnTurnIsWaitedForThenPlayedFor) {
     const testing::HangGuard guard(120);
     const testing::ScratchDir dir("room-gone");
-    RoomHub hub(RoomStart{kSeed, {kHumanType, kHumanType}, {}});
+    // On this battlefield the FAIR player who takes over his turns leaves the creator in play for
+    // all three of his turns.
+    RoomHub hub(RoomStart{3, {kHumanType, kHumanType}, {}});
     hub.SetHere(1, true);
     hub.SetHere(2, true);
     const RoomHub::Copy& creator = hub.StartCopy(1, kWaitingCreatorHand);
@@ -209,7 +211,7 @@ TEST(Room, APlayerGoneInHisOwnTurnIsWaitedForThenPlayedFor) {
         TimeOf(log, ScriptAction::Kind::Seat, 2, "fair") - TimeOf(log, ScriptAction::Kind::Seat, 2, "away"),
         30000 - 4);
 
-    const LogReplay replay = testing::ReplayLog(dir.Write("gone.log", logText), kSeedText, "human,human");
+    const LogReplay replay = testing::ReplayLog(dir.Write("gone.log", logText), "3", "human,human");
     EXPECT_EQ(replay.status, 0);
     const int turns = static_cast<int>(replay.hashes.size());
     EXPECT_GE(turns, 2);

@@ -462,7 +462,8 @@ def ExtrasGame(site, program, work):
         browser.WaitFor("['QUADRAKE - player 1 aiming', 'QUADRAKE - results'].includes(document.title)",
                         FLIGHT_TIMEOUT)
         results = browser.Evaluate("document.title") == "QUADRAKE - results"
-        page.Moment("extras_after_computer", lambda s: s["extras"]["computers"][1]["shotsSeen"] == 1)
+        # The computer's shot has come down (its cross is shown), of whichever weapon it chose.
+        page.Moment("extras_after_computer", lambda s: s["extras"]["marks"]["crossShown"][1])
         if results:
             page.Keys("Enter")  # OK: a match of one battle is over
         else:
