@@ -12,7 +12,12 @@
 
 #include "ballistics/ground_mark.h"
 #include "bench_machine.h"
+#include "extras/arsenal.h"
+#include "extras/extras_variant.h"
+#include "extras/readable_battle.h"
+#include "extras/shot_readout.h"
 #include "game/battlefield.h"
+#include "game/turn_cycle.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -187,6 +192,38 @@ void MarkGroundAndDrawSceneBench(benchmark::State& state) {
     state.SetLabel(std::string(weapon.name));
 }
 BENCHMARK(MarkGroundAndDrawSceneBench)->Name("MarkGround+DrawScene")->DenseRange(1, kWeapons.size() - 1);
+
+// The same blast in a battle of extras mode as its turn cycle redraws it: the players stood on
+// the new ground, the scene drawn anew, and the readable battle's marks (the wind, the players'
+// colours and numbers, player 1's landing cross, his read-out and his weapon) drawn again.
+void MarkGroundAndRedrawBattleBench(benchmark::State& state) {
+    BenchMachine machine;
+    Game& game = machine.game;
+    PrepareDrawnBattle(game);
+    ExtrasVariant extras;
+    StockArsenal(game);
+    DrawScene(game);
+    DrawReadableScene(game);
+    game.missile.position = {0, game.players.posX[2], game.players.posY[2], game.players.posZ[2]};
+    ReadShot(game, 1, false);
+    const Weapon& weapon = kWeapons[static_cast<std::size_t>(state.range(0))];
+    const HeightMap battlefield = game.heightMap;
+    const PerPlayer heights = game.players.posZ;
+    for (auto _ : state) {
+        game.heightMap = battlefield;
+        game.players.posZ = heights;
+        MarkGround(game.heightMap, weapon.mark, game.players.posX[2], game.players.posY[2],
+                   game.settings.hillHeight);
+        RedrawScene(game);
+        extras.SceneRedrawn(game, 1);
+        benchmark::DoNotOptimize(game.screen.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::string(weapon.name));
+}
+BENCHMARK(MarkGroundAndRedrawBattleBench)
+    ->Name("MarkGround+RedrawBattle")
+    ->DenseRange(1, kWeapons.size() - 1);
 
 }  // namespace
 }  // namespace quadrake::bench

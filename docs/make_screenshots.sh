@@ -91,7 +91,7 @@ click 130 146          # START
 wait 600               # player 1's aim halfway to its shot
 screenshot $out/battle_computer_aiming.png
 SCRIPT
-# Extras mode made readable: the about page with the controls, and a battle of three after the
+# Extras mode made readable: the about page with the controls; a battle of three after the
 # first shot: the wind's read-out and vane, the players in their colours with their numbers,
 # player 2 boxed as the player to move, player 1's landing crossed and read out.
 "$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
@@ -99,7 +99,12 @@ wait 300
 click 130 105          # ABOUT
 wait 300
 screenshot $out/menu_about_extras.png
-click 130 64           # PLAYERS
+SCRIPT
+# The readable battle's first shot, player 1's, then the same with each weapon of the arsenal but
+# the missile, chosen with Tab, and the ground it leaves (below).
+tabs=""
+for picture in battle_readable arsenal_big_shot arsenal_cluster arsenal_roller arsenal_dirt_ball arsenal_digger; do
+  "$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
 wait 300
 click 430 97           # one player more: three
 wait 300
@@ -107,12 +112,16 @@ click 130 146          # START
 wait 500
 mouse 337 346          # player 1 aims at player 2
 wait 100
+$tabs
+wait 10
 click 337 346
 wait 30000
 mouse 100 200
 wait 200
-screenshot $out/battle_readable.png
+screenshot $out/$picture.png
 SCRIPT
+  tabs+="key tab"$'\n'
+done
 # Steering from the keyboard: player 1's aim raised and turned with the arrows, the power up with
 # Page Up; then Esc's question.
 "$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "ballistics/blast.h"
-#include "ballistics/flight_path.h"
+#include "ballistics/cluster_flight.h"
+#include "ballistics/ground_mark.h"
+#include "ballistics/roller_flight.h"
 #include "machine/number_format.h"
 #include "state/sound_cues.h"
-#include "state/weapons.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"
 
@@ -21,40 +22,54 @@ constexpr int kReadoutField = 15;
 
 }  // namespace
 
-void FlyMissile(Game& game) {
+StepEnd FlyDrawn(Game& game, const FlightPath& path, float& t, std::optional<float> until) {
     const int p = ToInt(game.round.currentPlayer);
     MissileState& missile = game.missile;
-
-    const FlightPath path = ShotPath(game, p);
-    missile.vx = path.velocity.vx;
-    missile.vy = path.velocity.vy;
-    missile.vz = path.velocity.vz;
-
-    CueSound(game, SoundEffect::Launch);
-    float& t = missile.t;
-    t = 0;
     for (;;) {
         const FlightStep step = NextFlightStep(game, path, t);
         missile.position[1] = step.x;
         missile.position[2] = step.y;
         missile.position[3] = step.z;
-        if (step.end == StepEnd::Lost) {
-            game.round.missileLost = Yes;
-            CueSound(game, SoundEffect::FlightOver);
-            return;
-        }
+        if (step.end == StepEnd::Lost) return StepEnd::Lost;
         CueSound(game, SoundEffect::Flight, step.z);
         DrawWorldDot(game, step.x, step.y, step.z, game.settings.missileColour[p], DotStyle::MissileHead);
-        if (step.end == StepEnd::Landed) break;
+        if (step.end == StepEnd::Landed) return StepEnd::Landed;
+        if (until && t == *until) return StepEnd::InFlight;
     }
+}
 
+int WeaponIndex(const Weapon& weapon) { return static_cast<int>(&weapon - kWeapons.data()); }
+
+void Burst(Game& game, const Weapon& weapon, bool mayHit, bool heard) {
+    const bool hit = mayHit && ShowsHitBlast(game, weapon);
+    if (heard) CueBlast(game, WeaponIndex(weapon), hit);
+    DrawBlast(game, hit ? BlastKind::Hit : BlastKind::Miss);
+    const MissileState& missile = game.missile;
+    MarkGround(game.heightMap, weapon.mark, missile.position[1], missile.position[2],
+               game.settings.hillHeight);
+}
+
+void FlyMissile(Game& game, const Weapon& weapon) {
+    const FlightPath path = ShotPath(game, ToInt(game.round.currentPlayer));
+    MissileState& missile = game.missile;
+    missile.vx = path.velocity.vx;
+    missile.vy = path.velocity.vy;
+    missile.vz = path.velocity.vz;
+    CueLaunch(game, WeaponIndex(weapon));
+    missile.t = 0;
+    switch (weapon.flight) {
+    case WeaponFlight::Direct: break;
+    case WeaponFlight::Cluster: FlyCluster(game, weapon, path); return;
+    case WeaponFlight::Roller: FlyRoller(game, weapon, path); return;
+    }
+    if (FlyDrawn(game, path, missile.t, std::nullopt) == StepEnd::Lost) {
+        game.round.missileLost = Yes;
+        CueSound(game, SoundEffect::FlightOver);
+        return;
+    }
     CueSound(game, SoundEffect::FlightOver);
     ShowImpactReadout(game);
-    if (game.round.missileLost == No) {
-        const BlastKind kind = ShowsHitBlast(game, kMissile) ? BlastKind::Hit : BlastKind::Miss;
-        CueSound(game, kind == BlastKind::Miss ? SoundEffect::Miss : SoundEffect::Hit);
-        DrawBlast(game, kind);
-    }
+    if (game.round.missileLost == No) Burst(game, weapon, true, true);
 }
 
 bool ShowsHitBlast(const Game& game, const Weapon& weapon) {

@@ -4,6 +4,7 @@
 
 #include "ballistics/flight.h"
 #include "extras/arrow_repeat.h"
+#include "extras/arsenal.h"
 #include "extras/blast_damage.h"
 #include "extras/blast_rule_control.h"
 #include "extras/computer_player.h"
@@ -54,11 +55,15 @@ void ExtrasVariant::MenuLeft(Game& game) {
 
 void ExtrasVariant::StartRun(Game& game, double seed) { StartExtras(game, seed); }
 
-void ExtrasVariant::StartMatch(Game& game) { quadrake::StartMatch(game); }
+void ExtrasVariant::StartMatch(Game& game) {
+    quadrake::StartMatch(game);
+    StockArsenal(game);
+}
 
 void ExtrasVariant::StartBattle(Game& game) {
     ForgetTheWind(game);
     RestoreHealth(game);
+    ChooseTheMissile(game);
     DrawReadableScene(game);
     quiet_ = QuietRounds(PlayersInPlay(game));
 }
@@ -69,6 +74,9 @@ Seat& ExtrasVariant::SeatOf(Game& game, int player) {
 }
 
 void ExtrasVariant::StartTurn(Game& game, int player) {
+    // The wheel chooses while a player aims: notches turned before, in the menu or during the
+    // last shot, are passed over.
+    game.input.MouseWheel();
     StartReadableTurn(game, player);
     PassLead(game, LeadOfTurn(game, player));
 }
@@ -90,10 +98,18 @@ std::vector<int> ExtrasVariant::BlastKnocksOut(Game& game, int shooter, const We
     return knockedOut;
 }
 
-void ExtrasVariant::ShotFired(Game& game, int shooter) { ClearLandingCross(game, shooter); }
+void ExtrasVariant::ShotFired(Game& game, int shooter) {
+    ClearLandingCross(game, shooter);
+    UseChosenWeapon(game, shooter);
+}
+
+const Weapon& ExtrasVariant::WeaponOf(Game& game, int shooter) { return ChosenWeapon(game, shooter); }
+
+void ExtrasVariant::SceneRedrawn(Game& game, int shooter) { RedrawReadableScene(game, shooter); }
 
 void ExtrasVariant::ShotLanded(Game& game, int shooter, bool hit) {
     ReadShot(game, shooter, hit);
+    KeepChoiceInStock(game, shooter);
     game.extras.room.turnsPlayed += 1;
 }
 

@@ -38,7 +38,8 @@ public:
     // A human steering also by key (in a network room also waited for while away), or a computer
     // player, by the player's type.
     Seat& SeatOf(Game& game, int player) override;
-    // The player to move marked; the lead passes to who plays the turn.
+    // The player to move marked and his weapon shown; the wheel's notches turned since the last
+    // turn are passed over; the lead passes to who plays the turn.
     void StartTurn(Game& game, int player) override;
     // Esc's question answered Y: extras.leavingBattle is taken back for the next battle, and the
     // lead passes back to the room's creator in the menu.
@@ -46,10 +47,15 @@ public:
     // ONE HIT knocks out as the classic game does; DAMAGE takes health from every player within
     // the weapon's reach and knocks out those left without. The shooter earns his money for the shop.
     std::vector<int> BlastKnocksOut(Game& game, int shooter, const Weapon& weapon, bool hit) override;
-    // The shooter's last landing cross taken off as he fires; the landing and what it did read out.
+    // The shooter's last landing cross taken off as he fires and one of his weapon used; the
+    // landing and what it did read out, a weapon of which that was his last giving way to the
+    // next in stock, and the turn counted over.
     void ShotFired(Game& game, int shooter) override;
     void ShotLanded(Game& game, int shooter, bool hit) override;
-    // The turn counted over.
+    // The weapon the shooter has chosen (extras/arsenal.h).
+    const Weapon& WeaponOf(Game& game, int shooter) override;
+    // The wind, the players' marks, the crosses and the read-out again on the changed ground.
+    void SceneRedrawn(Game& game, int shooter) override;
     // A battle of 30 rounds in a row without a knock-out ends drawn (extras/drawn_battle.h).
     bool RoundEndsBattle(Game& game) override;
     // The battle counted into the match, the lead passing to the room's creator for the results;

@@ -2,7 +2,9 @@
 
 #include "aiming/aim_controls.h"
 #include "aiming/human_turn.h"
+#include "extras/arsenal.h"
 #include "extras/leave_battle.h"
+#include "extras/weapon_readout.h"
 #include "machine/key_names.h"
 
 namespace quadrake {
@@ -54,6 +56,16 @@ bool SteerByKey(Game& game, int player, const std::string& key) {
     if (key == "=") StepPower(game, player, kPowerStep);
     if (IsKey(key, "pgup")) StepPower(game, player, kWholePower);
     if (IsKey(key, "pgdn")) StepPower(game, player, -kWholePower);
+    // Tab and the wheel down choose the next weapon in stock, Shift+Tab and the wheel up the one
+    // before.
+    int choices = game.input.MouseWheel();
+    if (IsKey(key, "tab")) ++choices;
+    if (IsKey(key, "shift-tab")) --choices;
+    if (choices != 0) {
+        for (int i = 0; i < (choices < 0 ? -choices : choices); ++i)
+            ChooseNextWeapon(game, player, choices < 0 ? -1 : 1);
+        ShowWeapon(game, player);
+    }
     if (key == " " || IsKey(key, "enter")) return true;
     if (IsKey(key, "esc")) return AskLeaveBattle(game);
     return false;

@@ -80,6 +80,7 @@ float MarkColour(float missileColour) { return missileColour == kDarkGrey ? kLig
 void DrawPlayerMarks(Game& game) {
     const int numPlayers = ToInt(game.settings.numPlayers);
     for (int p = 1; p <= numPlayers; ++p) {
+        if (game.players.state[static_cast<std::size_t>(p)] == KnockedOut) continue;
         const float colour = MarkColour(game.settings.missileColour[static_cast<std::size_t>(p)]);
         DrawMarker(game, p, colour);
         DrawDomeInColour(game, p, colour);
@@ -94,7 +95,9 @@ void DrawPlayerMarks(Game& game) {
                 marks.labelBlocks[static_cast<std::size_t>(p)]);
         });
     }
-    for (int p = 1; p <= numPlayers; ++p) DrawLabel(game, p, false);
+    for (int p = 1; p <= numPlayers; ++p) {
+        if (game.players.state[static_cast<std::size_t>(p)] != KnockedOut) DrawLabel(game, p, false);
+    }
     marks.markedPlayer = 0;
     if (!game.extras.damage) return;
     for (int p = 1; p <= numPlayers; ++p) SaveHealthBlock(game, p);

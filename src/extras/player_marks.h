@@ -13,11 +13,11 @@ namespace quadrake {
 // on the black sky, as the light grey.
 float MarkColour(float missileColour);
 
-// Draws every player's marker and dome over the classic white ones in his colour, saves the
-// screen behind each number (and under DAMAGE behind his health) and draws the numbers, none
-// marked, and the health.
-// Reads settings.numPlayers, .missileColour, players.pos*, heightMap, extras.damage, .health;
-// writes extras.marks. Uses screen, glyphs.
+// Draws the marker and dome of every player in play over the classic white ones in his colour,
+// saves the screen behind each number (and under DAMAGE behind his health) and draws the numbers,
+// none marked, and the health.
+// Reads settings.numPlayers, .missileColour, players.pos*, .state, heightMap, extras.damage,
+// .health; writes extras.marks. Uses screen, glyphs.
 void DrawPlayerMarks(Game& game);
 
 // Under DAMAGE, after a blast has taken its health: each player it knocked out off the screen with

@@ -10,9 +10,15 @@ namespace quadrake {
 // Reads settings, players, round.wind*, heightMap; writes extras.marks; uses screen, glyphs.
 void DrawReadableScene(Game& game);
 
+// The scene drawn anew on changed ground after the shooter's shot: the wind, the marks of the
+// players in play, every landing cross on the new ground, the shooter's number marked and his
+// shot read out, and his weapon. Reads settings, players, round.wind*, heightMap; writes extras.marks; uses
+// screen, glyphs.
+void RedrawReadableScene(Game& game, int shooter);
+
 // Before a player's turn: his last shot read out again (its cross stays until he fires), his
-// number marked, and the wind shown again over whatever a flight drew across it.
-// Reads settings, players, round.wind*; writes extras.marks; uses screen, glyphs.
+// number marked, the wind shown again over whatever a flight drew across it, and his weapon.
+// Reads settings, players, round.wind*, extras.arsenal; writes extras.marks; uses screen, glyphs.
 void StartReadableTurn(Game& game, int player);
 
 }  // namespace quadrake

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "extras/arsenal.h"
 #include "extras/player_marks.h"
 #include "extras/screen_pixels.h"
 #include "machine/number_format.h"
@@ -29,12 +30,13 @@ void ReadoutRow(Screen& screen, int row, std::string text) {
     screen.PrintText(text, true);
 }
 
-void DrawLandingCross(Game& game, int shooter) {
-    const MissileState& missile = game.missile;
-    const PixelPoint at =
-        ViewPixel(game, ProjectPoint(missile.position[1], missile.position[2], missile.position[3]));
+// The cross of the player's landing at (x, y), on the ground there.
+void DrawLandingCross(Game& game, int shooter, float x, float y) {
+    const PixelPoint at = ViewPixel(game, ProjectPoint(x, y, HeightAt(game, x, y)));
     BattleMarks& marks = game.extras.marks;
     const auto p = static_cast<std::size_t>(shooter);
+    marks.crossX[p] = x;
+    marks.crossY[p] = y;
     const int colour = ToInt(MarkColour(game.settings.missileColour[p]));
     InScreenPixels(game, [&] {
         Screen& screen = game.screen;
@@ -54,9 +56,14 @@ void DrawLandingCross(Game& game, int shooter) {
 
 }  // namespace
 
-std::string NearestText(const Game& game) {
-    if (game.round.missileLost == Yes) return "SHOT LEFT THE GRID";
-    return "NEAREST: " + PlayerName(ToInt(game.round.nearestPlayer)) + " " +
+std::string NearestText(const Game& game, int shooter) {
+    const Weapon& weapon = ChosenWeapon(game, shooter);
+    // The missile's shot reads as it always has; another weapon's names the weapon.
+    const bool missile = &weapon == &kMissile;
+    if (game.round.missileLost == Yes)
+        return missile ? "SHOT LEFT THE GRID" : std::string(weapon.name) + " LEFT THE GRID";
+    const std::string nearest = missile ? "NEAREST: " : std::string(weapon.name) + " NEAR ";
+    return nearest + PlayerName(ToInt(game.round.nearestPlayer)) + " " +
            FormatNumber(game.round.impactDistance);
 }
 
@@ -104,11 +111,20 @@ void ClearLandingCross(Game& game, int player) {
 }
 
 void ReadShot(Game& game, int shooter, bool hit) {
-    if (game.round.missileLost != Yes) DrawLandingCross(game, shooter);
+    if (game.round.missileLost != Yes)
+        DrawLandingCross(game, shooter, game.missile.position[1], game.missile.position[2]);
     auto& readOut = game.extras.marks.readOuts[static_cast<std::size_t>(shooter)];
-    readOut = {NearestText(game),
+    readOut = {NearestText(game, shooter),
                game.extras.damage ? DamageText(game, shooter) : KnockOutText(game, shooter, hit)};
     ShowLastReadOut(game, shooter);
+}
+
+void DrawLandingCrosses(Game& game) {
+    BattleMarks& marks = game.extras.marks;
+    for (int p = 1; p <= MaxPlayers; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        if (marks.crossShown[i]) DrawLandingCross(game, p, marks.crossX[i], marks.crossY[i]);
+    }
 }
 
 void ShowLastReadOut(Game& game, int player) {

@@ -22,13 +22,19 @@ void ClearLandingCross(Game& game, int player);
 // extras.marks; uses screen.
 void ReadShot(Game& game, int shooter, bool hit);
 
+// Every player's landing cross drawn again where his last shot came down, on the ground as it is
+// now, once the scene has been drawn anew. Reads heightMap, settings.missileColour; writes
+// extras.marks; uses screen.
+void DrawLandingCrosses(Game& game);
+
 // Rows 5 and 6 as the player's last shot read them out; before his first shot they stay as they
 // are. Reads extras.marks; uses screen.
 void ShowLastReadOut(Game& game, int player);
 
-// The texts of rows 5 and 6 after a shot, unpadded.
-// Reads round.missileLost, .nearestPlayer, .impactDistance.
-std::string NearestText(const Game& game);
+// The texts of rows 5 and 6 after a shot, unpadded; the first names the shooter's weapon unless
+// it is the missile ("BIG SHOT NEAR PLAYER 2  3.142", "ROLLER LEFT THE GRID").
+// Reads round.missileLost, .nearestPlayer, .impactDistance, extras.arsenal.chosen.
+std::string NearestText(const Game& game, int shooter);
 std::string KnockOutText(const Game& game, int shooter, bool hit);
 // Row 6 under DAMAGE: what the blast took, "DAMAGE 34 TO PLAYER 2", a knock-out as under ONE HIT,
 // "DAMAGE 2:34 3:OUT" when it struck several, "NO DAMAGE" when it struck nobody; nothing for a

@@ -6,7 +6,6 @@
 
 #include "ballistics/flight.h"
 #include "state/sound_cues.h"
-#include "state/weapons.h"
 #include "view3d/markers.h"
 #include "view3d/terrain.h"
 
@@ -32,8 +31,22 @@ void DrawScene(Game& game) {
     for (p = 1; p <= game.settings.numPlayers; p += 1) DrawDome(game, ToInt(p));
 }
 
-// The weapon the shooter fires: the missile, the one weapon a battle hands out.
-const Weapon& WeaponFired() { return kMissile; }
+}  // namespace
+
+void RedrawScene(Game& game) {
+    PlayerTable& players = game.players;
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p)
+        players.posZ[p] = game.heightMap(ToInt(players.posX[p]), ToInt(players.posY[p]));
+    game.screen.ClearScreen();
+    DrawTerrain(game);
+    SaveMarkerBlocks(game);
+    DrawMarkers(game);
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+        if (players.state[p] != KnockedOut) DrawDome(game, p);
+    }
+}
+
+namespace {
 
 // The players a blast reached are knocked out, the shooter included; knocking out another player
 // scores a point. True when at most one player is left: a blast may knock out the last two
@@ -76,9 +89,9 @@ bool PlayPass(Game& game, Variant& variant, const Seats& seats) {
         if (variant.LeavesBattle(game)) return false;
         game.services.SetStatus("player " + std::to_string(shooter) + " fires");
         variant.ShotFired(game, shooter);
-        FlyMissile(game);
+        const Weapon& weapon = variant.WeaponOf(game, shooter);
+        FlyMissile(game, weapon);
         seat.SawLanding(game, shooter);
-        const Weapon& weapon = WeaponFired();
         const bool hit = round.missileLost != Yes && round.impactDistance < weapon.reach;
         const std::vector<int> knockedOut = variant.BlastKnocksOut(game, shooter, weapon, hit);
         variant.ShotLanded(game, shooter, !knockedOut.empty());
@@ -86,6 +99,10 @@ bool PlayPass(Game& game, Variant& variant, const Seats& seats) {
             // The battle is over at once: the players after the shooter get no turn.
             round.roundOver = Yes;
             break;
+        }
+        if (weapon.mark.radius > 0 && round.missileLost != Yes) {
+            RedrawScene(game);
+            variant.SceneRedrawn(game, shooter);
         }
     }
     return true;

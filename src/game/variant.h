@@ -1,10 +1,10 @@
 #pragma once
 // The points where a variant of the game acts on it: the run's start, the match, the battle's
-// start, each turn's start, the seat's controller, a shot fired, its blast and its landing, each round's
-// end, the battle's end, the results, and the menus' points (menus/menu_variant.h). Each point
-// does what the classic game does there, which is nothing, so a Variant as it stands is the
-// classic game; extras mode (extras/extras_variant.h) acts at them. Sounds are cued where they
-// happen (state/sound_cues.h).
+// start, each turn's start, the seat's controller, a shot fired, its weapon, its blast and its
+// landing, the scene drawn anew on changed ground, each round's end, the battle's end, the
+// results, and the menus' points (menus/menu_variant.h). Each point does what the classic game
+// does there, which is nothing, so a Variant as it stands is the classic game; extras mode
+// (extras/extras_variant.h) acts at them. Sounds are cued where they happen (state/sound_cues.h).
 
 #include <vector>
 
@@ -34,6 +34,12 @@ public:
     virtual bool LeavesBattle(Game& /*game*/) { return false; }
     // The shooter has fired, before his missile flies.
     virtual void ShotFired(Game& /*game*/, int /*shooter*/) {}
+    // The weapon the shooter's shot flies with, asked once he has fired. The classic game's
+    // players fire the missile, which leaves no mark on the ground.
+    virtual const Weapon& WeaponOf(Game& /*game*/, int /*shooter*/) { return kMissile; }
+    // A shot's marks changed the ground and the battle's scene has been drawn anew on it, the
+    // players standing on the new ground: the variant draws what it adds to the scene again.
+    virtual void SceneRedrawn(Game& /*game*/, int /*shooter*/) {}
     // After the flight of the shooter's weapon and the hit test (hit: it came down within the
     // weapon's reach of round.nearestPlayer): the players its blast knocks out, before ShotLanded.
     // The classic game knocks out the nearest player on a hit, and nobody else.

@@ -34,10 +34,16 @@ nlohmann::json ExtrasDump(const ExtrasState& extras) {
                                {"battlesPlayed", extras.match.battlesPlayed},
                                {"battlesWon", PerPlayerJson(extras.match.battlesWon)},
                                {"totalScore", PerPlayerJson(extras.match.totalScore)}};
+    // Each player's weapon chosen and his stock of every weapon, players 1 to 4.
+    nlohmann::json stock = nlohmann::json::array();
+    for (std::size_t p = 1; p <= MaxPlayers; ++p) stock.push_back(extras.arsenal.stock[p]);
+    const nlohmann::json arsenal{{"chosen", PerPlayerJson(extras.arsenal.chosen)},
+                                 {"stock", std::move(stock)}};
     return {{"computers", std::move(computers)},
             {"randomDraws", extras.randomDraws},
             {"marks", marks},
             {"match", match},
+            {"arsenal", arsenal},
             // The rule of the blasts, each player's health under DAMAGE and his money for the shop.
             {"damage", extras.damage},
             {"health", PerPlayerJson(extras.health)},

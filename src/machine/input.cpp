@@ -1,6 +1,7 @@
 #include "machine/input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "machine/host.h"
 #include "machine/screen.h"
@@ -54,6 +55,8 @@ int Input::MouseButtons() {
     state_.buttonsLatched = 0;
     return buttons;
 }
+
+int Input::MouseWheel() { return std::exchange(state_.wheel, 0); }
 
 // The cursor is one flag, not the driver's show/hide counter, so calls need not be paired:
 // showing a shown cursor or hiding a hidden one changes nothing.

@@ -28,6 +28,9 @@ struct InputState {
     MousePosition mouse;     // driver units, kept inside the range of the current mode
     int buttonsDown = 0;     // button bits held now
     int buttonsLatched = 0;  // presses since the last MouseButtons, held or let go again
+    // The wheel's notches since the last MouseWheel: towards the player (down) count 1 each,
+    // away from him (up) -1.
+    int wheel = 0;
     bool cursorShown = false;
 
     // Moves the mouse, clamped to the driver's range of the mode.
@@ -50,6 +53,9 @@ public:
     // again since the last MouseButtons, so that a quick click between two polls of a loop is
     // never lost (a timed pause in between forgets them: InputState::EndPause).
     int MouseButtons();
+    // The wheel's notches turned since the last call (InputState::wheel), read without a poll of
+    // its own: the loop that reads it polls the keys or the buttons beside it.
+    int MouseWheel();
     // Each acts only when it changes the cursor's state.
     void MouseShow();
     void MouseHide();

@@ -33,6 +33,7 @@ inline constexpr KeyName kKeyNames[] = {
     {"shift-down", {"\0\x50\x01", 3}},
     {"shift-left", {"\0\x4b\x01", 3}},
     {"shift-right", {"\0\x4d\x01", 3}},
+    {"shift-tab", {"\0\x0f", 2}},
     {"ins", {"\0\x52", 2}},
     {"del", {"\0\x53", 2}},
     {"f1", {"\0\x3b", 2}},

@@ -138,6 +138,7 @@ void FollowingHost::RunUntil(double timeMs, bool poll) {
         case ScriptAction::Kind::Press: input_.PressButton(action.button); break;
         case ScriptAction::Kind::Release: input_.ReleaseButton(action.button); break;
         case ScriptAction::Kind::Key: input_.keys.push_back(action.text); break;
+        case ScriptAction::Kind::Wheel: input_.wheel += action.x; break;
         case ScriptAction::Kind::Seat: ChangeSeat(game_, action.x, action.text); break;
         default: throw StreamFault("a line the stream may not hold");
         }
@@ -158,7 +159,10 @@ void FollowingHost::WriteHand() {
         ButtonBits{input_.buttonsDown, 0}, ButtonBits{handInput_.buttonsDown, handInput_.buttonsLatched});
     lines.insert(lines.end(), buttons.begin(), buttons.end());
     for (const std::string& key : handInput_.keys) lines.push_back(KeyLine(key));
+    const std::vector<std::string> wheel = WheelLines(handInput_.wheel);
+    lines.insert(lines.end(), wheel.begin(), wheel.end());
     handInput_.keys.clear();
+    handInput_.wheel = 0;
     handInput_.buttonsLatched = 0;
     // The hand's lines come at the stream's end, which no poll or pause has passed (each waited for
     // the stream to reach past it): this poll's time, or the next poll's after a pause that ended

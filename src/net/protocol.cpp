@@ -402,11 +402,12 @@ std::string StreamLineFault(std::string_view line, LineSender sender) {
             return "lead: not \"lead N\" with N from 0 to 4";
         }
         if (rest.size() > 3 && rest[1] >= '1' && rest[1] <= '4' && rest[2] == ' ' &&
-            (rest.substr(3) == "here" || rest.substr(3) == "fair"))
+            (rest.substr(3) == "here" || rest.substr(3) == "away" || rest.substr(3) == "fair"))
             return "";
-        return "seat: not \"seat P here\" or \"seat P fair\" with P from 1 to 4";
+        return "seat: not \"seat P here|away|fair\" with P from 1 to 4";
     }
-    if (kind != "mouse" && kind != "press" && kind != "release" && kind != "key" && kind != "wait")
+    if (kind != "mouse" && kind != "press" && kind != "release" && kind != "key" && kind != "wheel" &&
+        kind != "wait")
         return "not a line of the stream: " + Shown(kind);
     try {
         ParseScript(line, "stream");

@@ -22,11 +22,12 @@ Script HandScript(Script script) {
         case ScriptAction::Kind::Mouse:
         case ScriptAction::Kind::Press:
         case ScriptAction::Kind::Release:
-        case ScriptAction::Kind::Key: break;
+        case ScriptAction::Kind::Key:
+        case ScriptAction::Kind::Wheel: break;
         default:
             throw ScriptError(
                 ShownName(script.fileName) + ":" + std::to_string(action.line) +
-                ": only the hand's moves (mouse, press, release, click, key, wait) play in a room");
+                ": only the hand's moves (mouse, press, release, click, key, wheel, wait) play in a room");
         }
     }
     return script;

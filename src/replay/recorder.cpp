@@ -152,7 +152,7 @@ void RecordingHost::SetStatus(const std::string& status) {
 // calls on the host again: what is new at the next poll came in since the first call after this
 // one.
 void RecordingHost::Note() {
-    const Before now{input_.keys.size(), input_.buttonsDown, input_.buttonsLatched};
+    const Before now{input_.keys.size(), input_.buttonsDown, input_.buttonsLatched, input_.wheel};
     if (!before_) before_ = now;
     if (pauseEnded_) {
         afterPause_ = now;
@@ -207,6 +207,11 @@ std::vector<std::string> RecordingHost::KeyLines(std::size_t from) const {
     return lines;
 }
 
+std::vector<std::string> WheelLines(int notches) {
+    return std::vector<std::string>(static_cast<std::size_t>(notches < 0 ? -notches : notches),
+                                    notches < 0 ? "wheel up" : "wheel down");
+}
+
 void RecordingHost::Poll() {
     const double nowMs = clockMs_;
     // The player's mouse held back at the last poll comes in now, unless it has moved on since.
@@ -255,15 +260,17 @@ void RecordingHost::Poll() {
         }
     }
     if (lastPauseEndMs_ > timeMs) {
-        heldButtons_ = Before{0, input_.buttonsDown, input_.buttonsLatched & ~since.latched};
+        heldButtons_ = Before{0, input_.buttonsDown, input_.buttonsLatched & ~since.latched, 0};
         input_.buttonsDown = since.down;
         input_.buttonsLatched = since.latched;
     }
     const std::vector<std::string> buttons =
-        ButtonLines(since, Before{0, input_.buttonsDown, input_.buttonsLatched});
+        ButtonLines(since, Before{0, input_.buttonsDown, input_.buttonsLatched, 0});
     const std::vector<std::string> keys = KeyLines(since.keys);
+    const std::vector<std::string> wheel = WheelLines(input_.wheel - since.wheel);
     lines.insert(lines.end(), buttons.begin(), buttons.end());
     lines.insert(lines.end(), keys.begin(), keys.end());
+    lines.insert(lines.end(), wheel.begin(), wheel.end());
     Write(timeMs, lines);
 
     before_.reset();

@@ -61,6 +61,9 @@ std::vector<std::string> ButtonLines(ButtonBits from, ButtonBits to);
 // The line of a key typed.
 std::string KeyLine(const std::string& keyText);
 
+// The lines of the wheel turned by notches (towards the player positive): one a notch.
+std::vector<std::string> WheelLines(int notches);
+
 // Where a recording's lines go, as they are made.
 class RecordingOutput {
 public:
@@ -102,6 +105,7 @@ private:
         std::size_t keys = 0;
         int down = 0;
         int latched = 0;
+        int wheel = 0;
     };
     enum class End { ByTheGame, AtAPoll, InAPause };
 
@@ -112,6 +116,7 @@ private:
     static std::vector<std::string> ButtonLines(const Before& from, const Before& to);
     // The keys that came in since the queue held the given number, as script lines.
     std::vector<std::string> KeyLines(std::size_t from) const;
+    // The wheel's notches turned since it counted the given number, as script lines.
     void Write(double timeMs, const std::vector<std::string>& lines);
     // The wait from the last line written to timeMs, when there is one.
     std::string WaitUntil(double timeMs);

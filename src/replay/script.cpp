@@ -78,6 +78,9 @@ public:
         } else if (action == "key") {
             Arguments(1, 1, "key K");
             Add(ScriptAction::Kind::Key).text = KeyText(words_[1]);
+        } else if (action == "wheel") {
+            Arguments(1, 1, "wheel up|down");
+            Add(ScriptAction::Kind::Wheel).x = WheelNotch(words_[1]);
         } else if (action == "wait") {
             Arguments(1, 1, "wait MS");
             timeMs_ += Milliseconds(words_[1]);
@@ -134,6 +137,12 @@ private:
         if (word == "right") return 2;
         if (word == "middle") return 4;
         Fail(std::string(words_[0]) + ": unknown button " + ShownWord(word) + " (left, right or middle)");
+    }
+
+    int WheelNotch(std::string_view word) const {
+        if (word == "down") return 1;
+        if (word == "up") return -1;
+        Fail("wheel: unknown direction " + ShownWord(word) + " (up or down)");
     }
 
     std::string KeyText(std::string_view word) const {

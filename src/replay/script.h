@@ -11,11 +11,12 @@
 namespace quadrake {
 
 struct ScriptAction {
-    enum class Kind { Mouse, Press, Release, Key, Screenshot, State, Quit, Lead, Seat };
+    enum class Kind { Mouse, Press, Release, Key, Wheel, Screenshot, State, Quit, Lead, Seat };
     Kind kind = Kind::Mouse;
     double timeMs = 0;      // virtual time at which the action takes effect
     std::int64_t line = 0;  // line of the script it came from (a text can hold more than 2^31)
-    int x = 0;              // Mouse: driver units as written (clamped when applied); Lead, Seat: the seat
+    int x = 0;              // Mouse: driver units as written (clamped when applied); Wheel: the
+                            // notch, 1 down (towards the player) or -1 up; Lead, Seat: the seat
     int y = 0;
     int button = 1;    // Press / Release: 1 left, 2 right, 4 middle
     std::string text;  // Key: the key text (one character, or character 0 and a scan code);

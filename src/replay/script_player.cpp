@@ -26,6 +26,7 @@ void ScriptPlayer::RunUntil(double nowMs) {
         case ScriptAction::Kind::Press: input_.PressButton(action.button); break;
         case ScriptAction::Kind::Release: input_.ReleaseButton(action.button); break;
         case ScriptAction::Kind::Key: input_.keys.push_back(action.text); break;
+        case ScriptAction::Kind::Wheel: input_.wheel += action.x; break;
         case ScriptAction::Kind::Screenshot: EndIfFailed(files_.screenshot(action.text)); break;
         case ScriptAction::Kind::State: EndIfFailed(files_.state(action.text)); break;
         case ScriptAction::Kind::Quit: throw ProgramEnd{0};

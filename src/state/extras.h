@@ -36,6 +36,10 @@ struct BattleMarks {
     // The pixel at the corner each cross's block was taken from.
     std::array<int, 5> crossCornerX{};
     std::array<int, 5> crossCornerY{};
+    // The landing each cross marks, on the grid: it stands on the ground there, however a later
+    // blast has reshaped it.
+    std::array<float, 5> crossX{};
+    std::array<float, 5> crossY{};
     // Rows 5 and 6 as each player's last shot read them out, shown again at his turn; empty
     // before his first shot.
     std::array<std::array<std::string, 2>, 5> readOuts{};

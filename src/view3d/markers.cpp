@@ -1,5 +1,8 @@
 #include "view3d/markers.h"
 
+#include <array>
+#include <cstddef>
+
 #include "state/weapons.h"
 #include "view3d/projection.h"
 #include "view3d/world_dot.h"
@@ -13,6 +16,27 @@ constexpr float kMarkerHeight = 0.2f;
 constexpr float kMarkerDotStep = 0.04f;
 constexpr float kMarkerColour = 15;
 
+constexpr int kDomeSteps = 19;  // 0 to 180 degrees in steps of 10
+
+// The cosine and sine of each of the dome's angles, as CosDeg and SinDeg give them, worked out
+// once: every scene draws the domes again, and the game's own sines are slow to work out.
+struct DomeAngles {
+    std::array<float, kDomeSteps> cos{};
+    std::array<float, kDomeSteps> sin{};
+};
+
+const DomeAngles& TheDomeAngles() {
+    static const DomeAngles angles = [] {
+        DomeAngles made;
+        for (std::size_t i = 0; i < kDomeSteps; ++i) {
+            made.cos[i] = CosDeg(static_cast<float>(i * 10));
+            made.sin[i] = SinDeg(static_cast<float>(i * 10));
+        }
+        return made;
+    }();
+    return angles;
+}
+
 // 19 x 19 dots on a hemisphere around the player as wide as the missile's reach; each in the
 // colour that colourOf gives for its direction around the vertical, 0 to 180 degrees.
 template <typename ColourOf>
@@ -20,14 +44,13 @@ void DomeDots(Game& game, int player, ColourOf colourOf) {
     const float x = game.players.posX[player];
     const float y = game.players.posY[player];
     const float z = game.players.posZ[player];
-    for (int elevation = 0; elevation <= 180; elevation += 10) {
-        for (int around = 0; around <= 180; around += 10) {
-            const float a = static_cast<float>(elevation);
-            const float b = static_cast<float>(around);
-            const float dx = CosDeg(a) * CosDeg(b) * kMissile.reach;
-            const float dy = CosDeg(a) * SinDeg(b) * kMissile.reach;
-            const float dz = SinDeg(a) * kMissile.reach;
-            DrawWorldDot(game, x + dx, y + dy, z + dz, colourOf(around), DotStyle::Pixel);
+    const DomeAngles& angles = TheDomeAngles();
+    for (std::size_t a = 0; a < kDomeSteps; ++a) {
+        for (std::size_t b = 0; b < kDomeSteps; ++b) {
+            const float dx = angles.cos[a] * angles.cos[b] * kMissile.reach;
+            const float dy = angles.cos[a] * angles.sin[b] * kMissile.reach;
+            const float dz = angles.sin[a] * kMissile.reach;
+            DrawWorldDot(game, x + dx, y + dy, z + dz, colourOf(static_cast<int>(b * 10)), DotStyle::Pixel);
         }
     }
 }
@@ -58,7 +81,9 @@ void TakeMarkerOff(Game& game, int player) {
 }
 
 void DrawMarkers(Game& game) {
-    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) DrawMarker(game, p, kMarkerColour);
+    for (int p = 1; p <= ToInt(game.settings.numPlayers); ++p) {
+        if (game.players.state[p] != KnockedOut) DrawMarker(game, p, kMarkerColour);
+    }
 }
 
 void DrawMarker(Game& game, int player, float colour) {

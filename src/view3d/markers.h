@@ -11,8 +11,8 @@ void SaveMarkerBlocks(Game& game);
 // Puts back the bare terrain saved around one player: his marker and dome, and whatever was drawn
 // over them, leave the screen. Reads players.pos* of that player, markerBlocks; uses screen.
 void TakeMarkerOff(Game& game, int player);
-// A solid white block of dots standing on each player's node.
-// Reads settings.numPlayers, players.posX, .posY, heightMap; uses screen.
+// A solid white block of dots standing on the node of each player in play.
+// Reads settings.numPlayers, players.posX, .posY, .state, heightMap; uses screen.
 void DrawMarkers(Game& game);
 // One player's block of dots in the given colour (extras mode: the player's own colour).
 // Reads players.posX, .posY of that player, heightMap; uses screen.

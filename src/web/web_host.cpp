@@ -37,7 +37,8 @@ enum EventKind {
     kRelease = 3,
     kKey = 4,
     kArea = 5,
-    kSoundStarted = 6
+    kSoundStarted = 6,
+    kWheel = 7
 };
 
 // The canvas's pixels in memory: red in the lowest byte, alpha in the highest.
@@ -46,8 +47,8 @@ constexpr FrameFormat kCanvasFormat{0, 8, 16, 0xff000000u};
 // The page's own JavaScript below is laid out as JavaScript, not by clang-format.
 // The page's screenshot is the screen at its own size (Module.quadrakeScreenshot). The page's
 // events: the pointer over the canvas in its device pixels; its buttons (the DOM's
-// bits 1 left, 2 right, 4 middle are the driver's); a finger in the battle moves the aim only,
-// and fires from the page's control strip; keys the game reads, as the PC's keyboard gives them
+// bits 1 left, 2 right, 4 middle are the driver's); the wheel's notches (1 down, -1 up); a finger
+// in the battle moves the aim only, and fires from the page's control strip; keys the game reads, as the PC's keyboard gives them
 // (one character code, or 0 and a scan code, and for an arrow held with Shift the shift flag 1;
 // -1 where there is none); the page's room for the picture in device pixels; and the first
 // gesture, which lets a game with sound start it. Every other key stays the browser's (F5, Tab,
@@ -111,6 +112,15 @@ EM_JS(void, JsListen, (void* host, int soundWanted), {
     canvas.addEventListener("pointerup", pointer);
     canvas.addEventListener("pointercancel", pointer);
     canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+    // The wheel over the canvas turns the game's wheel, a notch for each 100 pixels, 3 lines or a
+    // page the page would have scrolled (a touchpad's small steps add up), and never the page.
+    let turned = 0;
+    canvas.addEventListener("wheel", (e) => {
+        e.preventDefault();
+        turned += e.deltaY / [100, 3, 1][e.deltaMode];
+        for (; turned >= 1; turned -= 1) send([7, 1]);
+        for (; turned <= -1; turned += 1) send([7, -1]);
+    }, {passive: false});
     window.addEventListener("blur", () => {
         const events = [];
         for (const bit of [1, 2, 4]) if (buttons & bit) events.push([3, bit]);
@@ -377,6 +387,7 @@ bool WebHost::PumpEvents() {
             break;
         }
         case kSoundStarted: StartSound(); break;
+        case kWheel: input_.wheel += fields[0]; break;
         default: break;
         }
     }

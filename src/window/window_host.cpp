@@ -480,6 +480,13 @@ void WindowHost::Impl::HandleEvent(const SDL_Event& event) {
         PointerAt({event.button.x, event.button.y});
         Button(event.button);
         break;
+    case SDL_MOUSEWHEEL: {
+        // SDL counts a turn away from the player as positive, the mouse driver as negative; a
+        // flipped wheel (natural scrolling) counts the other way round.
+        const int away = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        input.wheel -= away;
+        break;
+    }
     case SDL_KEYDOWN: KeyDown(event.key.keysym, event.key.repeat != 0); break;
     case SDL_TEXTINPUT: TextTyped(event.text.text); break;
     default: break;

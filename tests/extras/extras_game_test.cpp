@@ -147,5 +147,17 @@ TEST(ExtrasGameTest, TheExtrasDumpHoldsTheComputersMemoriesAndTheirRandomDraws) 
     EXPECT_EQ(dump["settings"]["playerType"], (nlohmann::json{kSharpType, kFairType, 1, 1}));
 }
 
+TEST(ExtrasGameTest, TheExtrasDumpHoldsEachPlayersWeaponAndStock) {
+    Machine machine(0);
+    Game game(machine);
+    game.extras.arsenal.chosen = {0, 2, 0, 5, 1};
+    game.extras.arsenal.stock[3] = {0, 1, 2, 3, 4, 5};
+    const nlohmann::json arsenal = ExtrasDump(game.extras)["arsenal"];
+    EXPECT_EQ(arsenal["chosen"], (nlohmann::json{2, 0, 5, 1}));
+    ASSERT_EQ(arsenal["stock"].size(), 4u);
+    EXPECT_EQ(arsenal["stock"][2], (nlohmann::json{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(arsenal["stock"][0], (nlohmann::json{0, 0, 0, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace quadrake::testing

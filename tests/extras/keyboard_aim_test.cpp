@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "aiming/human_turn.h"
+#include "extras/arsenal.h"
 #include "extras/extras_machine.h"
 #include "extras/player_kinds.h"
 #include "support/cell_text.h"
@@ -122,14 +124,59 @@ TEST(KeyboardAimTest, TheMouseStillAimsAndArrowsGoOnFromWhereItIs) {
 TEST(KeyboardAimTest, WithoutTheKeysOfExtrasModeArrowsEnterAndSpaceDoNothing) {
     SteeredTurn turn({});
     turn.Replace(
-        "key up\nkey shift-right\nkey pgup\nkey =\nkey enter\nkey space\nkey esc\nwait 20\nkey y\nwait "
-        "20\npress\nrelease\n");
+        "key up\nkey shift-right\nkey pgup\nkey =\nkey enter\nkey space\nkey tab\nkey shift-tab\nwheel "
+        "down\nkey esc\nwait 20\nkey y\nwait 20\npress\nrelease\n");
     Game& game = turn.battle.game();
+    StockArsenal(game);
     HumanTurn(game);
     EXPECT_EQ(game.aim.aimMouseY[1], 0);
     EXPECT_EQ(game.aim.aimMouseX[1], 0);
     EXPECT_EQ(game.players.power[1], 15);
+    EXPECT_EQ(game.extras.arsenal.chosen[1], 0);
     EXPECT_FALSE(game.extras.leavingBattle);
+}
+
+TEST(KeyboardAimTest, TabShiftTabAndTheWheelChooseTheWeaponPastThoseOutOfStock) {
+    struct Case {
+        const char* name;
+        std::string script;        // before the shot
+        std::array<int, 6> stock;  // the missile's first
+        int chosen;
+        std::string row;  // row 4, columns 56 to 80, once chosen
+    };
+    const std::array<int, 6> full{0, 2, 2, 2, 2, 2};
+    const std::vector<Case> cases = {
+        {"Tab: the next", "key tab\n", full, 1, "WEAPON: BIG SHOT  2"},
+        {"Tab twice", "key tab\nkey tab\n", full, 2, "WEAPON: CLUSTER  2"},
+        {"Shift+Tab from the missile goes round to the last", "key shift-tab\n", full, 5,
+         "WEAPON: DIGGER  2"},
+        {"Tab from the last goes round to the missile", "key shift-tab\nwait 10\nkey tab\n", full, 0,
+         "WEAPON: MISSILE"},
+        {"past those out of stock", "key tab\n", {0, 0, 0, 1, 2, 2}, 3, "WEAPON: ROLLER  1"},
+        {"back past those out of stock", "key shift-tab\n", {0, 2, 2, 2, 0, 0}, 3, "WEAPON: ROLLER  2"},
+        {"only the missile left",
+         "key tab\nkey shift-tab\nkey shift-tab\n",
+         {0, 0, 0, 0, 0, 0},
+         0,
+         "WEAPON: MISSILE"},
+        {"the wheel down: the next", "wheel down\nwait 10\nwheel down\n", full, 2, "WEAPON: CLUSTER  2"},
+        {"the wheel up: the one before", "wheel up\n", full, 5, "WEAPON: DIGGER  2"},
+        {"notches between two looks add up", "wheel down\nwheel down\nwheel down\nwheel up\n", full, 2,
+         "WEAPON: CLUSTER  2"},
+    };
+    const CellText cells;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SteeredTurn turn({});
+        Game& game = turn.battle.game();
+        StockArsenal(game);
+        game.extras.arsenal.stock[1] = c.stock;
+        turn.Replace(c.script + "wait 10\nkey enter\n");
+        turn.Play();
+        EXPECT_EQ(game.extras.arsenal.chosen[1], c.chosen);
+        EXPECT_EQ(cells.Row(game.screen, 4, 56, 25), c.row + std::string(25 - c.row.size(), ' '));
+        EXPECT_EQ(game.extras.arsenal.chosen[2], 0);
+    }
 }
 
 std::vector<std::uint8_t> ScreenOf(const Game& game) {

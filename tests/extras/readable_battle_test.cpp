@@ -92,14 +92,18 @@ TEST(ReadableBattleTest, TheReadOutsNameTheNearestPlayerTheKnockOutAndALostShot)
     struct Case {
         float lost, nearest, distance;
         int shooter;
+        int weapon;  // the shooter's, in the weapon table
         bool hit;
         std::string nearestText, knockOutText;
     };
     const Case cases[] = {
-        {No, 2, 3.142f, 1, false, "NEAREST: PLAYER 2  3.142", ""},
-        {No, 3, 0.5f, 1, true, "NEAREST: PLAYER 3  .5", "PLAYER 3 KNOCKED OUT BY PLAYER 1"},
-        {No, 4, 0, 4, true, "NEAREST: PLAYER 4  0", "PLAYER 4 KNOCKED HIMSELF OUT"},
-        {Yes, 2, 0.5f, 1, false, "SHOT LEFT THE GRID", ""},
+        {No, 2, 3.142f, 1, 0, false, "NEAREST: PLAYER 2  3.142", ""},
+        {No, 3, 0.5f, 1, 0, true, "NEAREST: PLAYER 3  .5", "PLAYER 3 KNOCKED OUT BY PLAYER 1"},
+        {No, 4, 0, 4, 0, true, "NEAREST: PLAYER 4  0", "PLAYER 4 KNOCKED HIMSELF OUT"},
+        {Yes, 2, 0.5f, 1, 0, false, "SHOT LEFT THE GRID", ""},
+        {No, 2, 1.5f, 3, 1, true, "BIG SHOT NEAR PLAYER 2  1.5", "PLAYER 2 KNOCKED OUT BY PLAYER 3"},
+        {No, 1, 57.123f, 2, 4, false, "DIRT BALL NEAR PLAYER 1  57.123", ""},
+        {Yes, 1, 0, 2, 3, false, "ROLLER LEFT THE GRID", ""},
     };
     for (const Case& c : cases) {
         Machine machine(0);
@@ -107,7 +111,8 @@ TEST(ReadableBattleTest, TheReadOutsNameTheNearestPlayerTheKnockOutAndALostShot)
         game.round.missileLost = c.lost;
         game.round.nearestPlayer = c.nearest;
         game.round.impactDistance = c.distance;
-        EXPECT_EQ(NearestText(game), c.nearestText);
+        game.extras.arsenal.chosen[static_cast<std::size_t>(c.shooter)] = c.weapon;
+        EXPECT_EQ(NearestText(game, c.shooter), c.nearestText);
         EXPECT_EQ(KnockOutText(game, c.shooter, c.hit), c.knockOutText);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "game/variant.h"
+#include "json/state_dump.h"
 #include "machine/random.h"
 #include "support/golden.h"
 #include "support/menu_session.h"
@@ -102,6 +104,18 @@ TEST(GameCycleTest, ResultsScreenOfAGameWonByPlayerTwo) {
     EXPECT_EQ(game.players.score[1], 0);
     EXPECT_EQ(game.players.score[2], 0);
     ExpectScreenMatchesGolden(game.screen, "results_player2_wins");
+}
+
+// The classic game has one weapon: the wheel and Tab, in the menu and the battle, change nothing.
+TEST(GameCycleTest, TheWheelAndTabChangeNothingInTheClassicGame) {
+    const std::string turns = "wheel down\nkey tab\nwait 20\nwheel up\nwheel up\nkey shift-tab\n";
+    ProgramRun plain(GameWherePlayerOneHitsItself());
+    ProgramRun turned(turns + ClickAt(kStartTab) + turns + "wait 200\n" + turns + Repeat("key -\n", 160) +
+                      "wait 1000\n" + turns + "click 320 240\nwait 1000\n");
+    EXPECT_EQ(StateDump(turned.game()), StateDump(plain.game()));
+    EXPECT_TRUE(std::equal(turned.game().screen.Pixels().begin(), turned.game().screen.Pixels().end(),
+                           plain.game().screen.Pixels().begin()));
+    ExpectScreenMatchesGolden(turned.game().screen, "results_player2_wins");
 }
 
 // A click while the game reads no buttons, during a missile's flight or a blast, acts on nothing

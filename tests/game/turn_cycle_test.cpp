@@ -146,6 +146,90 @@ TEST(TurnCycleTest, AKnockOutWipesWhatOfACloseNeighbourStandsInTheVictimsMarkerB
     EXPECT_EQ(shown.Pixel(domeTop.x, domeTop.y), 4);
 }
 
+// A variant whose shots fly with the weapons given, one a shot, and that counts the scenes it was
+// told were drawn anew.
+class Armed : public Variant {
+public:
+    explicit Armed(std::vector<std::size_t> weapons) : weapons_(std::move(weapons)) {}
+    const Weapon& WeaponOf(Game& /*game*/, int /*shooter*/) override {
+        return kWeapons[weapons_.at(next_++)];
+    }
+    void SceneRedrawn(Game& /*game*/, int /*shooter*/) override { ++redrawn; }
+    int redrawn = 0;
+
+private:
+    std::vector<std::size_t> weapons_;
+    std::size_t next_ = 0;
+};
+
+TEST(TurnCycleTest, AShotKnocksOutWithinItsWeaponsReach) {
+    // Player 1's shot comes down 10 along +x, 1.414 from player 2: out of the missile's reach,
+    // within the big shot's. Player 2 then hits himself with a missile, if he is still in play.
+    struct Case {
+        std::size_t weapon;
+        std::vector<float> scores;
+    };
+    for (const Case& c : {Case{0, {0, 0}}, Case{1, {1, 0}}}) {
+        SCOPED_TRACE(kWeapons[c.weapon].name);
+        FlatBattle battle({{0, 0}, {11, 1}}, {{0, 240, -51}, {0, 0, -150}});
+        Armed armed({c.weapon, 0});
+        ASSERT_NO_THROW(PlayRound(battle.game, armed));
+        EXPECT_EQ(battle.States(), (std::vector<float>{In, Out}));
+        EXPECT_EQ(battle.Scores(), c.scores);
+    }
+}
+
+TEST(TurnCycleTest, AMarkOnTheGroundRedrawsTheSceneWithThePlayersOnTheNewGround) {
+    // Player 1's dirt ball comes down at player 2's feet and knocks nobody out: player 2 stands on
+    // its mound. His missile leaves the grid, and player 1's at his own feet ends the battle.
+    FlatBattle battle({{0, 0}, {10, 0}}, {{0, 240, -51}, {0, 240, 150}, {0, 0, -150}});
+    Armed armed({4, 0, 0});
+    ASSERT_NO_THROW(PlayRound(battle.game, armed));
+    const Game& game = battle.game;
+    EXPECT_EQ(battle.States(), (std::vector<float>{Out, In}));
+    EXPECT_EQ(armed.redrawn, 1);
+    EXPECT_GT(game.players.posZ[2], 3);
+    EXPECT_EQ(game.players.posZ[2], game.heightMap(10, 0));
+    EXPECT_EQ(game.players.posZ[1], 1);
+    // The scene shows the mound: the top of player 2's marker where he stands now.
+    const PixelPoint marker = PixelOfWorld(kBattleView, 10, 0, game.players.posZ[2] + 0.1f);
+    EXPECT_EQ(game.screen.Pixel(marker.x, marker.y), 15);
+}
+
+TEST(TurnCycleTest, PlayersStandOnTheGroundTheBlastLeft) {
+    // Player 1's shot comes down at (10, 0), within a hundredth; the others then knock themselves
+    // out with missiles at their own feet, where they stand after it.
+    struct Case {
+        std::size_t weapon;
+        std::vector<Position> others;  // players 2 to 4
+        std::vector<float> low, high;  // each one's height after the shot, from and to
+    };
+    const Case cases[] = {
+        // A mound: highest at its middle, lower towards its rim, the ground beyond it as it was.
+        {4, {{10, 0}, {12, 0}, {10, 5}}, {3.4f, 2.3f, 1}, {3.6f, 2.5f, 1}},
+        // A pit: at its middle no deeper than bare ground, shallower towards its rim, and its
+        // rim's outside as it was.
+        {5, {{11, 0}, {11, 1}, {12, 0}}, {0, 0.4f, 1}, {0, 0.7f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kWeapons[c.weapon].name);
+        std::vector<Position> positions{{0, 0}};
+        positions.insert(positions.end(), c.others.begin(), c.others.end());
+        FlatBattle battle(positions, {{0, 240, -51}, {0, 0, -150}, {0, 0, -150}, {0, 0, -150}});
+        Armed armed({c.weapon, 0, 0, 0});
+        ASSERT_NO_THROW(PlayRound(battle.game, armed));
+        const Game& game = battle.game;
+        EXPECT_EQ(battle.States(), (std::vector<float>{In, Out, Out, Out}));
+        for (std::size_t p = 2; p <= 4; ++p) {
+            SCOPED_TRACE("player " + std::to_string(p));
+            EXPECT_GE(game.players.posZ[p], c.low[p - 2]);
+            EXPECT_LE(game.players.posZ[p], c.high[p - 2]);
+            EXPECT_EQ(game.players.posZ[p],
+                      game.heightMap(ToInt(game.players.posX[p]), ToInt(game.players.posY[p])));
+        }
+    }
+}
+
 // Thrown by the test host at the first poll of the battle, the first poll of the first turn, to
 // end the battle there.
 struct PictureTaken {};

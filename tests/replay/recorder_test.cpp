@@ -23,10 +23,11 @@ namespace quadrake {
 namespace {
 
 // A small game: a list of steps, each a poll of the keyboard, a poll of the buttons followed by
-// a reading of the mouse, a pause (which ends for the input as the machine's pauses do), or a
-// move of the mouse by the game. It notes all it reads.
+// a reading of the mouse, a pause (which ends for the input as the machine's pauses do), a move
+// of the mouse by the game, or a poll of the keyboard followed by a reading of the wheel, as
+// extras mode's turn reads it. It notes all it reads.
 struct Step {
-    enum class Kind { Key, Buttons, Pause, Move };
+    enum class Kind { Key, Buttons, Pause, Move, Wheel };
     Kind kind = Kind::Key;
     double seconds = 0;  // Pause
     MousePosition to;    // Move
@@ -58,6 +59,12 @@ std::vector<std::string> Play(const std::vector<Step>& steps, InputState& state,
                 if (step.seconds > 0) state.EndPause();
                 break;
             case Step::Kind::Move: input.MouseMove(step.to.y, step.to.x); break;
+            case Step::Kind::Wheel: {
+                const std::string key = input.PollKey();
+                seen.push_back("key " + std::to_string(key.size()) + " wheel " +
+                               std::to_string(input.MouseWheel()));
+                break;
+            }
             }
         }
     } catch (const ProgramEnd& end) {
@@ -68,10 +75,10 @@ std::vector<std::string> Play(const std::vector<Step>& steps, InputState& state,
 
 // What the player's hand does while the window brings its events in.
 struct HandAction {
-    enum class Kind { Mouse, Press, Release, Key };
+    enum class Kind { Mouse, Press, Release, Key, Wheel };
     Kind kind = Kind::Mouse;
     MousePosition mouse;
-    int button = kLeftButton;
+    int button = kLeftButton;  // Wheel: the notches, down positive
     std::string key;
 };
 
@@ -104,6 +111,7 @@ private:
             case HandAction::Kind::Press: input_.PressButton(action.button); break;
             case HandAction::Kind::Release: input_.ReleaseButton(action.button); break;
             case HandAction::Kind::Key: input_.keys.push_back(action.key); break;
+            case HandAction::Kind::Wheel: input_.wheel += action.button; break;
             }
         }
     }
@@ -214,6 +222,17 @@ HandAction Mouse(int x, int y) { return {HandAction::Kind::Mouse, {.x = x, .y = 
 HandAction Press(int button = kLeftButton) { return {HandAction::Kind::Press, {}, button, ""}; }
 HandAction Release(int button = kLeftButton) { return {HandAction::Kind::Release, {}, button, ""}; }
 HandAction Key(std::string key) { return {HandAction::Kind::Key, {}, 0, std::move(key)}; }
+HandAction Wheel(int notches) { return {HandAction::Kind::Wheel, {}, notches, ""}; }
+constexpr Step kWheel{Step::Kind::Wheel, 0, {}};
+
+TEST(RecordingHost, TheWheelsNotchesAreWrittenForThePollAtWhichTheGameReadsThem) {
+    // Polls at 0, 1; a pause of 10 ms; a poll at 12.
+    const std::vector<Step> steps{kWheel, kWheel, Pause(0.010), kWheel};
+    const Recorded recorded = Record(steps, {{2, {Wheel(2)}}, {3, {Wheel(-1)}}}, -1);
+    EXPECT_EQ(recorded.script, "wait 1\nwheel down\nwheel down\nwait 11\nwheel up\nwait 1\n");
+    EXPECT_EQ(recorded.seen, (std::vector<std::string>{"key 0 wheel 0", "key 0 wheel 2", "key 0 wheel -1"}));
+    ExpectReplaysTheSame(steps, {{2, {Wheel(2)}}, {3, {Wheel(-1)}}});
+}
 
 TEST(RecordingHost, WritesEachActionAtThePollThatFirstSawIt) {
     // Polls at 0, 1, 2; a pause of 10 ms; polls at 13, 14.
@@ -321,7 +340,7 @@ TEST(RecordingHost, EveryKeyIsWrittenSoThatTheReplayQueuesTheSameKeys) {
     }
     for (const char* text : {"\x1b", "\r", "\t", "\b"}) keys.push_back(Key(text));
     for (const int scanCode :
-         {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134, 72, 80, 75, 77, 71, 79, 73, 81, 82, 83}) {
+         {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134, 72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 15}) {
         keys.push_back(Key(std::string(1, '\0') + static_cast<char>(scanCode)));
     }
     std::vector<Step> steps(keys.size() + 1, kKey);
@@ -346,11 +365,12 @@ TEST(RecordingHost, RandomGamesAndHandsReplayTheSame) {
         int calls = 0;  // the host's calls the steps make
         std::vector<Step::Kind> callKinds;
         for (int i = 0; i < 40; ++i) {
-            const int pick = below(10);
-            Step step = pick < 4   ? kButtons
-                        : pick < 7 ? kKey
-                        : pick < 9 ? Pause(pauses[below(8)])
-                                   : Move(below(700) - 30, below(520) - 20);
+            const int pick = below(11);
+            Step step = pick < 4    ? kButtons
+                        : pick < 7  ? kKey
+                        : pick < 9  ? Pause(pauses[below(8)])
+                        : pick < 10 ? Move(below(700) - 30, below(520) - 20)
+                                    : kWheel;
             steps.push_back(step);
             ++calls;
             callKinds.push_back(step.kind);
@@ -360,10 +380,11 @@ TEST(RecordingHost, RandomGamesAndHandsReplayTheSame) {
             const bool moveCall = callKinds[static_cast<std::size_t>(call - 1)] == Step::Kind::Move;
             for (int n = below(3); n > 0; --n) {
                 const int bit = 1 << below(3);
-                switch (below(moveCall ? 2 : 4)) {
+                switch (below(moveCall ? 2 : 5)) {
                 case 0: actions[call].push_back(Press(bit)); break;
                 case 1: actions[call].push_back(Release(bit)); break;
                 case 2: actions[call].push_back(Mouse(below(640), below(480))); break;
+                case 3: actions[call].push_back(Wheel(below(5) - 2)); break;
                 default:
                     actions[call].push_back(Key(std::string(1, static_cast<char>('a' + below(26)))));
                     break;

@@ -116,7 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"f12", Extended(134)},
         // An arrow held with Shift: the scan code, then the shift flag.
         KeyCase{"shift-up", Extended(72) + "\x01"}, KeyCase{"shift-down", Extended(80) + "\x01"},
-        KeyCase{"shift-left", Extended(75) + "\x01"}, KeyCase{"shift-right", Extended(77) + "\x01"}));
+        KeyCase{"shift-left", Extended(75) + "\x01"}, KeyCase{"shift-right", Extended(77) + "\x01"},
+        // Tab held with Shift is the PC's back tab, an extended key of its own.
+        KeyCase{"shift-tab", Extended(15)}));
+
+TEST(Script, TheWheelTurnsANotchUpOrDown) {
+    const Script script = ParseScript("wheel down\nwait 5\nwheel up\nwheel down\n", "w");
+    ASSERT_EQ(script.actions.size(), 3u);
+    for (const ScriptAction& action : script.actions) EXPECT_EQ(action.kind, ScriptAction::Kind::Wheel);
+    EXPECT_EQ(script.actions[0].x, 1);
+    EXPECT_EQ(script.actions[1].x, -1);
+    EXPECT_EQ(script.actions[1].timeMs, 5);
+    EXPECT_EQ(script.actions[2].x, 1);
+}
 
 TEST(Script, CommentsBlankLinesAndLineEnds) {
     const Script script =
@@ -189,6 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"key f13", "s.txt:1: key: unknown key 'f13'"},
         ErrorCase{"key Esc", "s.txt:1: key: unknown key 'Esc'"},
         ErrorCase{"key a b", "s.txt:1: key: extra argument 'b' (key K)"},
+        ErrorCase{"wheel", "s.txt:1: wheel: missing argument (wheel up|down)"},
+        ErrorCase{"wheel left", "s.txt:1: wheel: unknown direction 'left' (up or down)"},
+        ErrorCase{"wheel up up", "s.txt:1: wheel: extra argument 'up' (wheel up|down)"},
         ErrorCase{"screenshot", "s.txt:1: screenshot: missing argument (screenshot FILE)"},
         ErrorCase{"screenshot a.png b.png", "s.txt:1: screenshot: extra argument 'b.png' (screenshot FILE)"},
         ErrorCase{"state", "s.txt:1: state: missing argument (state FILE)"},

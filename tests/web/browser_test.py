@@ -434,7 +434,7 @@ def Compare(page, recording, program, work, options=(), replay="replay"):
 
 def ExtrasGame(site, program, work):
     """Extras mode in the browser is extras mode's game: the players page with its type switch,
-    Enter as START, a computer player's turn; and the page's recording replays on the desktop,
+    Enter as START, the mouse wheel's choice of weapon, a computer player's turn; and the page's recording replays on the desktop,
     headless, through the same pictures to the same final state."""
     options = ("--extras", "--players", "human,sharp")
     browser = Chromium()
@@ -452,6 +452,11 @@ def ExtrasGame(site, program, work):
         page.WaitForTitle("player 1 aiming", timeout=10)
         page.Moment("extras_aiming_1", lambda s: s["mode"] == 12 and s["round"]["currentPlayer"] == 1)
         page.Move(300, 300)
+        # The wheel over the canvas: two notches down and one up choose the big shot.
+        for notch in (100, 100, -100):
+            browser.Send("Input.dispatchMouseEvent", type="mouseWheel", x=page.Point(300, 300)[0],
+                         y=page.Point(300, 300)[1], deltaX=0, deltaY=notch)
+        page.Moment("extras_weapon", lambda s: s["extras"]["arsenal"]["chosen"][0] == 1)
         page.Keys(" ")  # fire
         page.WaitForTitle("player 2 (SHARP) aiming")
         browser.WaitFor("['QUADRAKE - player 1 aiming', 'QUADRAKE - results'].includes(document.title)",
