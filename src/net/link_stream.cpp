@@ -16,6 +16,8 @@ namespace {
 
 // How often a copy looks for what the link has received while it waits.
 constexpr auto kLookEvery = std::chrono::milliseconds(1);
+// The least time between two sends of the lead's lines.
+constexpr auto kSendEvery = std::chrono::milliseconds(30);
 
 }  // namespace
 
@@ -66,6 +68,8 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
 
 bool LinkStream::Send(const std::vector<std::string>& lines) {
     if (link_.Ended()) return false;
+    std::this_thread::sleep_until(lastSent_ + kSendEvery);
+    lastSent_ = std::chrono::steady_clock::now();
     link_.Send(InputLines{lines});
     return true;
 }

@@ -2,6 +2,7 @@
 // The room's stream of a player's copy, through its link to the server: the log it was sent on
 // joining, then the lines the server forwards; its own lead's lines and its hashes sent back.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,12 +37,16 @@ public:
     // Closed once the link has ended; a repair, which the copy cannot take while it plays, throws
     // StreamFault.
     Came Await(std::vector<std::string>& lines, double patienceSeconds) override;
+    // Sends the lead's lines, waiting first until 30 ms have passed since the lines before: the
+    // server takes 40 messages a second from a connection, and a headless copy's game runs faster
+    // than the clock.
     bool Send(const std::vector<std::string>& lines) override;
     void Hashed(int turn, std::uint64_t hash) override;
 
 private:
     RoomLink& link_;
     std::vector<std::string> first_;
+    std::chrono::steady_clock::time_point lastSent_;
 };
 
 // Plays the seat's copy of the room's game on the stream until the room's game ends (its menu's

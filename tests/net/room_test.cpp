@@ -10,7 +10,6 @@
 
 #include "extras/player_kinds.h"
 #include "net/log_replay.h"
-#include "net/room_hands.h"
 #include "net/room_hub.h"
 #include "support/hang_guard.h"
 #include "support/scratch_dir.h"
@@ -18,8 +17,6 @@
 namespace quadrake {
 namespace {
 
-using testing::kCreatorHand;
-using testing::kSecondHand;
 using testing::LogReplay;
 using testing::RoomHub;
 
@@ -28,6 +25,35 @@ const char* const kSeedText = "4321";
 const char* const kPlayers = "human,human,sharp";
 
 RoomStart ThreePlayers() { return RoomStart{kSeed, {kHumanType, kHumanType, kSharpType}, {}}; }
+
+// The creator: START, his shot (the SHARP player knocks him out before his next turn), OK on the
+// results, QUIT. His hand's clock runs only while he leads, so each line follows the one before
+// in his own turns.
+const char* const kCreatorHand = R"(wait 200
+key enter
+wait 400
+mouse 200 150
+wait 300
+key enter
+wait 2000
+key enter
+wait 1000
+key esc
+)";
+
+// The second player: a shot in each of his turns.
+const char* const kSecondHand = R"(wait 300
+mouse 420 160
+wait 300
+key +
+key enter
+wait 500
+mouse 400 100
+wait 300
+key enter
+wait 500
+key enter
+)";
 
 void ExpectSameHashes(const RoomHub::Copy& copy, RoomGame& referee, int turns) {
     EXPECT_EQ(copy.failure, "") << "seat " << copy.seat;

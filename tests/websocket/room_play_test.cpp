@@ -5,8 +5,6 @@
 // differed would be told to repair), and the room's log on the disk replays to the copies' end.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,65 +22,25 @@
 #include "extras/player_kinds.h"
 #include "net/link_stream.h"
 #include "net/log_replay.h"
-#include "net/room_hands.h"
 #include "replay/recorder.h"
 #include "support/hang_guard.h"
 #include "support/menu_session.h"
 #include "support/scratch_dir.h"
 #include "websocket/room_client.h"
+#include "websocket/server_process.h"
 
 namespace quadrake {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr double kSeatPatienceSeconds = 10;
 
-// bin/quadrake-server listening on 127.0.0.1 and a port the system picked, its rooms in dir.
-class ServerProgram {
-public:
-    explicit ServerProgram(const std::filesystem::path& dir) {
-        int out[2];
-        EXPECT_EQ(::pipe(out), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            const std::string program = (testing::BuiltProgramDir() / "quadrake-server").string();
-            const std::string rooms = dir.string();
-            ::execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--rooms", rooms.c_str(),
-                    nullptr);
-            std::_Exit(127);
-        }
-        ::close(out[1]);
-        // "quadrake-server: listening on ws://127.0.0.1:PORT, ..."
-        std::string line;
-        char c = 0;
-        while (line.size() < 400 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        // Kept open while the server runs, for the lines it writes later.
-        out_ = out[0];
-        const std::size_t colon = line.find("127.0.0.1:");
-        if (colon != std::string::npos)
-            port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 10)));
-        EXPECT_NE(port_, 0) << line;
-    }
-    ~ServerProgram() {
-        ::kill(pid_, SIGTERM);
-        int status = -1;
-        for (int i = 0; i < 1000 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(10ms);
-        ::close(out_);
-    }
-    ServerProgram(const ServerProgram&) = delete;
-    ServerProgram& operator=(const ServerProgram&) = delete;
-
-    std::uint16_t Port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::uint16_t port_ = 0;
-};
+// bin/quadrake-server listening on 127.0.0.1 and a port the system picks, its rooms in dir.
+int ServeRooms(const std::filesystem::path& dir) {
+    const std::string program = (testing::BuiltProgramDir() / "quadrake-server").string();
+    const std::string rooms = dir.string();
+    ::execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--rooms", rooms.c_str(), nullptr);
+    return 127;
+}
 
 // The stream of a copy through its link, with the hashes it sent kept; the hash of one turn, if
 // given, sent wrong, as a copy that came apart from the others would.
@@ -124,12 +82,12 @@ struct Player {
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    void Play(const char* hand, std::optional<int> wrongTurn = std::nullopt) {
+    void Play(const std::string& hand, std::optional<int> wrongTurn = std::nullopt) {
         stream = std::make_unique<KeptHashes>(*link, seat.stream, wrongTurn);
         thread = std::thread([this, hand] {
             try {
                 std::optional<Script> script;
-                if (hand) script = ParseScript(hand, "hand");
+                if (!hand.empty()) script = ParseScript(hand, "hand");
                 finalState = PlaySeat(seat, *stream, std::move(script), testing::BuiltProgramDir());
             } catch (const std::exception& error) {
                 failure = error.what();
@@ -138,6 +96,21 @@ struct Player {
     }
     void Join() { thread.join(); }
 };
+
+// A human player's hand for a room whose seed the server draws, whatever the battle does: a shot
+// with Space (which fires in a battle and does nothing on the results or in the menu) at each of
+// his turns, each far apart on his hand's clock, which runs only while he leads, so that each
+// falls in a turn of his own, more of them than a battle gives him. The creator starts the battle
+// first and at the end takes the results (Enter) and ends the game in the menu (Esc).
+std::string Hand(bool creator) {
+    std::string hand = creator ? "wait 200\nkey enter\n" : "";
+    for (int shot = 0; shot < 10; ++shot) {
+        hand += "wait 400\nmouse " + std::to_string(150 + 20 * shot) + " " + std::to_string(250 - 10 * shot) +
+                "\nwait 300\nkey space\nwait 4000\n";
+    }
+    if (creator) hand += "key enter\nwait 1000\nkey esc\n";
+    return hand;
+}
 
 Create RoomOf(std::vector<float> types) {
     Create create;
@@ -173,7 +146,7 @@ bool AnyTurnStateIn(const std::filesystem::path& dir) {
 TEST(RoomPlay, EveryCopyIsTheRefereesAfterEveryTurnAndTheLogReplaysToTheirEnd) {
     const testing::HangGuard guard(120);
     const testing::ScratchDir dir("room-play");
-    const ServerProgram server(dir.Path());
+    const testing::ServerProcess server([&dir] { return ServeRooms(dir.Path()); });
     Player creator(server.Port(), RoomOf({kHumanType, kHumanType, kSharpType}));
     ASSERT_EQ(creator.seat.seat, 1);
     Player second(server.Port(), Join{creator.seat.room, false, std::nullopt});
@@ -181,9 +154,9 @@ TEST(RoomPlay, EveryCopyIsTheRefereesAfterEveryTurnAndTheLogReplaysToTheirEnd) {
     EXPECT_EQ(second.seat.seat, 2);
     EXPECT_EQ(spectator.seat.seat, 0);
     // Everyone is seated before the creator's hand starts the game.
-    second.Play(testing::kSecondHand);
-    spectator.Play(nullptr);
-    creator.Play(testing::kCreatorHand);
+    second.Play(Hand(false));
+    spectator.Play("");
+    creator.Play(Hand(true));
     for (Player* player : {&creator, &second, &spectator}) player->Join();
 
     const std::filesystem::path log = dir.Path() / (creator.seat.room + ".log");
@@ -204,9 +177,9 @@ TEST(RoomPlay, EveryCopyIsTheRefereesAfterEveryTurnAndTheLogReplaysToTheirEnd) {
 TEST(RoomPlay, ACopyWhoseHashDiffersFromTheRefereesIsToldSo) {
     const testing::HangGuard guard(120);
     const testing::ScratchDir dir("room-repair");
-    const ServerProgram server(dir.Path());
+    const testing::ServerProcess server([&dir] { return ServeRooms(dir.Path()); });
     Player creator(server.Port(), RoomOf({kHumanType, kSharpType}));
-    creator.Play(testing::kCreatorHand, 1);
+    creator.Play(Hand(true), 1);
     creator.Join();
     EXPECT_EQ(creator.failure, "this copy's game came apart from the server's");
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / (creator.seat.room + ".turn1.state.json")));
