@@ -1,11 +1,16 @@
 // The server under the load of many rooms, on loopback: rooms of four seats, each room's lead
-// sending a line of input at a steady rate, the server a process of its own on one core, its rooms refereed
-// by a table (the room's game is not measured here). The figures: the delay from the lead's send to each
-// other seat's receipt, median and 99th percentile, first for one room alone (the reference: the
-// way through loopback, the client's thread and the poll) and then for all of them, for
-// BENCHMARKS.md:
+// sending a batch of input every 50 ms as the game does while its player aims, the other three
+// seats silent but receiving. The server is a process of its own on the machine's last core, its
+// rooms refereed by a table (the room's game is not measured here); the clients are a few threads
+// on the other cores, each holding its share of the rooms' connections on one event loop. The
+// figures: the delay from the lead's send to each other seat's receipt, median and 99th
+// percentile, first for one room alone (the reference: the way through loopback and the clients'
+// loops without the load) and then for each count of rooms, for BENCHMARKS.md:
 //
-//     quadrake_server_load [ROOMS [SECONDS [LINES_A_SECOND]]]    (1000 rooms, 20 s, 20 a second)
+//     quadrake_server_load [SECONDS [ROOMS...]]    (20 s, 250 500 1000 rooms)
+
+// Boost 1.74's Asio uses std::exchange without including <utility> under GCC 12.
+#include <utility>
 
 #include <sched.h>
 #include <signal.h>
@@ -14,37 +19,53 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "net/protocol.h"
 #include "net/room_server.h"
 #include "support/scratch_dir.h"
 #include "support/table_referee.h"
-#include "websocket/room_client.h"
 #include "websocket/token_digest.h"
 #include "websocket/websocket_server.h"
 
 namespace {
 
 using namespace quadrake;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace ws = beast::websocket;
+using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 const std::string kVersion = "load";
+// The lockstep engine sends its lines every 50 ms of the game's clock.
+constexpr auto kBatchPeriod = std::chrono::milliseconds(50);
+constexpr auto kWarmUp = std::chrono::seconds(2);
+constexpr auto kDrain = std::chrono::seconds(1);
+constexpr int kClientLoops = 4;
 
-struct Figures {
-    double medianMs = 0;
-    double p99Ms = 0;
-    std::size_t samples = 0;
-    std::size_t expected = 0;
-    double sweepMs = 0;    // one look at every link, the measure's grain
-    double serverCpu = 0;  // of the core it had, over the measured time
-};
+// The clock every send's stamp is counted from, shared by every loop of the clients.
+const Clock::time_point kOrigin = Clock::now();
+
+long long MicrosecondsSinceOrigin(Clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(at - kOrigin).count();
+}
 
 double Percentile(std::vector<double>& values, double share) {
     if (values.empty()) return 0;
@@ -67,6 +88,8 @@ double ProcessCpuSeconds(pid_t pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+unsigned ServerCore() { return std::thread::hardware_concurrency() - 1; }
+
 // The server in a process of its own on the machine's last core; its pid, and its port in port.
 pid_t StartServer(const std::string& dir, int rooms, std::uint16_t& port) {
     int pipeEnds[2];
@@ -75,7 +98,7 @@ pid_t StartServer(const std::string& dir, int rooms, std::uint16_t& port) {
     if (pid == 0) {
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(std::thread::hardware_concurrency() - 1, &one);
+        CPU_SET(ServerCore(), &one);
         sched_setaffinity(0, sizeof one, &one);
         testing::TableReferees referees;
         referees.leads = {1};
@@ -96,126 +119,292 @@ pid_t StartServer(const std::string& dir, int rooms, std::uint16_t& port) {
     return pid;
 }
 
-// Waits until every link has had a message of the kind, for at most a minute; whether they all did.
-template <typename Message>
-bool AwaitAll(std::vector<std::unique_ptr<RoomLink>>& links, std::vector<std::vector<ServerMessage>>& got) {
-    for (int i = 0; i < 6000; ++i) {
-        std::size_t done = 0;
-        for (std::size_t l = 0; l < links.size(); ++l) {
-            while (auto message = links[l]->Receive()) got[l].push_back(*message);
-            done += std::any_of(got[l].begin(), got[l].end(),
-                                [](const ServerMessage& m) { return std::holds_alternative<Message>(m); });
-        }
-        if (done == links.size()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// The measured window, the same for every loop: sends stamped in it are counted.
+struct Window {
+    long long fromUs = 0;
+    long long untilUs = 0;
+    bool Holds(long long us) const { return us >= fromUs && us < untilUs; }
+};
+
+// The shared tally of the rooms being made, and the first failure of any connection.
+struct Tally {
+    std::atomic<int> readyRooms{0};
+    std::mutex mutex;
+    std::string failure;
+    void Fail(const std::string& why) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (failure.empty()) failure = why;
     }
-    return false;
+};
+
+// One event loop of the clients and the rooms it holds, all four seats of each.
+class ClientLoop {
+public:
+    ClientLoop(std::uint16_t port, Tally& tally)
+        : endpoint_(asio::ip::make_address("127.0.0.1"), port), tally_(tally) {}
+
+    void AddRoom() { rooms_.push_back(std::make_unique<Room>(io_)); }
+    // Makes the rooms one after another, as a server sees rooms made, not thousands at the same
+    // moment: a room's lead connects, then its other seats once the room is made, then the next.
+    void Start() {
+        if (!rooms_.empty()) asio::post(io_, [this] { Open(*rooms_.front(), 0); });
+        thread_ = std::thread([this] { io_.run(); });
+    }
+    // Every lead sends a batch each period from first (spread over the period), within window.
+    void Lead(Clock::time_point first, Window window, std::size_t index, std::size_t count) {
+        asio::post(io_, [this, first, window, index, count] {
+            window_ = window;
+            for (std::size_t r = 0; r < rooms_.size(); ++r) {
+                Room& room = *rooms_[r];
+                room.timer.expires_at(first + kBatchPeriod * (index + r * kClientLoops) / count);
+                Batch(room);
+            }
+        });
+    }
+    void Stop() {
+        io_.stop();
+        thread_.join();
+    }
+    std::vector<double>& Delays() { return delays_; }
+    long long Expected() const { return expected_; }
+
+private:
+    struct Seat {
+        explicit Seat(asio::io_context& io) : socket(io) {}
+        ws::stream<beast::tcp_stream> socket;
+        beast::flat_buffer buffer;
+        std::deque<std::string> queue;
+    };
+    struct Room {
+        explicit Room(asio::io_context& io) : timer(io) {}
+        std::array<std::unique_ptr<Seat>, 4> seats;
+        std::string code;
+        int joined = 0;
+        asio::steady_timer timer;
+    };
+
+    void Open(Room& room, int index) {
+        room.seats[index] = std::make_unique<Seat>(io_);
+        Seat& seat = *room.seats[index];
+        seat.socket.read_message_max(kLongestLogMessageBytes);
+        beast::get_lowest_layer(seat.socket)
+            .async_connect(endpoint_, [this, &room, &seat, index](beast::error_code error) {
+                if (error) return tally_.Fail("connect: " + error.message());
+                beast::get_lowest_layer(seat.socket).socket().set_option(tcp::no_delay(true), error);
+                seat.socket.async_handshake(
+                    "127.0.0.1", "/", [this, &room, &seat, index](beast::error_code error) {
+                        if (error) return tally_.Fail("handshake: " + error.message());
+                        seat.socket.text(true);
+                        Write(seat,
+                              MessageText(ClientMessage(Hello{"quadrake", kVersion, kProtocolVersion})));
+                        Read(room, seat, index);
+                    });
+            });
+    }
+
+    void Read(Room& room, Seat& seat, int index) {
+        seat.socket.async_read(
+            seat.buffer, [this, &room, &seat, index](beast::error_code error, std::size_t) {
+                const long long receivedUs = MicrosecondsSinceOrigin(Clock::now());
+                if (error) return tally_.Fail("read: " + error.message());
+                const auto data = seat.buffer.cdata();
+                Take(room, seat, index, std::string_view(static_cast<const char*>(data.data()), data.size()),
+                     receivedUs);
+                seat.buffer.consume(seat.buffer.size());
+                Read(room, seat, index);
+            });
+    }
+
+    void Take(Room& room, Seat& seat, int index, std::string_view text, long long receivedUs) {
+        MessageRead<ServerMessage> read = ReadServerMessage(text);
+        if (!read.message) return tally_.Fail("the server sent a malformed message: " + read.refused);
+        const ServerMessage& message = *read.message;
+        if (std::holds_alternative<Ping>(message)) {
+            Write(seat, MessageText(ClientMessage(Pong{})));
+        } else if (std::holds_alternative<Welcome>(message)) {
+            Write(seat, MessageText(index == 0 ? ClientMessage(Create{})
+                                               : ClientMessage(Join{room.code, false, std::nullopt})));
+        } else if (const auto* seated = std::get_if<Seated>(&message); seated && index == 0) {
+            room.code = seated->room;
+            for (int other = 1; other < 4; ++other) Open(room, other);
+        } else if (std::holds_alternative<Log>(message) && index > 0) {
+            if (++room.joined < 3) return;
+            ++tally_.readyRooms;
+            if (++made_ < rooms_.size()) Open(*rooms_[made_], 0);
+        } else if (const auto* stream = std::get_if<Stream>(&message); stream && index > 0) {
+            for (const std::string& line : stream->lines) {
+                if (!line.starts_with("mouse ")) continue;
+                const long long sentUs = std::stoll(line.substr(6));
+                if (window_.Holds(sentUs)) delays_.push_back(static_cast<double>(receivedUs - sentUs) * 1e-3);
+            }
+        } else if (const auto* refused = std::get_if<Refused>(&message)) {
+            tally_.Fail("refused: " + refused->reason);
+        } else if (const auto* closing = std::get_if<Closing>(&message)) {
+            tally_.Fail("closed: " + closing->reason);
+        }
+    }
+
+    // The lead's batch: where the mouse went, stamped with the moment it is sent, and the 50 ms.
+    void Batch(Room& room) {
+        room.timer.async_wait([this, &room](beast::error_code error) {
+            if (error) return;
+            const long long sentUs = MicrosecondsSinceOrigin(Clock::now());
+            if (sentUs >= window_.untilUs) return;
+            if (window_.Holds(sentUs)) expected_ += 3;
+            Write(*room.seats[0], MessageText(ClientMessage(
+                                      InputLines{{"mouse " + std::to_string(sentUs) + " 0", "wait 50"}})));
+            room.timer.expires_at(room.timer.expiry() + kBatchPeriod);
+            Batch(room);
+        });
+    }
+
+    void Write(Seat& seat, std::string text) {
+        seat.queue.push_back(std::move(text));
+        if (seat.queue.size() == 1) WriteFront(seat);
+    }
+    void WriteFront(Seat& seat) {
+        seat.socket.async_write(asio::buffer(seat.queue.front()),
+                                [this, &seat](beast::error_code error, std::size_t) {
+                                    if (error) return tally_.Fail("write: " + error.message());
+                                    seat.queue.pop_front();
+                                    if (!seat.queue.empty()) WriteFront(seat);
+                                });
+    }
+
+    asio::io_context io_;
+    tcp::endpoint endpoint_;
+    Tally& tally_;
+    std::vector<std::unique_ptr<Room>> rooms_;
+    std::size_t made_ = 0;
+    Window window_;
+    std::vector<double> delays_;
+    long long expected_ = 0;
+    std::thread thread_;
+};
+
+struct Figures {
+    double medianMs = 0;
+    double p99Ms = 0;
+    std::size_t samples = 0;
+    long long expected = 0;
+    double serverCpu = 0;   // of the core it had, over the measured time
+    double clientsCpu = 0;  // of one core, all the clients' loops together
+};
+
+double OwnCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-Figures Measure(int rooms, double seconds, double rate) {
+Figures Measure(int rooms, std::chrono::seconds seconds) {
     testing::ScratchDir dir("server-load-" + std::to_string(rooms));
     std::uint16_t port = 0;
     const pid_t server = StartServer(dir.Path().string(), rooms, port);
-
-    std::vector<std::unique_ptr<RoomLink>> leads;
-    std::vector<std::vector<ServerMessage>> leadGot(static_cast<std::size_t>(rooms));
-    for (int r = 0; r < rooms; ++r) leads.push_back(ConnectToRoom("127.0.0.1", port, kVersion, Create{}));
-    Figures figures;
-    if (!AwaitAll<Seated>(leads, leadGot)) {
-        std::fprintf(stderr, "quadrake_server_load: not every room was made\n");
-        kill(server, SIGKILL);
-        std::exit(1);
-    }
-    std::vector<std::unique_ptr<RoomLink>> followers;
-    std::vector<std::vector<ServerMessage>> followerGot(3 * static_cast<std::size_t>(rooms));
-    for (int r = 0; r < rooms; ++r) {
-        const std::string room =
-            std::get<Seated>(*std::find_if(leadGot[r].begin(), leadGot[r].end(), [](const auto& m) {
-                return std::holds_alternative<Seated>(m);
-            })).room;
-        for (int seat = 0; seat < 3; ++seat)
-            followers.push_back(ConnectToRoom("127.0.0.1", port, kVersion, Join{room, false, std::nullopt}));
-    }
-    if (!AwaitAll<Log>(followers, followerGot)) {
-        std::fprintf(stderr, "quadrake_server_load: not every seat was taken\n");
-        kill(server, SIGKILL);
-        std::exit(1);
-    }
-
-    const Clock::time_point start = Clock::now();
-    const auto sinceStartUs = [&] {
-        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    Tally tally;
+    std::vector<std::unique_ptr<ClientLoop>> loops;
+    loops.reserve(kClientLoops);
+    for (int l = 0; l < kClientLoops; ++l) loops.push_back(std::make_unique<ClientLoop>(port, tally));
+    for (int r = 0; r < rooms; ++r) loops[r % kClientLoops]->AddRoom();
+    for (auto& loop : loops) loop->Start();
+    const auto stopAll = [&] {
+        for (auto& loop : loops) loop->Stop();
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
     };
-    const double period = 1.0 / rate;
-    std::vector<double> nextSend(static_cast<std::size_t>(rooms));
-    for (int r = 0; r < rooms; ++r) nextSend[r] = period * r / rooms;
-    std::vector<double> delays;
-    std::vector<double> sweeps;
-    const double cpuBefore = ProcessCpuSeconds(server);
-    for (double now = 0; now < seconds;) {
-        const Clock::time_point sweepStart = Clock::now();
-        now = static_cast<double>(sinceStartUs()) * 1e-6;
-        for (int r = 0; r < rooms; ++r) {
-            while (leads[r]->Receive()) {
-            }
-            if (now >= nextSend[r]) {
-                leads[r]->Send(InputLines{{"mouse " + std::to_string(sinceStartUs()) + " 0"}});
-                nextSend[r] += period;
-                figures.expected += 3;
-            }
-        }
-        for (auto& follower : followers) {
-            while (auto message = follower->Receive()) {
-                const auto* stream = std::get_if<Stream>(&*message);
-                if (!stream) continue;
-                const long long received = sinceStartUs();
-                for (const std::string& line : stream->lines) {
-                    if (line.starts_with("mouse "))
-                        delays.push_back(static_cast<double>(received - std::stoll(line.substr(6))) * 1e-3);
-                }
-            }
-        }
-        sweeps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sweepStart).count());
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const auto failed = [&] {
+        const std::lock_guard<std::mutex> lock(tally.mutex);
+        return tally.failure;
+    };
+    for (int i = 0; i < 6000 && tally.readyRooms < rooms && failed().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (tally.readyRooms < rooms || !failed().empty()) {
+        std::fprintf(stderr, "quadrake_server_load: %d of %d rooms made in a minute%s%s\n",
+                     tally.readyRooms.load(), rooms, failed().empty() ? "" : ": ", failed().c_str());
+        stopAll();
+        std::exit(1);
     }
-    figures.serverCpu = (ProcessCpuSeconds(server) - cpuBefore) / seconds;
+
+    const Clock::time_point first = Clock::now() + std::chrono::milliseconds(100);
+    const Clock::time_point from = first + kWarmUp;
+    const Window window{MicrosecondsSinceOrigin(from), MicrosecondsSinceOrigin(from + seconds)};
+    for (std::size_t l = 0; l < loops.size(); ++l)
+        loops[l]->Lead(first, window, l, static_cast<std::size_t>(rooms));
+    std::this_thread::sleep_until(from);
+    const double serverBefore = ProcessCpuSeconds(server);
+    const double clientsBefore = OwnCpuSeconds();
+    std::this_thread::sleep_until(from + seconds);
+    Figures figures;
+    const double elapsed = static_cast<double>(seconds.count());
+    figures.serverCpu = (ProcessCpuSeconds(server) - serverBefore) / elapsed;
+    figures.clientsCpu = (OwnCpuSeconds() - clientsBefore) / elapsed;
+    std::this_thread::sleep_for(kDrain);
+    stopAll();
+    if (!failed().empty()) {
+        std::fprintf(stderr, "quadrake_server_load: %s\n", failed().c_str());
+        std::exit(1);
+    }
+    std::vector<double> delays;
+    for (auto& loop : loops) {
+        delays.insert(delays.end(), loop->Delays().begin(), loop->Delays().end());
+        figures.expected += loop->Expected();
+    }
     figures.samples = delays.size();
     figures.medianMs = Percentile(delays, 0.5);
     figures.p99Ms = Percentile(delays, 0.99);
-    figures.sweepMs = Percentile(sweeps, 0.5);
-    leads.clear();
-    followers.clear();
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
     return figures;
 }
 
-void Print(int rooms, double rate, const Figures& f) {
-    std::printf("| %d | %d | %.0f | %.3f ms | %.3f ms | %zu of %zu | %.3f ms | %.0f%% |\n", rooms, 4 * rooms,
-                rate, f.medianMs, f.p99Ms, f.samples, f.expected, f.sweepMs, 100 * f.serverCpu);
+void Print(int rooms, const Figures& f) {
+    std::printf("| %d | %d | %.3f ms | %.3f ms | %zu of %lld | %.0f%% | %.0f%% |\n", rooms, 4 * rooms,
+                f.medianMs, f.p99Ms, f.samples, f.expected, 100 * f.serverCpu, 100 * f.clientsCpu);
+    std::fflush(stdout);
+}
+
+// What reading the clock costs, the measure's own grain.
+double ClockReadNs() {
+    constexpr int kReads = 1000000;
+    long long sum = 0;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kReads; ++i) sum += MicrosecondsSinceOrigin(Clock::now());
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kReads;
+    return sum == 0 ? 0 : ns;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rooms = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
-    const double rate = argc > 3 ? std::atof(argv[3]) : 20;
-    if (rooms < 1 || seconds <= 0 || rate <= 0) {
-        std::fprintf(stderr, "usage: quadrake_server_load [ROOMS [SECONDS [LINES_A_SECOND]]]\n");
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    if (counts.empty()) counts = {250, 500, 1000};
+    if (seconds <= 0 || std::any_of(counts.begin(), counts.end(), [](int n) { return n < 1; })) {
+        std::fprintf(stderr, "usage: quadrake_server_load [SECONDS [ROOMS...]]\n");
         return 2;
     }
-    // Every link of the clients has a socket and its own thread's loop, the server a socket for
-    // each and each room's log: as many open files as the system lets either.
+    // The server has a socket for each connection and each room's log, the clients a socket for
+    // each: as many open files as the system lets either.
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
+    // The clients on every core but the server's.
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    for (unsigned core = 0; core < ServerCore(); ++core) CPU_SET(core, &others);
+    sched_setaffinity(0, sizeof others, &others);
+
     std::printf(
-        "| rooms | connections | lines a second a room | delay: median | 99th percentile | "
-        "lines received | a look at every link | server core busy |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
-    Print(1, rate, Measure(1, seconds, rate));
-    Print(rooms, rate, Measure(rooms, seconds, rate));
+        "A read of the clock: %.0f ns; the clients: %d event loops; each lead: a batch every %lld ms\n\n",
+        ClockReadNs(), kClientLoops, static_cast<long long>(kBatchPeriod.count()));
+    std::printf(
+        "| rooms | connections | delay: median | 99th percentile | lines received | server core busy | "
+        "clients busy |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    Print(1, Measure(1, std::chrono::seconds(seconds)));
+    for (const int rooms : counts) Print(rooms, Measure(rooms, std::chrono::seconds(seconds)));
     return 0;
 }

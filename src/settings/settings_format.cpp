@@ -139,7 +139,7 @@ KeptSettingsRead ReadKeptSettings(std::string_view text) {
         read.wholeIgnored = true;
         return read;
     }
-    json object = json::parse(*tamed, nullptr, false);
+    json object = json::parse(std::string_view(*tamed), nullptr, false);
     if (!object.is_object()) {
         read.problems.emplace_back("not a JSON object");
         read.wholeIgnored = true;

@@ -92,6 +92,13 @@ private:
                                                                   const tcp::endpoint&) {
                     if (connection != connection_) return;
                     if (error) return Broken();
+                    // Each batch of input goes out at once: held back until the server acknowledged
+                    // the last message, a pong say (Nagle's rule), it would wait for the server's
+                    // delayed acknowledgement, tens of milliseconds.
+                    beast::error_code ignored;
+                    beast::get_lowest_layer(connection->socket)
+                        .socket()
+                        .set_option(tcp::no_delay(true), ignored);
                     connection->socket.async_handshake(
                         host_ + ":" + std::to_string(port_), "/",
                         [this, connection](const beast::error_code& error) {

@@ -111,6 +111,12 @@ public:
         return std::any_of(stream_.begin(), stream_.end(),
                            [&text](const Line& line) { return line.text == text; });
     }
+    // How many of the stream's lines came from the copy.
+    int LinesFrom(const Copy& copy) const {
+        const std::lock_guard lock(mutex_);
+        return static_cast<int>(std::count_if(stream_.begin(), stream_.end(),
+                                              [&copy](const Line& line) { return line.from == &copy; }));
+    }
     int RefusedBatches() const {
         const std::lock_guard lock(mutex_);
         return refusedBatches_;

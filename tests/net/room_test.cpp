@@ -191,10 +191,10 @@ TEST(Room, APlayerGoneInHisOwnTurnIsWaitedForThenPlayedFor) {
     const RoomHub::Copy& creator = hub.StartCopy(1, kWaitingCreatorHand);
     // He sits in his turn without a move until his connection drops.
     RoomHub::Copy& gone = hub.StartCopy(2, "wait 100000\n");
-    int stepsInHisTurn = 0;
-    hub.RunServer(40000, [&gone, &stepsInHisTurn](RoomHub& room) {
+    // It drops once his own lines have come into the stream, however fast his copy runs.
+    hub.RunServer(40000, [&gone](RoomHub& room) {
         if (gone.gone || room.Referee().Lead() != 2 || !room.Referee().TurnHash(1)) return;
-        if (++stepsInHisTurn == 20) {
+        if (room.LinesFrom(gone) >= 3) {
             room.SetHere(2, false);
             room.Drop(gone);
         }

@@ -2,11 +2,15 @@
 // server program's own listener, rooms refereed by a table.
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -132,6 +136,33 @@ TEST_P(LoopbackTest, TheLeadsInputReachesEveryoneElseInTheRoom) {
     EXPECT_TRUE(Await({&creator}, [&] { return creator.received.Streamed().back() == "key a"; }));
     EXPECT_EQ(referees_.last->Played(), (std::vector<std::string>{"mouse 5 6", "wait 50", "press", "key a"}));
     EXPECT_FALSE(creator.link->Ended());
+}
+
+// This process's sockets whose peer is the given port: the links' connections to the server.
+std::vector<int> SocketsTo(std::uint16_t port) {
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
+        const in_port_t peerPort = peer.ss_family == AF_INET6
+                                       ? reinterpret_cast<sockaddr_in6&>(peer).sin6_port
+                                       : reinterpret_cast<sockaddr_in&>(peer).sin_port;
+        if (ntohs(peerPort) == port) found.push_back(fd);
+    }
+    return found;
+}
+
+TEST_P(LoopbackTest, TheLinkSendsEachBatchAtOnceNotHeldForTheLastOnesAcknowledgement) {
+    std::string room;
+    Player creator = Creator(room);
+    const std::vector<int> sockets = SocketsTo(server_.Port());
+    ASSERT_EQ(sockets.size(), 1u);
+    int noDelay = 0;
+    socklen_t length = sizeof noDelay;
+    ASSERT_EQ(getsockopt(sockets[0], IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+    EXPECT_NE(noDelay, 0);
 }
 
 TEST_P(LoopbackTest, AConnectionAtFaultIsClosedWithWhyAndTheRoomGoesOn) {
