@@ -11,21 +11,15 @@
 #include "headless/headless_host.h"
 #include "headless/program_signals.h"
 #include "headless/script_files.h"
+#include "program_dir.h"
 #include "replay/script_player.h"
 #include "settings/settings_place.h"
 #include "sound/effects.h"
-#include "ui/font.h"
 #include "window_loader.h"
 
 namespace quadrake {
 
 namespace {
-
-std::filesystem::path ProgramDir() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path{} : program.parent_path();
-}
 
 // Where the window module lies: in the program's library folder once installed (lib/quadrake
 // beside bin/), beside the program in the build tree.
@@ -64,14 +58,7 @@ std::unique_ptr<Host> ScreenHost(const Options& options, std::optional<Script> s
 
 void DesktopProgram::Prepare(const Options& /*options*/) { TakeProgramSignals(); }
 
-// Where the game finds its menu font when it is not in the current directory: beside the program
-// in the build tree, in the data directory once installed (share/quadrake beside bin/).
-std::filesystem::path DesktopProgram::DataDir() const {
-    const std::filesystem::path program = ProgramDir();
-    const std::filesystem::path installed = (program / QUADRAKE_DATA_FROM_PROGRAM).lexically_normal();
-    std::error_code error;
-    return std::filesystem::exists(installed / kMenuFontFile, error) ? installed : program;
-}
+std::filesystem::path DesktopProgram::DataDir() const { return ProgramDataDir(); }
 
 std::unique_ptr<SettingsStore> DesktopProgram::KeptSettingsStore() const {
     const auto path = KeptSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));

@@ -71,12 +71,12 @@ void PassLead(Game& game, int lead) {
     if (game.extras.room.leadPasses) game.extras.room.leadPasses(lead);
 }
 
+SeatPresence SeatPresenceNamed(const std::string& kind) {
+    return kind == "here" ? SeatPresence::Here : kind == "away" ? SeatPresence::Away : SeatPresence::Fair;
+}
+
 void ChangeSeat(Game& game, int seat, const std::string& kind) {
-    // The script's reader took only these three.
-    const SeatPresence presence = kind == "here"   ? SeatPresence::Here
-                                  : kind == "away" ? SeatPresence::Away
-                                                   : SeatPresence::Fair;
-    game.extras.room.presence[static_cast<std::size_t>(seat)] = presence;
+    game.extras.room.presence[static_cast<std::size_t>(seat)] = SeatPresenceNamed(kind);
 }
 
 void RoomSeat::TakeTurn(Game& game, int player) {

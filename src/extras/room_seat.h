@@ -27,6 +27,10 @@ int LeadOfTurn(const Game& game, int player);
 // (extras.room.leadPasses).
 void PassLead(Game& game, int lead);
 
+// Who a seat line's word ("here", "away" or "fair", the only ones the script's reader takes) says
+// plays the seat.
+SeatPresence SeatPresenceNamed(const std::string& kind);
+
 // A "seat P KIND" line of the room's stream: who plays seat p from now ("here", "away" or "fair").
 // Writes extras.room.presence.
 void ChangeSeat(Game& game, int seat, const std::string& kind);

@@ -1,5 +1,8 @@
 #include "net/room_copy.h"
 
+#include <optional>
+#include <stdexcept>
+
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/usage.h"
@@ -21,6 +24,26 @@ std::vector<std::string> RoomLogHeader(const RoomStart& start, const std::string
     if (start.settings != KeptSettings{})
         lines.push_back(SettingsLine(KeptSettingsJson(start.settings).dump()));
     return lines;
+}
+
+LoggedRoom ReadLoggedRoom(const std::vector<std::string>& log) {
+    const std::optional<double> seed = log.empty() ? std::nullopt : RecordedSeed(log[0]);
+    if (!seed || log[0].find(" --extras") == std::string::npos)
+        throw std::runtime_error("the room's log does not start as a recording of extras mode");
+    // The server gives a room's players in its settings line alone.
+    if (log[0].find(" --players ") != std::string::npos)
+        throw std::runtime_error("the room's log gives its players on its first line");
+    LoggedRoom room;
+    room.start.seed = *seed;
+    room.firstLines = 1;
+    if (log.size() > 1 && log[1].rfind("settings ", 0) == 0) {
+        const KeptSettingsRead read = ReadKeptSettings(std::string_view(log[1]).substr(9));
+        if (!read.problems.empty())
+            throw std::runtime_error("the room's settings line: " + read.problems.front());
+        room.start.settings = read.settings;
+        room.firstLines = 2;
+    }
+    return room;
 }
 
 std::string PlayRoomCopy(const RoomStart& start, const std::filesystem::path& dataDir,

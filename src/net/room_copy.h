@@ -29,6 +29,16 @@ struct RoomStart {
 // settings line when the room started from settings.
 std::vector<std::string> RoomLogHeader(const RoomStart& start, const std::string& logName);
 
+// A room as its log gives it: how it started, and how many of the log's lines are its first lines
+// (the recording's header and the settings line), before the stream.
+struct LoggedRoom {
+    RoomStart start;
+    std::size_t firstLines = 0;
+};
+// Reads the first lines of a room's log; throws std::runtime_error for a log that is no recording
+// of extras mode, or whose settings line does not read.
+LoggedRoom ReadLoggedRoom(const std::vector<std::string>& log);
+
 // The host a copy plays on, made around its machine and game.
 using CopyHost = std::function<std::unique_ptr<FollowingHost>(Machine& machine, Game& game)>;
 

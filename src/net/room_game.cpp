@@ -6,6 +6,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <sstream>
+#include <stdexcept>
 #include <utility>
 
 #include "app/program.h"
@@ -146,6 +148,31 @@ TakenLines RoomGame::Play(const std::vector<std::string>& lines) {
         Feed(lines[i]);
     }
     return {lines.size(), ""};
+}
+
+void RoomGame::Resume(const std::vector<std::string>& stream) {
+    for (const std::string& line : stream) {
+        if (std::string fault = StreamLineFault(line, true); !fault.empty()) throw std::runtime_error(fault);
+        if (Ended()) break;
+        Feed(line);
+        std::istringstream words(line);
+        std::string word;
+        int seat = 0;
+        std::string kind;
+        if (words >> word >> seat >> kind && word == "seat" && seat >= 1 && seat <= MaxPlayers) {
+            told_[static_cast<std::size_t>(seat)] = SeatPresenceNamed(kind);
+        }
+    }
+    if (const std::string failure = Failure(); !failure.empty()) throw std::runtime_error(failure);
+}
+
+std::unique_ptr<RoomGame> RefereeOfLog(const std::vector<std::string>& log,
+                                       const std::filesystem::path& dataDir) {
+    const LoggedRoom room = ReadLoggedRoom(log);
+    auto referee = std::make_unique<RoomGame>(room.start, dataDir);
+    referee->Resume(
+        std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(room.firstLines), log.end()));
+    return referee;
 }
 
 std::optional<std::string> RoomGame::SeatChange(const Presence& presence) {

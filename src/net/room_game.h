@@ -43,6 +43,10 @@ public:
     std::optional<std::uint64_t> TurnHash(int turn) const override;
     std::string StateText() const override;
 
+    // Plays the stream of a room taken up again, as its log holds it, the server's own lines among
+    // it; throws std::runtime_error for a line no stream holds or a stream the game cannot follow.
+    void Resume(const std::vector<std::string>& stream);
+
     // Whether the room's game has ended (its menu's QUIT), and why when it broke down.
     bool Ended() const;
     std::string Failure() const;
@@ -69,5 +73,11 @@ private:
     std::array<SeatPresence, 5> told_{};
     std::thread thread_;
 };
+
+// The referee of the room whose whole log so far is given (its first line the recording's): its
+// game started as the log's first lines say and played up to the log's end. Throws
+// std::runtime_error for a log that is no room's.
+std::unique_ptr<RoomGame> RefereeOfLog(const std::vector<std::string>& log,
+                                       const std::filesystem::path& dataDir);
 
 }  // namespace quadrake

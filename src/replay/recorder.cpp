@@ -110,6 +110,20 @@ RecordedIn RecordedGame(const Script& script) {
     return RecordedIn::NoRecording;
 }
 
+std::optional<double> RecordedSeed(std::string_view firstLine) {
+    if (firstLine.rfind("# quadrake ", 0) != 0) return std::nullopt;
+    for (const std::string_view kind : {kExtrasRecording, kClassicRecording}) {
+        const std::size_t at = firstLine.find(kind);
+        if (at == std::string_view::npos) continue;
+        const std::string rest(firstLine.substr(at + kind.size()));
+        char* end = nullptr;
+        const double seed = std::strtod(rest.c_str(), &end);
+        if (end == rest.c_str() || *end != ':' || !std::isfinite(seed)) return std::nullopt;
+        return seed;
+    }
+    return std::nullopt;
+}
+
 std::string SettingsLine(std::string_view settingsJson) { return "settings " + std::string(settingsJson); }
 
 std::string ScriptKeyName(std::string_view keyText) {

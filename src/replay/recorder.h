@@ -36,6 +36,10 @@ std::string RecordingHeader(std::string_view version, double seed, double pace, 
 enum class RecordedIn { NoRecording, ClassicGame, ExtrasMode };
 RecordedIn RecordedGame(const Script& script);
 
+// The seed of the game a recording's first line says it recorded; none for a line that is no
+// recording's.
+std::optional<double> RecordedSeed(std::string_view firstLine);
+
 // The line that gives a script the settings its game starts from, as JSON on one line.
 std::string SettingsLine(std::string_view settingsJson);
 

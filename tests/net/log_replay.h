@@ -78,15 +78,16 @@ private:
     InputState* input_ = nullptr;
 };
 
-// Replays the log with the seed and the players of its room.
+// Replays the log with the seed and the players of its room (none: as its settings line gives them).
 inline LogReplay ReplayLog(const std::filesystem::path& log, const std::string& seed,
                            const std::string& players) {
     LogReplay replay;
     LogReplayProgram program(replay);
     const std::string path = log.string();
-    const char* argv[] = {"quadrake", "--headless", "--extras", "--players", players.c_str(),
-                          "--seed",   seed.c_str(), "--script", path.c_str()};
-    replay.status = PlayProgram(static_cast<int>(std::size(argv)), argv, program);
+    std::vector<const char*> argv{"quadrake",   "--headless", "--extras",  "--seed",
+                                  seed.c_str(), "--script",   path.c_str()};
+    if (!players.empty()) argv.insert(argv.end(), {"--players", players.c_str()});
+    replay.status = PlayProgram(static_cast<int>(argv.size()), argv.data(), program);
     return replay;
 }
 

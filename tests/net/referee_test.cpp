@@ -1,6 +1,9 @@
 // The referee takes from a player only the moves of his hand and the clock, and nothing sent where
 // the lead passes: what it refuses changes nothing in the room's game.
 
+#include <array>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,69 @@ TEST(Referee, LinesSentPastThePointWhereTheLeadPassesAreOutOfTurn) {
     EXPECT_EQ(referee.OwnLines(0, bothHere), (std::vector<std::string>{"lead 1"}));
     EXPECT_EQ(referee.Lead(), 1);
     EXPECT_EQ(referee.Play({"mouse 5 5", "wait 10"}).count, 2U);
+}
+
+// A room of two humans as a server makes it: its players in its settings line, and a gravity of its
+// own.
+RoomStart TwoHumansBySettings() {
+    RoomStart start{4321, {}, {}};
+    start.settings.numPlayers = 2;
+    start.settings.gravity = 25;
+    start.settings.playerType = std::array<float, 5>{0, kHumanType, kHumanType, kHumanType, kHumanType};
+    return start;
+}
+
+TEST(Referee, MadeFromARoomsLogItStandsWhereTheLiveOneStood) {
+    const RoomStart start = TwoHumansBySettings();
+    RoomGame live(start, testing::BuiltProgramDir());
+    std::vector<std::string> log = RoomLogHeader(start, "ABCDE.log");
+    const auto play = [&](const std::vector<std::string>& lines) {
+        ASSERT_EQ(live.Play(lines).count, lines.size());
+        log.insert(log.end(), lines.begin(), lines.end());
+    };
+    Presence firstHere;
+    firstHere.here[1] = true;
+    const auto own = [&](double now) {
+        const std::vector<std::string> lines = live.OwnLines(now, firstHere);
+        log.insert(log.end(), lines.begin(), lines.end());
+        return lines;
+    };
+    play({"wait 200", "key enter", "wait 3000"});
+    // The second player is away at the first turn's mark: the server says so.
+    EXPECT_EQ(own(1), (std::vector<std::string>{"lead 1", "seat 2 away", "wait 1"}));
+    play({"mouse 150 250", "wait 300", "key enter", "wait 4000"});
+    own(2);
+    ASSERT_NE(log.back(), "lead 1") << "the turn passed to the second player, away";
+
+    const std::unique_ptr<RoomGame> resumed = RefereeOfLog(log, testing::BuiltProgramDir());
+    EXPECT_EQ(resumed->StateText(), live.StateText());
+    EXPECT_EQ(resumed->Lead(), live.Lead());
+    EXPECT_EQ(resumed->TurnHash(1), live.TurnHash(1));
+    ASSERT_TRUE(resumed->TurnHash(1));
+    // It knows whom the stream said away: nothing to say again of him.
+    EXPECT_EQ(resumed->OwnLines(2, firstHere), live.OwnLines(2, firstHere));
+}
+
+TEST(Referee, ALogThatIsNoRoomsIsRefused) {
+    const std::vector<std::string> header = RoomLogHeader(TwoHumansBySettings(), "ABCDE.log");
+    struct Case {
+        const char* what;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"no recording", {"# a script", "wait 10"}},
+        {"of the classic game",
+         {"# quadrake 1.0.2 recording, seed 12: replay with quadrake --headless --seed 12 "
+          "--script A.log"}},
+        {"players on its first line", RoomLogHeader(RoomStart{12, {kHumanType, kHumanType}, {}}, "A.log")},
+        {"bad settings", {header[0], "settings {\"gravity\":\"down\"}"}},
+        {"a line that names a file", {header[0], header[1], "wait 10", "screenshot /tmp/x.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(RefereeOfLog(c.log, testing::BuiltProgramDir()), std::runtime_error);
+    }
 }
 
 TEST(StateHash, IsFnv1aOf64Bits) {

@@ -19,6 +19,7 @@
 #include "support/scratch_dir.h"
 #include "support/table_referee.h"
 #include "websocket/room_client.h"
+#include "websocket/server_process.h"
 #include "websocket/token_digest.h"
 
 namespace quadrake {
@@ -209,52 +210,18 @@ INSTANTIATE_TEST_SUITE_P(Addresses, LoopbackTest, ::testing::Values("127.0.0.1",
                          [](const auto& info) { return info.param == "::1" ? "IPv6" : "IPv4"; });
 
 // The server program in a process of its own, on the port given (0: one the system picks).
-class ServerProcess {
-public:
-    ServerProcess(const std::string& dir, std::uint16_t port, testing::TableReferees& referees) {
-        int out[2];
-        EXPECT_EQ(::pipe(out), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ServerOptions options{"127.0.0.1", port, dir, std::nullopt};
-            std::_Exit(RunServer(options, referees.Factory(), RoomLimits{}, std::cout, std::cerr));
-        }
-        ::close(out[1]);
-        // "quadrake-server: listening on ws://127.0.0.1:PORT, ..."
-        std::string line;
-        char c = 0;
-        while (line.size() < 400 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        ::close(out[0]);
-        const std::size_t colon = line.find("127.0.0.1:");
-        if (colon != std::string::npos)
-            port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 10)));
-        EXPECT_NE(port_, 0) << line;
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) Kill(SIGTERM);
-    }
-    // Ends it by the signal and waits for it, at most 10 s; its exit status.
-    int Kill(int signal) {
-        ::kill(pid_, signal);
-        int status = -1;
-        for (int i = 0; i < 1000 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(10ms);
-        pid_ = -1;
-        return status;
-    }
-    std::uint16_t Port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    std::uint16_t port_ = 0;
-};
+std::unique_ptr<testing::ServerProcess> ServerOn(const std::string& dir, std::uint16_t port,
+                                                 testing::TableReferees& referees) {
+    return std::make_unique<testing::ServerProcess>([&] {
+        const ServerOptions options{"127.0.0.1", port, dir, std::nullopt};
+        return RunServer(options, referees.Factory(), RoomLimits{}, std::cout, std::cerr);
+    });
+}
 
 TEST(ServerRestartTest, AServerKilledAndStartedAgainHasItsRoomsAndThePlayersTheirSeats) {
     testing::ScratchDir dir("restart");
     testing::TableReferees referees;
-    auto server = std::make_unique<ServerProcess>(dir.Path().string(), 0, referees);
+    auto server = ServerOn(dir.Path().string(), 0, referees);
     const std::uint16_t port = server->Port();
     Player creator{ConnectToRoom("127.0.0.1", port, kVersion, Create{}), {}};
     ASSERT_TRUE(Await({&creator}, [&] { return !creator.received.All<Seated>().empty(); }));
@@ -271,7 +238,7 @@ TEST(ServerRestartTest, AServerKilledAndStartedAgainHasItsRoomsAndThePlayersThei
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     for (Player* player : {&creator, &second, &spectator}) player->received = Received();
 
-    server = std::make_unique<ServerProcess>(dir.Path().string(), port, referees);
+    server = ServerOn(dir.Path().string(), port, referees);
     // Each link finds the server again by itself and is seated where it was, with the log so far.
     ASSERT_TRUE(Await({&creator, &second, &spectator}, [&] {
         return !creator.received.All<Log>().empty() && !second.received.All<Log>().empty() &&

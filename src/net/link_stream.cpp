@@ -1,0 +1,96 @@
+#include "net/link_stream.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <variant>
+
+#include "net/following_host.h"
+#include "net/script_hand.h"
+
+namespace quadrake {
+
+namespace {
+
+// How often a copy looks for what the link has received while it waits.
+constexpr auto kLookEvery = std::chrono::milliseconds(1);
+// The least time between two sends of the lead's lines.
+constexpr auto kSendEvery = std::chrono::milliseconds(30);
+
+}  // namespace
+
+SeatInRoom AwaitSeat(RoomLink& link, double patienceSeconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(patienceSeconds);
+    std::optional<Seated> seated;
+    while (std::chrono::steady_clock::now() < until) {
+        if (const std::optional<std::string> ended = link.Ended()) throw std::runtime_error(*ended);
+        const std::optional<ServerMessage> message = link.Receive();
+        if (!message) {
+            std::this_thread::sleep_for(kLookEvery);
+            continue;
+        }
+        if (const auto* seat = std::get_if<Seated>(&*message)) seated = *seat;
+        const auto* log = std::get_if<Log>(&*message);
+        if (!seated || !log) continue;
+        const LoggedRoom logged = ReadLoggedRoom(log->lines);
+        return SeatInRoom{
+            seated->room, seated->seat, logged.start,
+            std::vector<std::string>(log->lines.begin() + static_cast<std::ptrdiff_t>(logged.firstLines),
+                                     log->lines.end())};
+    }
+    throw std::runtime_error("the server did not seat this player in the room within " +
+                             std::to_string(static_cast<int>(patienceSeconds)) + " s");
+}
+
+LinkStream::LinkStream(RoomLink& link, std::vector<std::string> stream)
+    : link_(link), first_(std::move(stream)) {}
+
+RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patienceSeconds) {
+    lines.insert(lines.end(), first_.begin(), first_.end());
+    first_.clear();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(patienceSeconds);
+    for (;;) {
+        while (std::optional<ServerMessage> message = link_.Receive()) {
+            if (const auto* stream = std::get_if<Stream>(&*message)) {
+                lines.insert(lines.end(), stream->lines.begin(), stream->lines.end());
+            } else if (std::holds_alternative<Repair>(*message)) {
+                throw StreamFault("this copy's game came apart from the server's");
+            }
+        }
+        if (!lines.empty()) return Came::Lines;
+        if (link_.Ended()) return Came::Closed;
+        if (std::chrono::steady_clock::now() >= until) return Came::Nothing;
+        std::this_thread::sleep_for(kLookEvery);
+    }
+}
+
+bool LinkStream::Send(const std::vector<std::string>& lines) {
+    if (link_.Ended()) return false;
+    std::this_thread::sleep_until(lastSent_ + kSendEvery);
+    lastSent_ = std::chrono::steady_clock::now();
+    link_.Send(InputLines{lines});
+    return true;
+}
+
+void LinkStream::Hashed(int turn, std::uint64_t hash) { link_.Send(TurnHashMessage{turn, hash}); }
+
+std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<Script> hand,
+                     const std::filesystem::path& dataDir) {
+    return PlayRoomCopy(seat.start, dataDir, [&](Machine& machine, Game& game) {
+        // The hand asks the host, made after it, whether the seat leads.
+        auto following = std::make_shared<FollowingHost*>(nullptr);
+        std::unique_ptr<Host> handHost;
+        if (hand) {
+            handHost = std::make_unique<ScriptHand>(std::move(*hand), machine.screen, machine.inputState,
+                                                    [following] { return (*following)->Leads(); });
+        }
+        auto host = std::make_unique<FollowingHost>(game, machine.inputState, machine.screen, seat.seat,
+                                                    stream, std::move(handHost));
+        *following = host.get();
+        return host;
+    });
+}
+
+}  // namespace quadrake

@@ -1,0 +1,58 @@
+#pragma once
+// The room's stream of a player's copy, through its link to the server: the log it was sent on
+// joining, then the lines the server forwards; its own lead's lines and its hashes sent back.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/room_copy.h"
+#include "net/room_link.h"
+#include "net/room_stream.h"
+#include "replay/script.h"
+
+namespace quadrake {
+
+// A copy's place in a room, as the server seated it: the room's code, the seat (0: a spectator),
+// how the room started and the stream of its log so far.
+struct SeatInRoom {
+    std::string room;
+    int seat = 0;
+    RoomStart start;
+    std::vector<std::string> stream;
+};
+
+// Waits until the link is seated and has the room's log, at most patienceSeconds; throws
+// std::runtime_error with why when the link ends first (the server refused it or closed it), the
+// time runs out or the log is no room's.
+SeatInRoom AwaitSeat(RoomLink& link, double patienceSeconds);
+
+class LinkStream final : public RoomStream {
+public:
+    // stream: the lines of the room's stream received so far, which the copy plays first.
+    LinkStream(RoomLink& link, std::vector<std::string> stream);
+
+    // Closed once the link has ended; a repair, which the copy cannot take while it plays, throws
+    // StreamFault.
+    Came Await(std::vector<std::string>& lines, double patienceSeconds) override;
+    // Sends the lead's lines, waiting first until 30 ms have passed since the lines before: the
+    // server takes 40 messages a second from a connection, and a headless copy's game runs faster
+    // than the clock.
+    bool Send(const std::vector<std::string>& lines) override;
+    void Hashed(int turn, std::uint64_t hash) override;
+
+private:
+    RoomLink& link_;
+    std::vector<std::string> first_;
+    std::chrono::steady_clock::time_point lastSent_;
+};
+
+// Plays the seat's copy of the room's game on the stream until the room's game ends (its menu's
+// QUIT) or the stream closes, the player's hand from the script (none: a hand that never moves),
+// its menu font from dataDir; the state dump of its end.
+std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<Script> hand,
+                     const std::filesystem::path& dataDir);
+
+}  // namespace quadrake
