@@ -6,8 +6,8 @@
 
 #include "extras/room_seat.h"
 #include "machine/services.h"
+#include "net/protocol.h"
 #include "net/state_hash.h"
-#include "net/stream_line.h"
 #include "replay/recorder.h"
 
 namespace quadrake {
@@ -101,7 +101,8 @@ void FollowingHost::PlaySound(const SoundCue& cue) {
 }
 
 void FollowingHost::Append(const std::string& line) {
-    if (const std::string fault = StreamLineFault(line, true); !fault.empty()) throw StreamFault(fault);
+    if (const std::string fault = StreamLineFault(line, LineSender::Server); !fault.empty())
+        throw StreamFault(fault);
     reader_.ReadLine(line);
 }
 

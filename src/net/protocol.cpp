@@ -385,14 +385,19 @@ std::string MessageText(const ServerMessage& message) {
     return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+// No copy's clock runs on by more than this between two of its lines: a longer wait from the
+// network is no game's.
+constexpr double kLongestStreamWaitMs = 60000;
+
+}  // namespace
+
 std::string StreamLineFault(std::string_view line, LineSender sender) {
     if (line.empty()) return "an empty line";
     for (const char c : line) {
         if (c < 32 || c >= 127) return "not one line of printable ASCII";
     }
-    if (line.find('#') != std::string_view::npos) return "holds a comment";
-    if (line.front() == ' ' || line.back() == ' ' || line.find("  ") != std::string_view::npos)
-        return "not words apart by single spaces";
     const std::string_view kind = line.substr(0, line.find(' '));
     if (kind == "lead" || kind == "seat") {
         if (sender == LineSender::Player) return "only the server sends " + Shown(kind);
@@ -409,13 +414,17 @@ std::string StreamLineFault(std::string_view line, LineSender sender) {
     if (kind != "mouse" && kind != "press" && kind != "release" && kind != "key" && kind != "wheel" &&
         kind != "wait")
         return "not a line of the stream: " + Shown(kind);
+    // The script reader's own rules for the rest: the recorder writes the hash key with a comment
+    // after it, which the reader passes over.
+    Script read;
     try {
-        ParseScript(line, "stream");
+        read = ParseScript(line, "stream");
     } catch (const ScriptError& error) {
         // The reader's "stream:1: " names no file of anyone's.
         const std::string_view what = error.what();
         return std::string(what.substr(std::min(what.size(), std::string_view("stream:1: ").size())));
     }
+    if (read.endMs > kLongestStreamWaitMs) return "a wait longer than a minute";
     return "";
 }
 

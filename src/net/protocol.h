@@ -111,9 +111,11 @@ std::string MessageText(const ClientMessage& message);
 std::string MessageText(const ServerMessage& message);
 
 // Who may send a line of the stream: a player's copy sends the lines of the hand (mouse, press,
-// release, key, wait); the server adds its own (lead N, seat P KIND) too.
+// release, key, wheel, wait); the server adds its own (lead N, seat P KIND) too. Lines that name a
+// file or end the game (screenshot, state, quit) and settings are never taken from the network.
 enum class LineSender { Player, Server };
-// Why line is not one line of the stream that sender may send; empty when it is.
+// Why line is not one line of the stream that sender may send, read alone as the script reader
+// reads it; empty when it is.
 std::string StreamLineFault(std::string_view line, LineSender sender);
 
 // Whether text is a room's code, five of kRoomCodeLetters: nothing else is ever made a file name.

@@ -14,7 +14,7 @@
 #include "extras/player_kinds.h"
 #include "extras/room_seat.h"
 #include "json/state_dump.h"
-#include "net/stream_line.h"
+#include "net/protocol.h"
 
 namespace quadrake {
 
@@ -143,7 +143,7 @@ TakenLines RoomGame::Play(const std::vector<std::string>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (Ended()) return {i, "the room's game is over"};
         if (host_->AtLeadPoint()) return {i, "sent where the lead passes, out of turn"};
-        if (std::string fault = StreamLineFault(lines[i], false); !fault.empty())
+        if (std::string fault = StreamLineFault(lines[i], LineSender::Player); !fault.empty())
             return {i, std::move(fault)};
         Feed(lines[i]);
     }
@@ -152,7 +152,8 @@ TakenLines RoomGame::Play(const std::vector<std::string>& lines) {
 
 void RoomGame::Resume(const std::vector<std::string>& stream) {
     for (const std::string& line : stream) {
-        if (std::string fault = StreamLineFault(line, true); !fault.empty()) throw std::runtime_error(fault);
+        if (std::string fault = StreamLineFault(line, LineSender::Server); !fault.empty())
+            throw std::runtime_error(fault);
         if (Ended()) break;
         Feed(line);
         std::istringstream words(line);

@@ -34,6 +34,7 @@ TEST(Referee, LinesThatAreNoMoveOfTheHandAreRefusedAndChangeNothing) {
         "mouse 1",
         "wait 60001",
         "key a\nquit",
+        "click 10 10",
     };
     for (const char* line : refused) {
         SCOPED_TRACE(line);
@@ -42,8 +43,8 @@ TEST(Referee, LinesThatAreNoMoveOfTheHandAreRefusedAndChangeNothing) {
         EXPECT_NE(taken.refused, "");
         EXPECT_EQ(referee.StateText(), before);
     }
-    EXPECT_EQ(referee.Play({"wait 60000", "click 10 10"}).count, 2U)
-        << "a minute's wait and a click are moves";
+    EXPECT_EQ(referee.Play({"wait 60000", "press", "key ~    # typed: the hash key"}).count, 3U)
+        << "a minute's wait, a press and the hash key as the recorder writes it are moves";
 }
 
 TEST(Referee, LinesSentPastThePointWhereTheLeadPassesAreOutOfTurn) {
