@@ -49,7 +49,7 @@ public:
         return closed_ ? Came::Closed : Came::Nothing;
     }
     bool Send(const std::vector<std::string>& /*lines*/) override { return true; }  // it never leads
-    void Hashed(int turn, std::uint64_t hash) override {
+    void Hashed(int turn, std::uint64_t hash, std::string_view /*state*/) override {
         const std::lock_guard lock(mutex_);
         hashes_[turn] = hash;
     }

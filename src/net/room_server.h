@@ -91,6 +91,9 @@ private:
     void JoinRoom(Connection& connection, const Join& join);
     void TakeInput(Connection& connection, const InputLines& input, double now);
     void TakeHash(Connection& connection, const TurnHashMessage& hash);
+    // The copy told to repair plays again: its state of the turn that differed is written beside
+    // the server's, and what it sends from now on counts again.
+    void TakeReplaying(Connection& connection, const Replaying& replaying);
     // Sends the seat taken and the whole log to the connection, now in the room, and who is where
     // to everyone in it.
     void Seat(Connection& connection, Room& room, int seat, std::optional<std::string> token);

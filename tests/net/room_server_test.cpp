@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "support/scratch_dir.h"
@@ -387,11 +388,41 @@ TEST_F(RoomServerTest, ACopyWhoseHashDiffersIsSentTheWholeLogToPlayAgain) {
     EXPECT_TRUE(sent_.All<Repair>(2).empty());
     const auto repairs = sent_.All<Repair>(3);
     ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_EQ(repairs[0].turn, 1);
     EXPECT_EQ(repairs[0].lines, WholeLines(LogText(room)));
     EXPECT_EQ(FileText(dir_.Path() / (room + ".turn1.state.json")), referees_.last->StateText());
     Say(1, TurnHashMessage{1, TableReferee::HashOf(turn1) ^ 2});
     EXPECT_EQ(sent_.All<Repair>(1).size(), 1u);
     EXPECT_TRUE(sent_.closed.empty());
+}
+
+// What a copy told to repair sends before it says that it plays again came from its game as it
+// was: passed over, nothing closed. Its state of that turn is written beside the server's.
+TEST_F(RoomServerTest, ACopyToldToRepairIsHeardAgainOnceItReplaysItsStateKeptBesideTheServers) {
+    const std::string room = Create(1);
+    Join(2, room);
+    const std::vector<std::string> turn1 = {"mouse 1 1", "wait 3", "press"};
+    Say(1, InputLines{turn1});
+    // Seat 2, whose turn is next, differs after turn 1.
+    Say(2, TurnHashMessage{1, TableReferee::HashOf(turn1) ^ 1});
+    const auto repairs = sent_.All<Repair>(2);
+    ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_EQ(repairs[0].turn, 1);
+    const std::string before = LogText(room);
+    Say(2, InputLines{{"mouse 5 5"}});
+    Say(2, TurnHashMessage{2, 7});
+    EXPECT_EQ(LogText(room), before);
+    EXPECT_TRUE(sent_.closed.empty());
+    EXPECT_EQ(sent_.All<Repair>(2).size(), 1u);
+
+    const std::string state = R"({"round":{"windMagX":0.5}})";
+    Say(2, Replaying{1, state});
+    EXPECT_EQ(nlohmann::json::parse(FileText(dir_.Path() / (room + ".turn1.seat2.state.json"))),
+              nlohmann::json::parse(state));
+    Say(2, InputLines{{"mouse 5 5"}});
+    EXPECT_TRUE(LogText(room).ends_with("\nmouse 5 5\n"));
+    Say(2, Replaying{1, ""});
+    EXPECT_EQ(sent_.ClosingReason(2), "replaying without a repair of turn 1");
 }
 
 TEST_F(RoomServerTest, TheServerLeadsWithItsOwnLinesAsTheClockRuns) {
