@@ -243,6 +243,11 @@ std::vector<std::string> RoomGame::OwnLines(double nowSeconds, const Presence& p
 
 std::optional<std::uint64_t> RoomGame::TurnHash(int turn) const { return stream_->Hash(turn); }
 
+bool RoomGame::ComputerPlays(int seat) const {
+    if (Ended() || seat > ToInt(game_->settings.numPlayers)) return false;
+    return PlayingType(*game_, seat) != kHumanType;
+}
+
 std::string RoomGame::StateText() const {
     return quadrake::StateText(ProgramState(*game_, machine_->inputState, true));
 }

@@ -1,6 +1,7 @@
 #include "net/room_server.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <filesystem>
 
@@ -22,7 +23,8 @@ struct RoomServer::Room {
     std::set<ConnectionId> spectators;
     std::string creatorAddress;  // empty for a room taken up again after a restart
     std::optional<double> emptySince;
-    std::set<int> mismatchedTurns;  // the turns whose state was written beside the log
+    std::set<int> mismatchedTurns;    // the turns whose state was written beside the log
+    std::array<bool, 5> computers{};  // the seats played by a computer as the last seats message said
 
     bool Empty() const {
         return spectators.empty() && std::none_of(std::begin(holders), std::end(holders),
@@ -443,7 +445,17 @@ bool RoomServer::AppendAndForward(Room& room, const std::vector<std::string>& li
     for (const ConnectionId spectator : room.spectators) {
         if (spectator != from) connections_.Send(spectator, text);
     }
+    // The lines may have made a seat's player a computer or a human again (the creator's menu, a
+    // FAIR player taking an away player's turns).
+    if (ComputerSeats(room) != room.computers) SendSeats(room);
     return true;
+}
+
+std::array<bool, 5> RoomServer::ComputerSeats(const Room& room) const {
+    std::array<bool, 5> computers{};
+    for (int seat = 1; seat <= MaxPlayers; ++seat)
+        computers[static_cast<std::size_t>(seat)] = room.referee->ComputerPlays(seat);
+    return computers;
 }
 
 bool RoomServer::OwnLines(Room& room, double now) {
@@ -451,10 +463,14 @@ bool RoomServer::OwnLines(Room& room, double now) {
     return !lines.empty() && AppendAndForward(room, lines, std::nullopt);
 }
 
-void RoomServer::SendSeats(const Room& room) {
+void RoomServer::SendSeats(Room& room) {
+    room.computers = ComputerSeats(room);
     SeatsMessage seats;
     for (int seat = 1; seat <= MaxPlayers; ++seat) {
-        seats.seats.emplace_back(seat, room.holders[seat]           ? SeatsMessage::Presence::Here
+        // A seat the game plays by a computer is the computer's, whoever holds it.
+        seats.seats.emplace_back(seat, room.computers[static_cast<std::size_t>(seat)]
+                                           ? SeatsMessage::Presence::Computer
+                                       : room.holders[seat]         ? SeatsMessage::Presence::Here
                                        : room.digests[seat].empty() ? SeatsMessage::Presence::Open
                                                                     : SeatsMessage::Presence::Away);
     }

@@ -6,6 +6,7 @@
 // Every fault of a connection closes that connection with its reason and changes nothing in the
 // room.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -105,7 +106,10 @@ private:
     bool OwnLines(Room& room, double now);
     // Checks the hashes waiting for the referee to play their turns.
     void CheckHashes(Room& room);
-    void SendSeats(const Room& room);
+    // Who is in each seat, to everyone in the room: a seat the room's game plays by a computer is
+    // "computer", else "here" while its holder is connected, "away" while its token is out, "open".
+    void SendSeats(Room& room);
+    std::array<bool, 5> ComputerSeats(const Room& room) const;
     void Send(ConnectionId id, const ServerMessage& message);
     // Closes a connection for a fault, with why; without a reason (a connection cut off), silently.
     void CloseFor(ConnectionId id, const std::string& reason);

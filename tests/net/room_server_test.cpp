@@ -162,6 +162,33 @@ TEST_F(RoomServerTest, PlayersTakeTheOpenSeatsInTurnAndSpectatorsWatch) {
     EXPECT_EQ(sent_.ClosingReason(7), "there is no room ZZZZZ on this server");
 }
 
+// A seat whose player the room's game makes a computer, by the creator's menu or for an away
+// player, is the computer's; the seats go out again when the lines the game played change that.
+TEST_F(RoomServerTest, ASeatTheRoomsGamePlaysByAComputerIsTheComputers) {
+    using P = SeatsMessage::Presence;
+    const std::string room = Create(1);
+    Join(2, room);
+    TableReferee& referee = *referees_.last;
+    const auto seatsTo = [this](ConnectionId id) { return sent_.All<SeatsMessage>(id); };
+    const std::size_t before = seatsTo(2).size();
+    referee.computers = {3};
+    Say(1, InputLines{{"mouse 1 1"}});
+    ASSERT_EQ(seatsTo(2).size(), before + 1);
+    EXPECT_EQ(seatsTo(2).back().seats,
+              (std::vector<std::pair<int, P>>{{1, P::Here}, {2, P::Here}, {3, P::Computer}, {4, P::Open}}));
+
+    server_->Closed(2, 0);
+    EXPECT_EQ(seatsTo(1).back().seats,
+              (std::vector<std::pair<int, P>>{{1, P::Here}, {2, P::Away}, {3, P::Computer}, {4, P::Open}}));
+    referee.computers = {2, 3};
+    Say(1, InputLines{{"wait 1"}});
+    EXPECT_EQ(seatsTo(1).back().seats, (std::vector<std::pair<int, P>>{
+                                           {1, P::Here}, {2, P::Computer}, {3, P::Computer}, {4, P::Open}}));
+    const std::size_t unchanged = seatsTo(1).size();
+    Say(1, InputLines{{"press"}});
+    EXPECT_EQ(seatsTo(1).size(), unchanged) << "nobody's player changed";
+}
+
 TEST_F(RoomServerTest, TheLeadsInputIsLoggedAndForwardedToEveryoneElse) {
     const std::string room = Create(1);
     Join(2, room);
