@@ -65,7 +65,6 @@ public:
     // Whether what the hand does now goes into the stream: the copy's seat leads, past its mark,
     // caught up.
     bool Leads() const;
-    bool CatchingUp() const { return catchingUp_; }
     double NowMs() const { return nowMs_; }
     // The end of the stream's waits so far.
     double EndMs() const { return reader_.Read().endMs; }
