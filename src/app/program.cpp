@@ -46,16 +46,23 @@ KeptSettings ScriptSettings(const Script& script, const Options& options) {
     return read.settings;
 }
 
-// The lines of a network room's log, its marks and its seats' players, belong to extras mode, whose
-// seats they tell of.
-void CheckRoomLines(const Script& script, const Options& options) {
-    if (options.extras) return;
+// The first of a network room's lines in the script, its marks and its seats' players, which only
+// a room's log holds; none in a game at home.
+const ScriptAction* FirstRoomLine(const Script& script) {
     for (const ScriptAction& action : script.actions) {
-        if (action.kind != ScriptAction::Kind::Lead && action.kind != ScriptAction::Kind::Seat) continue;
-        const char* name = action.kind == ScriptAction::Kind::Lead ? "lead" : "seat";
-        throw ScriptError(ShownName(script.fileName) + ":" + std::to_string(action.line) + ": " + name +
-                          ": only extras mode plays network rooms: play it with --extras");
+        if (action.kind == ScriptAction::Kind::Lead || action.kind == ScriptAction::Kind::Seat)
+            return &action;
     }
+    return nullptr;
+}
+
+// The lines of a network room's log belong to extras mode, whose seats they tell of.
+void CheckRoomLines(const Script& script, const Options& options) {
+    const ScriptAction* action = FirstRoomLine(script);
+    if (options.extras || !action) return;
+    const char* name = action->kind == ScriptAction::Kind::Lead ? "lead" : "seat";
+    throw ScriptError(ShownName(script.fileName) + ":" + std::to_string(action->line) + ": " + name +
+                      ": only extras mode plays network rooms: play it with --extras");
 }
 
 // A recording replays only in the game it was made in: the computer players of extras mode play
@@ -93,6 +100,8 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
     Machine machine(options.pace);
     Game game(machine, programHost.DataDir(), options.seed);
     const std::unique_ptr<Variant> variant = SetVariant(game, options, startingSettings);
+    // A room's log replayed plays the room's game, whose ONLINE page is its copies' page.
+    game.extras.online.roomGame = script && FirstRoomLine(*script);
     // In extras mode without a script the settings are kept between runs: read before the game
     // starts, written when the menu is left. A script's run depends on the script alone.
     std::optional<SettingsKeeper> keeper;
@@ -100,7 +109,8 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
         if (std::unique_ptr<SettingsStore> store = programHost.KeptSettingsStore()) {
             keeper.emplace(std::move(store));
             game.extras.kept = keeper->Kept();
-            game.menuLeft = [&] { keeper->Keep(KeptSettingsOf(game)); };
+            game.extras.online.server = keeper->Server();
+            game.menuLeft = [&] { keeper->Keep(KeptSettingsOf(game), game.extras.online.server); };
         }
     }
 

@@ -134,14 +134,15 @@ TEST(PlayerTypeControlTest, TheRestOfThePageIsTheClassicPage) {
         EXPECT_EQ(extras.game().settings.numPlayers, classic.game().settings.numPlayers);
         EXPECT_EQ(extras.game().settings.selectedPlayer, classic.game().settings.selectedPlayer);
         EXPECT_EQ(extras.game().settings.missileColour, classic.game().settings.missileColour);
-        const std::vector<Point> differing = Differences(classic.game().screen, extras.game().screen);
+        const std::vector<Point> differing = PageDifferences(classic.game().screen, extras.game().screen);
         for (const Point& p : differing) {
             // Only the part below the player count, inside the page panel, may differ.
             EXPECT_TRUE(p.y >= 104 && p.y < 160 && p.x > 130 && p.x < 290)
                 << "(" << p.x << ", " << p.y << ")";
         }
         EXPECT_FALSE(differing.empty());
-        for (int id = 1; id <= 20; ++id) {
+        // The page's own ids; the tabs of extras mode stand closer.
+        for (int id = 7; id <= 20; ++id) {
             const auto i = static_cast<std::size_t>(id);
             EXPECT_EQ(extras.game().buttons.x1[i], classic.game().buttons.x1[i]) << "id " << id;
             EXPECT_EQ(extras.game().buttons.y1[i], classic.game().buttons.y1[i]) << "id " << id;

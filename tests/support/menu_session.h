@@ -156,4 +156,12 @@ inline std::vector<Point> Differences(const Screen& a, const Screen& b) {
     return points;
 }
 
+// The pixels of two menu screens that differ right of the tab column, where the pages are: extras
+// mode's column has a tab more.
+inline std::vector<Point> PageDifferences(const Screen& a, const Screen& b) {
+    std::vector<Point> points = Differences(a, b);
+    std::erase_if(points, [](const Point& p) { return p.x <= 100; });
+    return points;
+}
+
 }  // namespace quadrake::testing
