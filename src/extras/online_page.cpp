@@ -12,16 +12,18 @@ namespace quadrake {
 
 namespace {
 
+// The menu's own tabs stay where they are, so that a recording of an earlier version clicks them
+// still; ONLINE goes under START, the other way to play, the panels made longer for it.
 constexpr std::array<MenuTab, 7> kExtrasTabs{{
-    {"PLAYERS", 44, 16, 15, kPlayersTab},
-    {"PHYSICS", 59, 16, 15, kPhysicsTab},
-    {"GEOLOGY", 74, 16, 15, kGeologyTab},
-    {" ABOUT ", 97, 16, 15, kAboutTab},
-    {"ONLINE", 111, 21, 15, kOnlineTab},
-    {"QUIT", 125, 31, 15, kQuitTab},
-    {" START ", 145, 16, 14, kStartTab},
+    kMenuTabs[0],
+    kMenuTabs[1],
+    kMenuTabs[2],
+    kMenuTabs[3],
+    kMenuTabs[4],
+    kMenuTabs[5],
+    {"ONLINE", 156, 21, 15, kOnlineTab},
 }};
-constexpr TabColumn kExtrasTabColumn{kExtrasTabs, {93, 141}};
+constexpr TabColumn kExtrasTabColumn{kExtrasTabs, kMenuTabColumn.dividerRows, 175};
 
 constexpr int kServerFieldId = kOnlineTab + 1;
 constexpr int kCodeFieldId = kOnlineTab + 2;

@@ -14,7 +14,7 @@ namespace quadrake {
 // The ONLINE tab's id, beyond every other page's ids; its page's own ids follow it.
 inline constexpr int kOnlineTab = 29;
 
-// The tabs of extras mode: ONLINE between ABOUT and QUIT, the column's rows closer to make room.
+// The tabs of extras mode: the menu's own, and ONLINE under START.
 const TabColumn& ExtrasTabColumn();
 
 // Draws the page on the page panel: at home the fields and buttons (ids 30 to 34), in a room the

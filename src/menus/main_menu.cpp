@@ -81,8 +81,9 @@ void RedrawMenu(Game& game, MenuVariant& variant) {
     GameSettings& settings = game.settings;
     if (settings.erosionFactor < 0.8f) settings.erosionFactor = 0.8f;
     if (settings.erosionFactor > 1) settings.erosionFactor = 1;
-    FillPanel(game, 130, 40, 290, 160, kPanelColour);
-    RaisedFrame(game, 130, 40, 290, 160);
+    const int bottom = variant.Tabs().bottom;
+    FillPanel(game, 130, 40, 290, bottom, kPanelColour);
+    RaisedFrame(game, 130, 40, 290, bottom);
     for (const MenuTab& tab : variant.Tabs().tabs) {
         const auto id = static_cast<std::size_t>(tab.id);
         const auto look = static_cast<ButtonLook>(game.menu.tabState[id]);
@@ -99,8 +100,9 @@ void OpenMenu(Game& game, const MenuVariant& variant) {
     // none of them overlaps an area of the page shown, and the page ignores their ids.
     game.ButtonCount = 7;
     ClearButtons(game);
-    FillPanel(game, 30, 40, 100, 160, kPanelColour);
-    RaisedFrame(game, 30, 40, 100, 160);
+    const int bottom = variant.Tabs().bottom;
+    FillPanel(game, 30, 40, 100, bottom, kPanelColour);
+    RaisedFrame(game, 30, 40, 100, bottom);
     for (const int y : variant.Tabs().dividerRows) game.screen.DrawLine(40, y, 90, y, 9);
 }
 

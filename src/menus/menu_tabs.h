@@ -1,7 +1,7 @@
 #pragma once
-// The main menu's column of tabs: each tab's label, row and id, and the rows of the lines that
-// part its groups; the classic game's column, which a variant may give in another order with
-// tabs of its own pages.
+// The main menu's column of tabs: each tab's label, row and id, the rows of the lines that part its
+// groups and how far down the panels reach; the classic game's column, which a variant may give
+// with tabs of its own pages.
 
 #include <array>
 #include <span>
@@ -20,6 +20,7 @@ struct MenuTab {
 struct TabColumn {
     std::span<const MenuTab> tabs;
     std::array<int, 2> dividerRows;
+    int bottom;  // the last row of the tab panel and of the page panel beside it
 };
 
 // The menu's own tabs' ids; a page's ids start above them.
@@ -40,6 +41,6 @@ inline constexpr std::array<MenuTab, 6> kMenuTabs{{
     {"QUIT", 115, 31, 15, kQuitTab},
     {" START ", 141, 16, 14, kStartTab},
 }};
-inline constexpr TabColumn kMenuTabColumn{kMenuTabs, {93, 134}};
+inline constexpr TabColumn kMenuTabColumn{kMenuTabs, {93, 134}, 160};
 
 }  // namespace quadrake

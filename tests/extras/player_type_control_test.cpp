@@ -141,8 +141,7 @@ TEST(PlayerTypeControlTest, TheRestOfThePageIsTheClassicPage) {
                 << "(" << p.x << ", " << p.y << ")";
         }
         EXPECT_FALSE(differing.empty());
-        // The page's own ids; the tabs of extras mode stand closer.
-        for (int id = 7; id <= 20; ++id) {
+        for (int id = 1; id <= 20; ++id) {
             const auto i = static_cast<std::size_t>(id);
             EXPECT_EQ(extras.game().buttons.x1[i], classic.game().buttons.x1[i]) << "id " << id;
             EXPECT_EQ(extras.game().buttons.y1[i], classic.game().buttons.y1[i]) << "id " << id;

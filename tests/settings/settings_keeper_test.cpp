@@ -325,5 +325,52 @@ TEST(SettingsKeeper, AFileThatCannotBeWrittenIsToldOnce) {
     EXPECT_EQ(left, std::vector<std::string>{"settings.json"}) << "a file left beside the folder in the way";
 }
 
+// The server the ONLINE page offers lies in the file beside the settings, not among them: a file
+// of an earlier version without it reads as before, and one that makes no sense costs it alone.
+TEST(SettingsKeeper, KeepsTheServerBesideTheSettings) {
+    struct Case {
+        const char* name;
+        nlohmann::json server;  // null: no such field
+        std::string read;
+        bool told;
+    };
+    const std::vector<Case> cases{
+        {"a file without one", nullptr, "", false},
+        {"a name and a port", "play.example.org:8080", "play.example.org:8080", false},
+        {"IPv6", "[::1]:9000", "[::1]:9000", false},
+        {"no text", 8080, "", true},
+        {"a character the field takes not", "host name:80", "", true},
+        {"longer than the field", std::string(29, 'a'), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("keeper-server");
+        nlohmann::json object = KeptSettingsJson(ThreePlayers());
+        if (!c.server.is_null()) object["server"] = c.server;
+        const std::filesystem::path path = dir.Write("settings.json", object.dump());
+        std::optional<SettingsKeeper> keeper;
+        const std::vector<std::string> lines =
+            ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); });
+        EXPECT_EQ(keeper->Server(), c.read);
+        EXPECT_TRUE(keeper->Kept() == ThreePlayers());
+        ASSERT_EQ(lines.size(), c.told ? 1U : 0U);
+        if (c.told) {
+            EXPECT_NE(lines[0].find("server is not an address the ONLINE page holds"), std::string::npos);
+        }
+    }
+}
+
+TEST(SettingsKeeper, WritesTheServerWhenItAloneChanged) {
+    ScratchDir dir("keeper-server-write");
+    const std::filesystem::path path = dir.Write("settings.json", KeptSettingsJson(ThreePlayers()).dump());
+    SettingsKeeper keeper(std::make_unique<SettingsFile>(path));
+    keeper.Keep(ThreePlayers(), "10.0.0.2:7000");
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(path))["server"], "10.0.0.2:7000");
+    EXPECT_EQ(SettingsKeeper(std::make_unique<SettingsFile>(path)).Server(), "10.0.0.2:7000");
+    // An empty field is no server: the field goes.
+    keeper.Keep(ThreePlayers(), "");
+    EXPECT_FALSE(nlohmann::json::parse(ReadFile(path)).contains("server"));
+}
+
 }  // namespace
 }  // namespace quadrake
