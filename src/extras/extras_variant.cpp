@@ -31,6 +31,7 @@ void ExtrasVariant::PageDrawn(Game& game, int page) {
     } else {
         HideOnlineAreas(game);
     }
+    game.services.TakesText(page == kOnlineTab && !game.extras.online.roomGame);
 }
 
 PageOutcome ExtrasVariant::OwnPageClick(Game& game, int page, int id) {
@@ -66,6 +67,7 @@ int ExtrasVariant::EnterChooses(Game& game, int id) {
 HeldButton ExtrasVariant::HeldArrows() { return OnlineHeld; }
 
 void ExtrasVariant::MenuLeft(Game& game) {
+    game.services.TakesText(false);
     if (game.menuLeft) game.menuLeft();
 }
 

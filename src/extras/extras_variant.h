@@ -14,7 +14,8 @@ namespace quadrake {
 class ExtrasVariant final : public Variant {
 public:
     // The ONLINE page beside the menu's own (extras/online_page.h): its tab, its page drawn and
-    // clicked, the keys typed into its fields, its board drawn again as the room changes.
+    // clicked, the keys typed into its fields (the host told that the game takes text while the
+    // page at home shows), its board drawn again as the room changes.
     const TabColumn& Tabs() const override;
     void PageDrawn(Game& game, int page) override;
     PageOutcome OwnPageClick(Game& game, int page, int id) override;
@@ -33,7 +34,8 @@ public:
     int EnterChooses(Game& game, int id) override;
     // Held step arrows repeat; the ONLINE page's board is drawn again meanwhile as the room changes.
     HeldButton HeldArrows() override;
-    // The settings as the menu left them go to the program (Game::menuLeft), to be kept between runs.
+    // The settings as the menu left them go to the program (Game::menuLeft), to be kept between
+    // runs; the game takes no more text.
     void MenuLeft(Game& game) override;
 
     // The computer players' random numbers and memories, the kept settings and --players.

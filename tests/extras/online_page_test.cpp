@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ struct OnlineVisit : MenuVisit {
         : MenuVisit(kOpen + script + "wait 100\n", true, before) {}
     const OnlineState& online() { return game().extras.online; }
 };
+
+void InARoom(Game& game) {
+    OnlineState& online = game.extras.online;
+    online.roomGame = true;
+    online.board.code = "HKMWX";
+    online.board.ownSeat = 2;
+    online.board.seats = {BoardPresence::Open, BoardPresence::Here, BoardPresence::Here,
+                          BoardPresence::Computer, BoardPresence::Away};
+    online.board.spectators = 3;
+    online.board.changes = 1;
+}
 
 TEST(OnlinePageTest, AFieldTakesOnlyWhatItHolds) {
     struct Case {
@@ -139,6 +151,26 @@ TEST(OnlinePageTest, TheButtonsEndTheGameWithTheRequestTheFieldsMake) {
     }
 }
 
+// While the page at home shows, the host's own letter keys (M for the sound) are the game's.
+TEST(OnlinePageTest, TheHostHearsWhileThePageTakesText) {
+    struct Case {
+        const char* name;
+        std::string clicks;
+        std::function<void(Game&)> before;
+        std::vector<bool> told;  // the players page, the ONLINE page, ..., the menu left
+    };
+    const std::vector<Case> cases{
+        {"the page at home", "", {}, {false, true, false}},
+        {"another page after it", ClickAt(kPhysicsTab), {}, {false, true, false, false}},
+        {"the page in a room", "", InARoom, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineVisit visit(c.clicks, c.before);
+        EXPECT_EQ(visit.machine.host->textTaken, c.told);
+    }
+}
+
 TEST(OnlinePageTest, KeysTypedOnAnotherPageAreNotThePages) {
     MenuVisit visit(
         "wait 100\n" + ClickAt(kOnlineTab) + ClickAt(kPhysicsTab) + Typed("host:1") + "wait 100\n", true);
@@ -155,17 +187,6 @@ TEST(OnlinePageTest, ItsAreasAreTakenOffTheOtherPages) {
         "wait 100\n" + ClickAt(kOnlineTab) + ClickAt(kGeologyTab) + ClickAt(kErosionUp) + "wait 100\n", true);
     EXPECT_NE(visit.game().settings.erosionFactor,
               MenuVisit("wait 100\n", true).game().settings.erosionFactor);
-}
-
-void InARoom(Game& game) {
-    OnlineState& online = game.extras.online;
-    online.roomGame = true;
-    online.board.code = "HKMWX";
-    online.board.ownSeat = 2;
-    online.board.seats = {BoardPresence::Open, BoardPresence::Here, BoardPresence::Here,
-                          BoardPresence::Computer, BoardPresence::Away};
-    online.board.spectators = 3;
-    online.board.changes = 1;
 }
 
 TEST(OnlinePageTest, InARoomThePageShowsTheBoardAndTakesNothing) {
