@@ -77,6 +77,10 @@ public:
         if (playScript && script)
             return std::make_unique<HeadlessHost>(
                 ScriptPlayer(std::move(*script), machine.screen, machine.inputState, ScriptFiles{}));
+        if (playerInput) {
+            return std::make_unique<HeadlessHost>(ScriptPlayer(
+                ParseScript(*playerInput, "player"), machine.screen, machine.inputState, ScriptFiles{}));
+        }
         return std::make_unique<EndAtOnce>();
     }
     int PlayRoom(const Options& options, std::optional<Script> hand) override {
@@ -105,6 +109,8 @@ public:
     std::optional<float> keptPlayers;
     std::optional<double> seed;
     bool playScript = false;  // the game plays the script given, in place of ending at once
+    // What the player does, as a script's text, in a game without a script (the window's).
+    std::optional<std::string> playerInput;
     std::optional<RoomOption> roomAsked;
     std::optional<Options> roomOptions;
     std::optional<Script> hand;  // the hand the room was given
@@ -383,6 +389,24 @@ TEST(Program, TheOnlinePagesRequestIsPlayedAsTheRoomsOptions) {
             EXPECT_EQ(host.hand->settings, "");
         }
     }
+}
+
+// The server typed on the ONLINE page is kept with the settings, and offered again the next run.
+TEST(Program, TheServerTypedIsKeptForTheNextRun) {
+    const std::string online = "wait 100\nclick 120 161\nwait 100\n";
+    TestProgram first;
+    first.playerInput = online + "key h\nwait 10\nkey :\nwait 10\nkey 1\nwait 10\nclick 320 91\n";
+    EXPECT_EQ(Play({"--extras"}, first).status, 0);
+    ASSERT_EQ(first.written.size(), 1U);
+    EXPECT_EQ(nlohmann::json::parse(first.written[0])["server"], "h:1");
+
+    TestProgram next;
+    next.stored = first.written[0];
+    next.playerInput = online + "click 320 91\n";  // CREATE at once
+    EXPECT_EQ(Play({"--extras"}, next).status, 0);
+    ASSERT_TRUE(next.roomAsked);
+    EXPECT_EQ(next.roomAsked->address, "h:1");
+    EXPECT_TRUE(next.written.empty()) << "nothing changed";
 }
 
 TEST(Program, TheSeedIsDecidedOnceAndTheRecordingNamesIt) {
