@@ -207,16 +207,16 @@ PageOutcome OnlinePageClick(Game& game, int id) {
 
 bool OnlineKey(Game& game, const std::string& key) {
     if (!PageShown(game) || Online(game).roomGame || key == "\x1b") return false;
-    OnlineState& online = Online(game);
+    const OnlineField focus = Online(game).focus;
     // The dialog shows the cursor while it waits.
     game.input.MouseHide();
     if (key == "\t" || key == std::string_view("\0\x0f", 2)) {
-        Focus(game, online.focus == OnlineField::Server ? OnlineField::Code : OnlineField::Server);
+        Focus(game, focus == OnlineField::Server ? OnlineField::Code : OnlineField::Server);
     } else if (key == "\r") {
-        Request(game, online.focus == OnlineField::Server ? RoomRequestKind::Create : RoomRequestKind::Join);
+        Request(game, focus == OnlineField::Server ? RoomRequestKind::Create : RoomRequestKind::Join);
     } else {
-        std::string& text = FieldText(game, online.focus);
-        std::string typed = TypedInto(online.focus, text, key);
+        std::string& text = FieldText(game, focus);
+        std::string typed = TypedInto(focus, text, key);
         if (typed != text) {
             text = std::move(typed);
             ShowFault(game, "");
