@@ -407,6 +407,20 @@ TEST(Program, TheServerTypedIsKeptForTheNextRun) {
     ASSERT_TRUE(next.roomAsked);
     EXPECT_EQ(next.roomAsked->address, "h:1");
     EXPECT_TRUE(next.written.empty()) << "nothing changed";
+
+    // A recording starts from the kept settings and names no server.
+    ScratchDir dir("program-online-record");
+    const std::string recording = (dir.Path() / "game.txt").string();
+    TestProgram recorded;
+    recorded.stored = first.written[0];
+    recorded.playerInput = "wait 100\n";
+    EXPECT_EQ(Play({"--extras", "--record", recording}, recorded).status, 0);
+    std::ifstream in(recording);
+    std::string header, settings;
+    std::getline(in, header);
+    std::getline(in, settings);
+    EXPECT_EQ(settings.rfind("settings {", 0), 0U) << settings;
+    EXPECT_EQ(settings.find("server"), std::string::npos) << settings;
 }
 
 TEST(Program, TheSeedIsDecidedOnceAndTheRecordingNamesIt) {
