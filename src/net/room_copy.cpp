@@ -54,6 +54,7 @@ std::string PlayRoomCopy(const RoomStart& start, const std::filesystem::path& da
         game.emplace(machine, dataDir, start.seed);
         game->extras.startingTypes = start.playerTypes;
         game->extras.kept = start.settings;
+        game->extras.online.roomGame = true;
     };
     newGame();
     std::unique_ptr<FollowingHost> host = makeHost(machine, *game);
@@ -68,9 +69,12 @@ std::string PlayRoomCopy(const RoomStart& start, const std::filesystem::path& da
         } catch (const GameStartsAgain&) {
         }
         // The room's game from its start again, on the machine as it was made: the same screen
-        // and input for the hand, which stays as it is.
+        // and input for the hand, which stays as it is, and the same board of the room's seats,
+        // which is no part of the game (the stream writes it where it stood).
+        const RoomBoard board = game->extras.online.board;
         machine.Reset();
         newGame();
+        game->extras.online.board = board;
         following.StartAgain(*game);
     }
     following.Finish();

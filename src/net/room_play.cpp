@@ -36,6 +36,7 @@ public:
     void Hashed(int turn, std::uint64_t hash, std::string_view state) override {
         link_.Hashed(turn, hash, state);
     }
+    void ShowSeatsOn(RoomBoard& board) override { link_.ShowSeatsOn(board); }
 
 private:
     LinkStream link_;

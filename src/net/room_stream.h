@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/online.h"
+
 namespace quadrake {
 
 class RoomStream {
@@ -31,6 +33,10 @@ public:
     // The hash of the game's state after the given turn (net/state_hash.h), and the state dump's
     // compact text it was taken of.
     virtual void Hashed(int turn, std::uint64_t hash, std::string_view state) = 0;
+    // Where the stream tells who sits in the room's seats and how many watch, as the server says
+    // beside the stream: the board of the copy's ONLINE page, which is only drawn. A stream without
+    // such word (the referee's) leaves it as it is.
+    virtual void ShowSeatsOn(RoomBoard& /*board*/) {}
 };
 
 }  // namespace quadrake
