@@ -26,6 +26,7 @@
 #include "net/link_stream.h"
 #include "net/room_game.h"
 #include "net/room_server.h"
+#include "support/room_hand.h"
 #include "websocket/token_digest.h"
 
 namespace quadrake::bench {
@@ -159,19 +160,6 @@ private:
     std::optional<std::string> ended_;
 };
 
-// A human player's hand whatever the battle does: a shot with Space at each of his turns, far
-// apart on his hand's clock, which runs only while he leads; the creator starts the battle first
-// and at its end takes the results and ends the game in the menu.
-std::string Hand(bool creator) {
-    std::string hand = creator ? "wait 200\nkey enter\n" : "";
-    for (int shot = 0; shot < 10; ++shot) {
-        hand += "wait 400\nmouse " + std::to_string(150 + 20 * shot) + " " + std::to_string(250 - 10 * shot) +
-                "\nwait 300\nkey space\nwait 4000\n";
-    }
-    if (creator) hand += "key enter\nwait 1000\nkey esc\n";
-    return hand;
-}
-
 // The stream through the link, with the last turn the copy hashed kept.
 class TurnCounting final : public RoomStream {
 public:
@@ -216,7 +204,7 @@ int PlayRoom(InProcessServer& server) {
     for (std::size_t i = 0; i < copies.size(); ++i) {
         Copy& copy = *copies[i];
         std::optional<Script> hand;
-        if (copy.seat.seat > 0) hand = ParseScript(Hand(copy.seat.seat == 1), "hand");
+        if (copy.seat.seat > 0) hand = ParseScript(testing::ShootingHand(copy.seat.seat == 1), "hand");
         copy.thread = std::thread([&copy, hand, i, &turns]() mutable {
             TurnCounting stream(*copy.link, copy.seat.stream);
             PlaySeat(copy.seat, stream, std::move(hand), ProgramDir());

@@ -26,6 +26,7 @@
 #include "replay/recorder.h"
 #include "support/hang_guard.h"
 #include "support/menu_session.h"
+#include "support/room_hand.h"
 #include "support/scratch_dir.h"
 #include "websocket/room_client.h"
 #include "websocket/server_process.h"
@@ -106,21 +107,6 @@ struct Player {
     void Join() { thread.join(); }
 };
 
-// A human player's hand for a room whose seed the server draws, whatever the battle does: a shot
-// with Space (which fires in a battle and does nothing on the results or in the menu) at each of
-// his turns, each far apart on his hand's clock, which runs only while he leads, so that each
-// falls in a turn of his own, more of them than a battle gives him. The creator starts the battle
-// first and at the end takes the results (Enter) and ends the game in the menu (Esc).
-std::string Hand(bool creator) {
-    std::string hand = creator ? "wait 200\nkey enter\n" : "";
-    for (int shot = 0; shot < 10; ++shot) {
-        hand += "wait 400\nmouse " + std::to_string(150 + 20 * shot) + " " + std::to_string(250 - 10 * shot) +
-                "\nwait 300\nkey space\nwait 4000\n";
-    }
-    if (creator) hand += "key enter\nwait 1000\nkey esc\n";
-    return hand;
-}
-
 Create RoomOf(std::vector<float> types) {
     Create create;
     create.settings.numPlayers = static_cast<float>(types.size());
@@ -163,9 +149,9 @@ TEST(RoomPlay, EveryCopyIsTheRefereesAfterEveryTurnAndTheLogReplaysToTheirEnd) {
     EXPECT_EQ(second.seat.seat, 2);
     EXPECT_EQ(spectator.seat.seat, 0);
     // Everyone is seated before the creator's hand starts the game.
-    second.Play(Hand(false));
+    second.Play(testing::ShootingHand(false));
     spectator.Play("");
-    creator.Play(Hand(true));
+    creator.Play(testing::ShootingHand(true));
     for (Player* player : {&creator, &second, &spectator}) player->Join();
 
     const std::filesystem::path log = dir.Path() / (creator.seat.room + ".log");
@@ -201,7 +187,7 @@ TEST(RoomPlay, ACopyThatCameApartIsRepairedAndGoesOnAsTheRefereesDoes) {
     Player creator(server.Port(), RoomOf({kHumanType, kSharpType}));
     // A mouse the SHARP player's turn never had, in the creator's copy alone. His hand plays on
     // from where it was once the copy has caught up (its clock ran only while he led).
-    creator.Play(Hand(true), "mouse 7 7");
+    creator.Play(testing::ShootingHand(true), "mouse 7 7");
     creator.Join();
     EXPECT_EQ(creator.failure, "");
 
