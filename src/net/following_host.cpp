@@ -9,12 +9,12 @@
 #include "net/protocol.h"
 #include "net/state_hash.h"
 #include "replay/recorder.h"
+#include "replay/script_player.h"
 
 namespace quadrake {
 
 namespace {
 
-constexpr double kNoonSeconds = 43200;
 constexpr double kPollMs = 1;
 // The lead's lines go out every 50 ms of the game's clock, at once after a press or a key.
 constexpr double kBatchMs = 50;
