@@ -85,7 +85,12 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
                 if (board_) ShowSeats(*seats, *board_);
             } else if (const auto* repair = std::get_if<Repair>(&*message)) {
                 // The whole log holds what came before it too; what comes after it follows it.
-                const std::size_t firstLines = ReadLoggedRoom(repair->lines).firstLines;
+                std::size_t firstLines = 0;
+                try {
+                    firstLines = ReadLoggedRoom(repair->lines).firstLines;
+                } catch (const std::runtime_error& error) {
+                    throw StreamFault(std::string("the server's repair: ") + error.what());
+                }
                 lines.assign(repair->lines.begin() + static_cast<std::ptrdiff_t>(firstLines),
                              repair->lines.end());
                 const auto kept = states_.find(repair->turn);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "extras/player_kinds.h"
+#include "net/link_stream.h"
 #include "net/room_copy.h"
 #include "net/room_game.h"
 #include "net/room_hub.h"
@@ -191,6 +193,55 @@ TEST(Repair, WhatTheStreamHeldBeforeTheCopyCameIsPlayedWithoutTheHandOrHashes) {
         EXPECT_EQ(sent.partsGiven, 2U) << "turn " << sent.turn;
         EXPECT_EQ(sent.hash, room.TurnHash(sent.turn)) << "turn " << sent.turn;
     }
+}
+
+// A link that gives the messages it was given, and keeps what the copy sent.
+class QueuedLink final : public RoomLink {
+public:
+    explicit QueuedLink(std::deque<ServerMessage> messages) : messages_(std::move(messages)) {}
+    void Send(const ClientMessage& message) override { sent.push_back(message); }
+    std::optional<ServerMessage> Receive() override {
+        if (messages_.empty()) return std::nullopt;
+        ServerMessage message = std::move(messages_.front());
+        messages_.pop_front();
+        return message;
+    }
+    std::optional<std::string> Ended() const override { return std::nullopt; }
+
+    std::vector<ClientMessage> sent;
+
+private:
+    std::deque<ServerMessage> messages_;
+};
+
+// A repair gives the whole stream again, lines that came before it in the same look dropped, and
+// the link answers with the copy's state of the turn it names, or none when that is no longer
+// kept; what comes after it follows.
+TEST(Repair, TheLinkGivesTheStreamAgainAndAnswersWithTheCopysStateOfThatTurn) {
+    std::vector<std::string> log = RoomLogHeader(RoomStart{5, {}, {}}, "ABCDE.log");
+    log.insert(log.end(), {"lead 1", "wait 10"});
+    for (const int turn : {2, 9}) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        QueuedLink link({Stream{{"wait 5"}}, Repair{turn, log}, Stream{{"key a"}}});
+        LinkStream stream(link, {});
+        stream.Hashed(1, 11, R"({"turn":1})");
+        stream.Hashed(2, 22, R"({"turn":2})");
+        std::vector<std::string> lines;
+        EXPECT_EQ(stream.Await(lines, 0), Came::Again);
+        EXPECT_EQ(lines, (std::vector<std::string>{"lead 1", "wait 10"}));
+        ASSERT_EQ(link.sent.size(), 3U);
+        const auto* replaying = std::get_if<Replaying>(&link.sent.back());
+        ASSERT_NE(replaying, nullptr);
+        EXPECT_EQ(replaying->turn, turn);
+        EXPECT_EQ(replaying->state, turn == 2 ? R"({"turn":2})" : "");
+        lines.clear();
+        EXPECT_EQ(stream.Await(lines, 0), Came::Lines);
+        EXPECT_EQ(lines, (std::vector<std::string>{"key a"}));
+    }
+    QueuedLink noRoom({Repair{1, {"wait 1"}}});
+    LinkStream stream(noRoom, {});
+    std::vector<std::string> lines;
+    EXPECT_THROW(stream.Await(lines, 0), StreamFault);
 }
 
 }  // namespace
