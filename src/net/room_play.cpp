@@ -47,6 +47,7 @@ public:
         return link_.Send(lines);
     }
     void Hashed(int turn, std::uint64_t hash) override { link_.Hashed(turn, hash); }
+    void ShowSeatsOn(RoomBoard& board) override { link_.ShowSeatsOn(board); }
 
     // Appends the lines to the recording; after a write that failed (told at once) it takes no more.
     void Record(const std::vector<std::string>& lines) {
