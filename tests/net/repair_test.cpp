@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "extras/player_kinds.h"
+#include "net/heard_link.h"
 #include "net/link_stream.h"
 #include "net/room_copy.h"
 #include "net/room_game.h"
@@ -195,25 +196,6 @@ TEST(Repair, WhatTheStreamHeldBeforeTheCopyCameIsPlayedWithoutTheHandOrHashes) {
     }
 }
 
-// A link that gives the messages it was given, and keeps what the copy sent.
-class QueuedLink final : public RoomLink {
-public:
-    explicit QueuedLink(std::deque<ServerMessage> messages) : messages_(std::move(messages)) {}
-    void Send(const ClientMessage& message) override { sent.push_back(message); }
-    std::optional<ServerMessage> Receive() override {
-        if (messages_.empty()) return std::nullopt;
-        ServerMessage message = std::move(messages_.front());
-        messages_.pop_front();
-        return message;
-    }
-    std::optional<std::string> Ended() const override { return std::nullopt; }
-
-    std::vector<ClientMessage> sent;
-
-private:
-    std::deque<ServerMessage> messages_;
-};
-
 // A repair gives the whole stream again, lines that came before it in the same look dropped, and
 // the link answers with the copy's state of the turn it names, or none when that is no longer
 // kept; what comes after it follows.
@@ -222,7 +204,7 @@ TEST(Repair, TheLinkGivesTheStreamAgainAndAnswersWithTheCopysStateOfThatTurn) {
     log.insert(log.end(), {"lead 1", "wait 10"});
     for (const int turn : {2, 9}) {
         SCOPED_TRACE("turn " + std::to_string(turn));
-        QueuedLink link({Stream{{"wait 5"}}, Repair{turn, log}, Stream{{"key a"}}});
+        testing::HeardLink link({Stream{{"wait 5"}}, Repair{turn, log}, Stream{{"key a"}}});
         LinkStream stream(link, {});
         stream.Hashed(1, 11, R"({"turn":1})");
         stream.Hashed(2, 22, R"({"turn":2})");
@@ -238,7 +220,7 @@ TEST(Repair, TheLinkGivesTheStreamAgainAndAnswersWithTheCopysStateOfThatTurn) {
         EXPECT_EQ(stream.Await(lines, 0), Came::Lines);
         EXPECT_EQ(lines, (std::vector<std::string>{"key a"}));
     }
-    QueuedLink noRoom({Repair{1, {"wait 1"}}});
+    testing::HeardLink noRoom({Repair{1, {"wait 1"}}});
     LinkStream stream(noRoom, {});
     std::vector<std::string> lines;
     EXPECT_THROW(stream.Await(lines, 0), StreamFault);

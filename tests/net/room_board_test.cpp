@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "net/heard_link.h"
 #include "net/link_stream.h"
 
 namespace quadrake {
@@ -16,22 +17,7 @@ namespace {
 
 using Presence = SeatsMessage::Presence;
 
-// A link that has received the messages given, in order.
-class HeardLink final : public RoomLink {
-public:
-    explicit HeardLink(std::deque<ServerMessage> messages) : messages_(std::move(messages)) {}
-    void Send(const ClientMessage& /*message*/) override {}
-    std::optional<ServerMessage> Receive() override {
-        if (messages_.empty()) return std::nullopt;
-        ServerMessage message = std::move(messages_.front());
-        messages_.pop_front();
-        return message;
-    }
-    std::optional<std::string> Ended() const override { return std::nullopt; }
-
-private:
-    std::deque<ServerMessage> messages_;
-};
+using testing::HeardLink;
 
 TEST(RoomBoardTest, TheServersWordOfTheSeatsIsPutOnTheBoard) {
     struct Case {

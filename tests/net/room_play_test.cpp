@@ -190,6 +190,20 @@ TEST(RoomPlay, ASeatThatJoinsARoomUnderWayPlaysItsStreamBeforeItLeads) {
     EXPECT_EQ(link.sent, 0);
 }
 
+std::string FileText(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+// A copy's recording at path of the room given: its first lines, then the stream.
+std::string RecordingOf(const std::string& path, const std::vector<std::string>& stream) {
+    std::string text;
+    for (const std::string& line : RoomLogHeader(RoomStart{5, {}, {}}, path)) text += line + "\n";
+    for (const std::string& line : stream) text += line + "\n";
+    return text;
+}
+
 TEST(RoomPlay, ACopysRecordingIsTheRoomsFirstLinesAndTheStreamItPlayedWithItsFinalStateBeside) {
     const ScratchDir dir("room-play-record");
     SeatTokenFiles tokens(dir.Path() / "rooms");
@@ -198,12 +212,7 @@ TEST(RoomPlay, ACopysRecordingIsTheRoomsFirstLinesAndTheStreamItPlayedWithItsFin
                                     std::nullopt, tokens, std::nullopt, {"--record", record});
     EXPECT_EQ(watched.failure, "");
     EXPECT_EQ(watched.status, 0);
-    std::string expected;
-    for (const std::string& line : RoomLogHeader(RoomStart{5, {}, {}}, record)) expected += line + "\n";
-    for (const std::string& line : kQuit) expected += line + "\n";
-    std::ostringstream text;
-    text << std::ifstream(record).rdbuf();
-    EXPECT_EQ(text.str(), expected);
+    EXPECT_EQ(FileText(record), RecordingOf(record, kQuit));
     std::ostringstream state;
     state << std::ifstream(record + ".state.json").rdbuf();
     EXPECT_NE(state.str().find("\"extras\""), std::string::npos) << "the final state of extras mode";
@@ -233,12 +242,7 @@ TEST(RoomPlay, ARepairedCopysRecordingIsTheStreamItWasGivenAgain) {
                  std::nullopt, tokens, std::nullopt, {"--record", record}, {Repair{1, log}});
     EXPECT_EQ(watched.failure, "");
     EXPECT_EQ(watched.status, 0);
-    std::string expected;
-    for (const std::string& line : RoomLogHeader(RoomStart{5, {}, {}}, record)) expected += line + "\n";
-    for (const std::string& line : kQuit) expected += line + "\n";
-    std::ostringstream text;
-    text << std::ifstream(record).rdbuf();
-    EXPECT_EQ(text.str(), expected);
+    EXPECT_EQ(FileText(record), RecordingOf(record, kQuit));
 }
 
 TEST(RoomPlay, AnAddressThatIsNoRoomsIsAUsageError) {
