@@ -18,6 +18,9 @@ namespace {
 constexpr auto kLookEvery = std::chrono::milliseconds(1);
 // The least time between two sends of the lead's lines.
 constexpr auto kSendEvery = std::chrono::milliseconds(30);
+// The states kept for a repair: the server holds no more hashes of a connection than this
+// waiting for its own copy to play their turns, so a repair names one of these.
+constexpr std::size_t kKeptStates = 8;
 
 // A seat's presence as the server words it, as the board shows it.
 BoardPresence OnBoard(SeatsMessage::Presence presence) {
@@ -68,8 +71,11 @@ LinkStream::LinkStream(RoomLink& link, std::vector<std::string> stream)
     : link_(link), first_(std::move(stream)) {}
 
 RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patienceSeconds) {
-    lines.insert(lines.end(), first_.begin(), first_.end());
-    first_.clear();
+    if (!first_.empty()) {
+        lines.insert(lines.end(), first_.begin(), first_.end());
+        first_.clear();
+        return Came::CatchUp;
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(patienceSeconds);
     for (;;) {
         while (std::optional<ServerMessage> message = link_.Receive()) {
@@ -77,8 +83,24 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
                 lines.insert(lines.end(), stream->lines.begin(), stream->lines.end());
             } else if (const auto* seats = std::get_if<SeatsMessage>(&*message)) {
                 if (board_) ShowSeats(*seats, *board_);
-            } else if (std::holds_alternative<Repair>(*message)) {
-                throw StreamFault("this copy's game came apart from the server's");
+            } else if (const auto* repair = std::get_if<Repair>(&*message)) {
+                // The whole log holds what came before it too; what comes after it follows it.
+                std::size_t firstLines = 0;
+                try {
+                    firstLines = ReadLoggedRoom(repair->lines).firstLines;
+                } catch (const std::runtime_error& error) {
+                    throw StreamFault(std::string("the server's repair: ") + error.what());
+                }
+                lines.assign(repair->lines.begin() + static_cast<std::ptrdiff_t>(firstLines),
+                             repair->lines.end());
+                const auto kept = states_.find(repair->turn);
+                Replaying replaying{repair->turn, kept == states_.end() ? "" : kept->second};
+                // A state too long for a message stays here: the server has its own alone then.
+                if (MessageText(ClientMessage(replaying)).size() > kLongestMessageBytes)
+                    replaying.state.clear();
+                link_.Send(replaying);
+                states_.clear();
+                return Came::Again;
             }
         }
         if (!lines.empty()) return Came::Lines;
@@ -96,7 +118,11 @@ bool LinkStream::Send(const std::vector<std::string>& lines) {
     return true;
 }
 
-void LinkStream::Hashed(int turn, std::uint64_t hash) { link_.Send(TurnHashMessage{turn, hash}); }
+void LinkStream::Hashed(int turn, std::uint64_t hash, std::string_view state) {
+    link_.Send(TurnHashMessage{turn, hash});
+    states_[turn] = state;
+    if (states_.size() > kKeptStates) states_.erase(states_.begin());
+}
 
 std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, const MakeHand& makeHand,
                      const std::filesystem::path& dataDir) {

@@ -1,11 +1,13 @@
 #include "net/room_server.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <filesystem>
 
 #include "files/file_read.h"
 #include "files/file_write.h"
+#include "json/state_dump.h"
 #include "net/room_code.h"
 #include "replay/recorder.h"
 #include "settings/settings_format.h"
@@ -21,7 +23,8 @@ struct RoomServer::Room {
     std::set<ConnectionId> spectators;
     std::string creatorAddress;  // empty for a room taken up again after a restart
     std::optional<double> emptySince;
-    std::set<int> mismatchedTurns;  // the turns whose state was written beside the log
+    std::set<int> mismatchedTurns;    // the turns whose state was written beside the log
+    std::array<bool, 5> computers{};  // the seats played by a computer as the last seats message said
 
     bool Empty() const {
         return spectators.empty() && std::none_of(std::begin(holders), std::end(holders),
@@ -41,6 +44,9 @@ struct RoomServer::Connection {
     double heard = 0;
     double lastPing = 0;
     std::vector<TurnHashMessage> waitingHashes;
+    // The turn a repair was sent for, until the copy says it plays again: what it sends until then
+    // came from its game as it was before, and is passed over.
+    std::optional<int> repairing;
 };
 
 namespace {
@@ -52,6 +58,8 @@ std::string SeatsText(const std::string (&digests)[5]) {
     }
     return text;
 }
+
+constexpr int kDeepestStateNesting = 8;
 
 bool IsDigest(std::string_view text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -170,6 +178,8 @@ void RoomServer::Received(ConnectionId id, std::string_view text, double now) {
                 TakeInput(connection, m, now);
             } else if constexpr (std::is_same_v<M, TurnHashMessage>) {
                 TakeHash(connection, m);
+            } else if constexpr (std::is_same_v<M, Replaying>) {
+                TakeReplaying(connection, m);
             } else if constexpr (std::is_same_v<M, Ping>) {
                 Send(id, Pong{});
             }
@@ -322,6 +332,7 @@ void RoomServer::TakeInput(Connection& connection, const InputLines& input, doub
         CloseFor(connection.id, "a spectator sends no input");
         return;
     }
+    if (connection.repairing) return;
     Room& room = *rooms_.at(*connection.room);
     const int lead = room.referee->Lead();
     if (lead != connection.seat) {
@@ -348,6 +359,7 @@ void RoomServer::TakeHash(Connection& connection, const TurnHashMessage& hash) {
         CloseFor(connection.id, "a hash from outside a room");
         return;
     }
+    if (connection.repairing) return;
     if (connection.waitingHashes.size() >= limits_.waitingHashes) {
         CloseFor(connection.id, "hashes of more than " + std::to_string(limits_.waitingHashes) +
                                     " turns the server has not played");
@@ -364,7 +376,7 @@ void RoomServer::CheckHashes(Room& room) {
     }
     for (const ConnectionId id : inRoom) {
         Connection& connection = open_.at(id);
-        bool differs = false;
+        std::optional<int> differs;
         auto& waiting = connection.waitingHashes;
         for (auto hash = waiting.begin(); hash != waiting.end();) {
             const std::optional<std::uint64_t> server = room.referee->TurnHash(hash->turn);
@@ -378,7 +390,7 @@ void RoomServer::CheckHashes(Room& room) {
                 WriteWholeFile(dir_ + "/" + room.code + ".turn" + std::to_string(hash->turn) + ".state.json",
                                room.referee->StateText(), "server's state");
             }
-            differs = differs || *server != hash->hash;
+            if (*server != hash->hash && !differs) differs = hash->turn;
             hash = waiting.erase(hash);
         }
         if (!differs) continue;
@@ -390,8 +402,34 @@ void RoomServer::CheckHashes(Room& room) {
             CloseRoom(room.code, "the room's log cannot be read: " + reason);
             return;
         }
-        Send(id, Repair{std::move(lines)});
+        connection.repairing = differs;
+        Send(id, Repair{*differs, std::move(lines)});
     }
+}
+
+void RoomServer::TakeReplaying(Connection& connection, const Replaying& replaying) {
+    if (!connection.room || connection.repairing != replaying.turn) {
+        CloseFor(connection.id, "replaying without a repair of turn " + std::to_string(replaying.turn));
+        return;
+    }
+    connection.repairing.reset();
+    if (replaying.state.empty()) return;
+    // A state dump nests a few levels: a deeper text is none, and is not written.
+    bool deep = false;
+    const nlohmann::json state = nlohmann::json::parse(
+        replaying.state,
+        [&deep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            deep = deep || depth > kDeepestStateNesting;
+            return !deep;
+        },
+        false);
+    if (deep || !state.is_object()) return;
+    // Beside the server's state of that turn, named after the seat or the spectator's connection.
+    const std::string copy = connection.seat > 0 ? "seat" + std::to_string(connection.seat)
+                                                 : "spectator" + std::to_string(connection.id);
+    WriteWholeFile(
+        dir_ + "/" + *connection.room + ".turn" + std::to_string(replaying.turn) + "." + copy + ".state.json",
+        StateText(state), "copy's state");
 }
 
 bool RoomServer::AppendAndForward(Room& room, const std::vector<std::string>& lines,
@@ -407,7 +445,17 @@ bool RoomServer::AppendAndForward(Room& room, const std::vector<std::string>& li
     for (const ConnectionId spectator : room.spectators) {
         if (spectator != from) connections_.Send(spectator, text);
     }
+    // The lines may have made a seat's player a computer or a human again (the creator's menu, a
+    // FAIR player taking an away player's turns).
+    if (ComputerSeats(room) != room.computers) SendSeats(room);
     return true;
+}
+
+std::array<bool, 5> RoomServer::ComputerSeats(const Room& room) const {
+    std::array<bool, 5> computers{};
+    for (int seat = 1; seat <= MaxPlayers; ++seat)
+        computers[static_cast<std::size_t>(seat)] = room.referee->ComputerPlays(seat);
+    return computers;
 }
 
 bool RoomServer::OwnLines(Room& room, double now) {
@@ -415,10 +463,14 @@ bool RoomServer::OwnLines(Room& room, double now) {
     return !lines.empty() && AppendAndForward(room, lines, std::nullopt);
 }
 
-void RoomServer::SendSeats(const Room& room) {
+void RoomServer::SendSeats(Room& room) {
+    room.computers = ComputerSeats(room);
     SeatsMessage seats;
     for (int seat = 1; seat <= MaxPlayers; ++seat) {
-        seats.seats.emplace_back(seat, room.holders[seat]           ? SeatsMessage::Presence::Here
+        // A seat the game plays by a computer is the computer's, whoever holds it.
+        seats.seats.emplace_back(seat, room.computers[static_cast<std::size_t>(seat)]
+                                           ? SeatsMessage::Presence::Computer
+                                       : room.holders[seat]         ? SeatsMessage::Presence::Here
                                        : room.digests[seat].empty() ? SeatsMessage::Presence::Open
                                                                     : SeatsMessage::Presence::Away);
     }

@@ -6,6 +6,7 @@
 // Every fault of a connection closes that connection with its reason and changes nothing in the
 // room.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -91,6 +92,9 @@ private:
     void JoinRoom(Connection& connection, const Join& join);
     void TakeInput(Connection& connection, const InputLines& input, double now);
     void TakeHash(Connection& connection, const TurnHashMessage& hash);
+    // The copy told to repair plays again: its state of the turn that differed is written beside
+    // the server's, and what it sends from now on counts again.
+    void TakeReplaying(Connection& connection, const Replaying& replaying);
     // Sends the seat taken and the whole log to the connection, now in the room, and who is where
     // to everyone in it.
     void Seat(Connection& connection, Room& room, int seat, std::optional<std::string> token);
@@ -102,7 +106,10 @@ private:
     bool OwnLines(Room& room, double now);
     // Checks the hashes waiting for the referee to play their turns.
     void CheckHashes(Room& room);
-    void SendSeats(const Room& room);
+    // Who is in each seat, to everyone in the room: a seat the room's game plays by a computer is
+    // "computer", else "here" while its holder is connected, "away" while its token is out, "open".
+    void SendSeats(Room& room);
+    std::array<bool, 5> ComputerSeats(const Room& room) const;
     void Send(ConnectionId id, const ServerMessage& message);
     // Closes a connection for a fault, with why; without a reason (a connection cut off), silently.
     void CloseFor(ConnectionId id, const std::string& reason);
