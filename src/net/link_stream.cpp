@@ -77,7 +77,7 @@ bool LinkStream::Send(const std::vector<std::string>& lines) {
 void LinkStream::Hashed(int turn, std::uint64_t hash) { link_.Send(TurnHashMessage{turn, hash}); }
 
 std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<Script> hand,
-                     const std::filesystem::path& dataDir) {
+                     const std::filesystem::path& dataDir, const OpenHand& openHand) {
     return PlayRoomCopy(seat.start, dataDir, [&](Machine& machine, Game& game) {
         // The hand asks the host, made after it, whether the seat leads.
         auto following = std::make_shared<FollowingHost*>(nullptr);
@@ -85,6 +85,8 @@ std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<S
         if (hand) {
             handHost = std::make_unique<ScriptHand>(std::move(*hand), machine.screen, machine.inputState,
                                                     [following] { return (*following)->Leads(); });
+        } else if (openHand) {
+            handHost = openHand(machine, game);
         }
         auto host = std::make_unique<FollowingHost>(game, machine.inputState, machine.screen, seat.seat,
                                                     stream, std::move(handHost));

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,10 +52,13 @@ private:
     std::chrono::steady_clock::time_point lastSent_;
 };
 
+// Opens the window or the page that shows a copy's game, around its machine: the player's hand.
+using OpenHand = std::function<std::unique_ptr<Host>(Machine& machine, Game& game)>;
+
 // Plays the seat's copy of the room's game on the stream until the room's game ends (its menu's
-// QUIT) or the stream closes, the player's hand from the script (none: a hand that never moves),
-// its menu font from dataDir; the state dump of its end.
+// QUIT) or the stream closes, the player's hand from the script, else the host that openHand
+// opens (neither: a hand that never moves), its menu font from dataDir; the state dump of its end.
 std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<Script> hand,
-                     const std::filesystem::path& dataDir);
+                     const std::filesystem::path& dataDir, const OpenHand& openHand = nullptr);
 
 }  // namespace quadrake

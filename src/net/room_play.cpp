@@ -107,7 +107,7 @@ int PlayRoom(const Options& options, std::optional<Script> hand, const RoomPlaye
     }
     StoppableStream stream(*link, seat.stream, player.stopped);
     try {
-        PlaySeat(seat, stream, std::move(hand), player.dataDir);
+        PlaySeat(seat, stream, std::move(hand), player.dataDir, player.openHand);
     } catch (const StreamFault& fault) {
         throw std::runtime_error(where + fault.what());
     } catch (const ScriptError& fault) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "net/link_stream.h"
 #include "net/room_link.h"
 #include "net/seat_tokens.h"
 #include "net/server_address.h"
@@ -43,6 +44,8 @@ struct RoomPlayer {
     // Whether the program was asked to end (the desktop's SIGTERM): the copy ends as if the room
     // had closed.
     std::function<bool()> stopped;
+    // The window or the page that shows the game and is the player's hand when no script is.
+    OpenHand openHand;
 };
 
 // Plays the copy of the room that options.room names, its seat's moves from hand (none: a hand
