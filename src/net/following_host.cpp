@@ -68,14 +68,9 @@ void FollowingHost::WithHand(F f) {
     std::swap(input_, handInput_);
 }
 
-// The hand is looked at, and paces the game, only while the seat leads: a copy that follows runs as
-// far as the stream goes and waits for more (its window presenting frames meanwhile), for a window's
-// poll waits for the player's input.
 void FollowingHost::Poll() {
-    if (Leads()) {
-        WithHand([this] { hand_->Poll(); });
-        WriteHand();
-    }
+    WithHand([this] { hand_->Poll(); });
+    if (Leads()) WriteHand();
     AwaitStream(nowMs_, true);
     RunUntil(nowMs_, true);
     // A room that has closed ends the copy where a replay of its log ends.
@@ -85,12 +80,10 @@ void FollowingHost::Poll() {
 
 void FollowingHost::Delay(double seconds) {
     if (!(seconds > 0)) return;
-    if (Leads()) {
-        WithHand([this, seconds] {
-            hand_->Delay(seconds);
-            input_.EndPause();
-        });
-    }
+    WithHand([this, seconds] {
+        hand_->Delay(seconds);
+        input_.EndPause();
+    });
     const double endMs = nowMs_ + seconds * 1000;
     if (Leads() && EndMs() < endMs) WriteOwn(Wait(std::ceil(endMs) - EndMs()));
     AwaitStream(endMs, false);

@@ -40,7 +40,7 @@ int BrowserProgram::PlayRoom(const Options& options, std::optional<Script> hand)
     };
     player.tokens = &tokens;
     player.settings = SettingsKeeper(KeptSettingsStore()).Kept();
-    player.openHand = [this, &options](Machine& machine, Game& game) {
+    player.window = [this, &options](Machine& machine, Game& game, const CopyOf& /*copy*/) {
         return OpenHost(options, std::nullopt, machine, game);
     };
     return quadrake::PlayRoom(options, std::move(hand), player, std::cout);

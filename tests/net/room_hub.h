@@ -46,20 +46,9 @@ public:
     RoomHub(const RoomHub&) = delete;
     RoomHub& operator=(const RoomHub&) = delete;
 
-    // The hand of a copy, made around its machine; leads says whether the copy's seat leads.
-    using MakeHand = std::function<std::unique_ptr<Host>(Machine& machine, std::function<bool()> leads)>;
-
     // Starts a copy for the seat (0: a spectator's) whose hand plays the script, reading the log
     // from its start.
     Copy& StartCopy(int seat, const std::string& handScript = "") {
-        if (handScript.empty()) return StartCopyWithHand(seat, nullptr);
-        return StartCopyWithHand(seat, [handScript](Machine& machine, std::function<bool()> leads) {
-            return std::make_unique<ScriptHand>(ParseScript(handScript, "hand"), machine.screen,
-                                                machine.inputState, std::move(leads));
-        });
-    }
-    // The same with the hand that makeHand makes (none: a hand that never moves).
-    Copy& StartCopyWithHand(int seat, MakeHand makeHand) {
         auto copy = std::make_unique<Copy>();
         Copy& started = *copy;
         started.seat = seat;
@@ -67,8 +56,7 @@ public:
             const std::lock_guard lock(mutex_);
             copies_.push_back(std::move(copy));
         }
-        started.thread =
-            std::thread([this, &started, makeHand = std::move(makeHand)] { PlayCopy(started, makeHand); });
+        started.thread = std::thread([this, &started, handScript] { PlayCopy(started, handScript); });
         return started;
     }
 
@@ -174,12 +162,16 @@ private:
         std::size_t read_ = 0;
     };
 
-    void PlayCopy(Copy& copy, const MakeHand& makeHand) {
+    void PlayCopy(Copy& copy, const std::string& handScript) {
         Connection connection(*this, copy);
         try {
             copy.finalState = PlayRoomCopy(start_, BuiltProgramDir(), [&](Machine& machine, Game& game) {
                 std::unique_ptr<Host> hand;
-                if (makeHand) hand = makeHand(machine, [&copy] { return copy.host->Leads(); });
+                if (!handScript.empty()) {
+                    hand = std::make_unique<ScriptHand>(ParseScript(handScript, "hand"), machine.screen,
+                                                        machine.inputState,
+                                                        [&copy] { return copy.host->Leads(); });
+                }
                 auto host = std::make_unique<FollowingHost>(game, machine.inputState, machine.screen,
                                                             copy.seat, connection, std::move(hand));
                 copy.host = host.get();

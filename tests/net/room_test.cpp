@@ -4,8 +4,6 @@
 // up by replaying the log; a player away at his turn is waited for, then played for, then back.
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -94,42 +92,6 @@ TEST(Room, EveryCopyAndTheLogsReplayAgreeAfterEveryTurn) {
         EXPECT_TRUE(copy->finalState == replay.finalState) << "seat " << copy->seat << " ends elsewhere";
     }
     EXPECT_EQ(hub.RefusedBatches(), 0);
-}
-
-// A window that counts how often the copy looked at it or paused on it.
-class CountedWindow final : public Host {
-public:
-    explicit CountedWindow(int& looks) : looks_(looks) {}
-    void Poll() override { ++looks_; }
-    void Delay(double /*seconds*/) override { ++looks_; }
-    double ClockSeconds() override { return 0; }
-
-private:
-    int& looks_;
-};
-
-// A window's poll waits for its player's input and its pause lasts the pause's time: a copy that
-// follows the room takes its pace from the stream alone. A spectator who comes once the room's
-// game is over has the whole log at once, and plays it to the end without waiting on his window.
-TEST(Room, ACopyThatFollowsTakesItsPaceFromTheStreamNotFromItsWindow) {
-    const testing::HangGuard guard(120);
-    RoomHub hub(ThreePlayers());
-    hub.SetHere(1, true);
-    hub.SetHere(2, true);
-    const RoomHub::Copy& creator = hub.StartCopy(1, kCreatorHand);
-    hub.StartCopy(2, kSecondHand);
-    hub.RunServer(20000);
-    ASSERT_TRUE(hub.Referee().Ended());
-
-    int looks = 0;
-    RoomHub::Copy& late =
-        hub.StartCopyWithHand(0, [&looks](Machine& /*machine*/, std::function<bool()> /*leads*/) {
-            return std::make_unique<CountedWindow>(looks);
-        });
-    late.thread.join();
-    EXPECT_EQ(late.failure, "");
-    EXPECT_TRUE(late.finalState == creator.finalState) << "the spectator ends where the creator did";
-    EXPECT_EQ(looks, 0);
 }
 
 // The creator of a room of two: START, a shot in each of his first two turns, and at the third he
