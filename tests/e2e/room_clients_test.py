@@ -101,6 +101,12 @@ class Room:
                f"the creator said {line!r}")
         return creator
 
+    def creator_and_second(self):
+        """The creator's copy, the room's CODE@SERVER and the second player's copy joined to it."""
+        creator = self.create(self.hand("creator", CREATOR))
+        target = f"{self.code}@{self.address}"
+        return creator, target, self.copy("second", ["--join", target], self.hand("second", SECOND))
+
     def log(self):
         with open(os.path.join(self.rooms, self.code + ".log")) as file:
             return file.read()
@@ -154,9 +160,7 @@ def check_states(room, names):
 def whole_match(game, server, work):
     room = Room(game, server, work)
     try:
-        creator = room.create(room.hand("creator", CREATOR))
-        target = f"{room.code}@{room.address}"
-        second = room.copy("second", ["--join", target], room.hand("second", SECOND))
+        creator, target, second = room.creator_and_second()
         watcher = room.copy("watcher", ["--watch", target])
         room.finish({"creator": creator, "second": second, "watcher": watcher})
         expect(room.log().count("\nlead 2\n") >= 2, "the second player had turns of his own")
@@ -172,9 +176,7 @@ def whole_match(game, server, work):
 def killed_and_back(game, server, work):
     room = Room(game, server, work)
     try:
-        creator = room.create(room.hand("creator", CREATOR))
-        target = f"{room.code}@{room.address}"
-        second = room.copy("second", ["--join", target], room.hand("second", SECOND))
+        creator, target, second = room.creator_and_second()
         deadline = time.monotonic() + MATCH
         while room.log().count("\nlead 2\n") < 1:
             expect(time.monotonic() < deadline and creator.poll() is None, "the second player never led")
