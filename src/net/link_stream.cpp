@@ -3,7 +3,6 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <variant>
 
@@ -14,8 +13,8 @@ namespace quadrake {
 
 namespace {
 
-// How often a copy looks for what the link has received while it waits.
-constexpr auto kLookEvery = std::chrono::milliseconds(1);
+// How often a copy looks for what the link has received while it waits, in seconds.
+constexpr double kLookEvery = 0.001;
 // The least time between two sends of the lead's lines.
 constexpr auto kSendEvery = std::chrono::milliseconds(30);
 // The states kept for a repair: the server holds no more hashes of a connection than this
@@ -51,7 +50,7 @@ SeatInRoom AwaitSeat(RoomLink& link, double patienceSeconds) {
         if (const std::optional<std::string> ended = link.Ended()) throw std::runtime_error(*ended);
         const std::optional<ServerMessage> message = link.Receive();
         if (!message) {
-            std::this_thread::sleep_for(kLookEvery);
+            link.Pause(kLookEvery);
             continue;
         }
         if (const auto* seat = std::get_if<Seated>(&*message)) seated = *seat;
@@ -106,13 +105,14 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
         if (!lines.empty()) return Came::Lines;
         if (link_.Ended()) return Came::Closed;
         if (std::chrono::steady_clock::now() >= until) return Came::Nothing;
-        std::this_thread::sleep_for(kLookEvery);
+        link_.Pause(kLookEvery);
     }
 }
 
 bool LinkStream::Send(const std::vector<std::string>& lines) {
     if (link_.Ended()) return false;
-    std::this_thread::sleep_until(lastSent_ + kSendEvery);
+    const std::chrono::duration<double> wait = lastSent_ + kSendEvery - std::chrono::steady_clock::now();
+    if (wait.count() > 0) link_.Pause(wait.count());
     lastSent_ = std::chrono::steady_clock::now();
     link_.Send(InputLines{lines});
     return true;
