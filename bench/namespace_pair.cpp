@@ -76,7 +76,7 @@ void RemoveLeftovers() {
 
 }  // namespace
 
-NamespacePair::NamespacePair(unsigned serverCore)
+NamespacePair::NamespacePair(unsigned serverCore, bool serverReceives)
     : server_(kPrefix + std::to_string(getpid()) + "-server"),
       clients_(kPrefix + std::to_string(getpid()) + "-clients"),
       startFd_(open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC)) {
@@ -94,6 +94,7 @@ NamespacePair::NamespacePair(unsigned serverCore)
         MustRun({"ip", "-n", *name, "link", "set", "eth0", "up"});
         // What a side receives is worked on by that side's cores (receive packet steering), as a
         // machine's own network card would have it.
+        if (name == &server_ && !serverReceives) continue;
         MustRun({"ip", "netns", "exec", *name, "sh", "-c",
                  "echo " + CoreMask(serverCore, name == &server_) +
                      " > /sys/class/net/eth0/queues/rx-0/rps_cpus"});

@@ -1,7 +1,7 @@
 #pragma once
 // Two network namespaces of the server's load benchmark, the server's and the clients', joined by
-// a veth pair, as two machines on one wire: each side's receiving work (its TCP and the wake-up of
-// its thread) runs on that side's own cores, where loopback runs both on the sender's.
+// a veth pair, as two machines on one wire: what the clients receive is worked on (its TCP, the
+// wake-up of their threads) by the clients' cores, not by the sender's as on loopback.
 
 #include <string>
 
@@ -9,9 +9,10 @@ namespace quadrake::bench {
 
 class NamespacePair {
 public:
-    // Makes both (as root), the server's side receiving on serverCore alone, the clients' side on
-    // every other core; exits with a message when the machine cannot.
-    explicit NamespacePair(unsigned serverCore);
+    // Makes both (as root), the clients' side receiving on every core but serverCore; with
+    // serverReceives, the server's side on serverCore alone, else on the sender's core as on
+    // loopback. Exits with a message when the machine cannot.
+    NamespacePair(unsigned serverCore, bool serverReceives);
     ~NamespacePair();
     NamespacePair(const NamespacePair&) = delete;
     NamespacePair& operator=(const NamespacePair&) = delete;

@@ -8,10 +8,13 @@
 // reference: the way through the network and the clients' loops without the load) and then for
 // each count of rooms, for BENCHMARKS.md:
 //
-//     quadrake_server_load [--namespaces] [SECONDS [ROOMS...]]    (20 s, 250 500 1000 rooms)
+//     quadrake_server_load [--namespaces|--namespaces-both] [SECONDS [ROOMS...]]
+//                                                                   (20 s, 250 500 1000 rooms)
 //
 // With --namespaces (as root) the server and the clients are in two network namespaces of their
-// own joined by a veth pair, in place of loopback, each side's receiving work on its own cores.
+// own joined by a veth pair, in place of loopback: what the clients receive is worked on by their
+// own cores, what the server receives as on loopback by the sender's. With --namespaces-both the
+// server's core works on what the server receives, as a machine of one core would.
 
 // Boost 1.74's Asio uses std::exchange without including <utility> under GCC 12.
 #include <utility>
@@ -106,23 +109,6 @@ double ProcessWaitSeconds(pid_t pid) {
     double waiting = 0;
     schedstat >> running >> waiting;
     return waiting * 1e-9;
-}
-
-// The time the server's core has been busy with anything (every process, the kernel's own work,
-// interrupts: on a shared machine other work lands on it too), in seconds, from /proc.
-double ServerCoreBusySeconds() {
-    std::ifstream stat("/proc/stat");
-    const std::string name = "cpu" + std::to_string(ServerCore());
-    for (std::string line; std::getline(stat, line);) {
-        std::istringstream fields(line);
-        std::string first;
-        fields >> first;
-        if (first != name) continue;
-        double user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0;
-        fields >> user >> nice >> system >> idle >> iowait >> irq >> softirq;
-        return (user + nice + system + irq + softirq) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-    return 0;
 }
 
 // The two namespaces when the clients are across a veth pair from the server; else loopback.
@@ -337,7 +323,6 @@ struct Figures {
     long long expected = 0;
     double serverCpu = 0;     // of the core it had, over the measured time
     double serverWaited = 0;  // the share of that time it could run but waited for its core
-    double coreBusy = 0;      // the share of that time its core did anything, its own work or others'
     double clientsCpu = 0;    // of one core, all the clients' loops together
 };
 
@@ -386,14 +371,12 @@ Figures Measure(int rooms, std::chrono::seconds seconds) {
     std::this_thread::sleep_until(from);
     const double serverBefore = ProcessCpuSeconds(server);
     const double waitedBefore = ProcessWaitSeconds(server);
-    const double coreBefore = ServerCoreBusySeconds();
     const double clientsBefore = OwnCpuSeconds();
     std::this_thread::sleep_until(from + seconds);
     Figures figures;
     const double elapsed = static_cast<double>(seconds.count());
     figures.serverCpu = (ProcessCpuSeconds(server) - serverBefore) / elapsed;
     figures.serverWaited = (ProcessWaitSeconds(server) - waitedBefore) / elapsed;
-    figures.coreBusy = (ServerCoreBusySeconds() - coreBefore) / elapsed;
     figures.clientsCpu = (OwnCpuSeconds() - clientsBefore) / elapsed;
     std::this_thread::sleep_for(kDrain);
     stopAll();
@@ -413,9 +396,9 @@ Figures Measure(int rooms, std::chrono::seconds seconds) {
 }
 
 void Print(int rooms, const Figures& f) {
-    std::printf("| %d | %d | %.3f ms | %.3f ms | %zu of %lld | %.0f%% | %.1f%% | %.0f%% | %.0f%% |\n", rooms,
+    std::printf("| %d | %d | %.3f ms | %.3f ms | %zu of %lld | %.0f%% | %.1f%% | %.0f%% |\n", rooms,
                 4 * rooms, f.medianMs, f.p99Ms, f.samples, f.expected, 100 * f.serverCpu,
-                100 * f.serverWaited, 100 * f.coreBusy, 100 * f.clientsCpu);
+                100 * f.serverWaited, 100 * f.clientsCpu);
     std::fflush(stdout);
 }
 
@@ -432,14 +415,16 @@ double ClockReadNs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool acrossVeth = argc > 1 && std::string_view(argv[1]) == "--namespaces";
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    const bool acrossVeth = mode == "--namespaces" || mode == "--namespaces-both";
     const int first = acrossVeth ? 2 : 1;
     const int seconds = argc > first ? std::atoi(argv[first]) : 20;
     std::vector<int> counts;
     for (int i = first + 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {250, 500, 1000};
     if (seconds <= 0 || std::any_of(counts.begin(), counts.end(), [](int n) { return n < 1; })) {
-        std::fprintf(stderr, "usage: quadrake_server_load [--namespaces] [SECONDS [ROOMS...]]\n");
+        std::fprintf(stderr,
+                     "usage: quadrake_server_load [--namespaces|--namespaces-both] [SECONDS [ROOMS...]]\n");
         return 2;
     }
     // The server has a socket for each connection and each room's log, the clients a socket for
@@ -454,19 +439,21 @@ int main(int argc, char** argv) {
     for (unsigned core = 0; core < ServerCore(); ++core) CPU_SET(core, &others);
     sched_setaffinity(0, sizeof others, &others);
     if (acrossVeth) {
-        namespaces.emplace(ServerCore());
+        namespaces.emplace(ServerCore(), mode == "--namespaces-both");
         namespaces->EnterClients();
     }
 
     std::printf(
         "A read of the clock: %.0f ns; the clients: %d event loops, %s; each lead: a batch every %lld ms\n\n",
         ClockReadNs(), kClientLoops,
-        acrossVeth ? "across a veth pair from the server's network namespace" : "on loopback",
+        !acrossVeth              ? "on loopback"
+        : mode == "--namespaces" ? "across a veth pair, the server's receiving on the sender's core"
+                                 : "across a veth pair, the server's receiving on its own core",
         static_cast<long long>(kBatchPeriod.count()));
     std::printf(
         "| rooms | connections | delay: median | 99th percentile | lines received | server core busy | "
-        "server waited for it | core busy, all | clients busy |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+        "server waited for it | clients busy |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     Print(1, Measure(1, std::chrono::seconds(seconds)));
     for (const int rooms : counts) Print(rooms, Measure(rooms, std::chrono::seconds(seconds)));
     return 0;
