@@ -16,13 +16,18 @@
 namespace quadrake {
 
 // A copy's place in a room, as the server seated it: the room's code, the seat (0: a spectator),
-// how the room started and the stream of its log so far.
+// the token that gets a new seat back, how the room started and the stream of its log so far.
 struct SeatInRoom {
     std::string room;
     int seat = 0;
+    std::optional<std::string> token;
     RoomStart start;
     std::vector<std::string> stream;
 };
+
+// The server's word of who sits where on the board of the copy's ONLINE page: a seat it does not
+// name is open. Writes board.seats, .spectators, .changes.
+void ShowSeats(const SeatsMessage& seats, RoomBoard& board);
 
 // Waits until the link is seated and has the room's log, at most patienceSeconds; throws
 // std::runtime_error with why when the link ends first (the server refused it or closed it), the
@@ -42,9 +47,12 @@ public:
     // than the clock.
     bool Send(const std::vector<std::string>& lines) override;
     void Hashed(int turn, std::uint64_t hash) override;
+    // Each seats message that comes while the stream is awaited is put on the board.
+    void ShowSeatsOn(RoomBoard& board) override { board_ = &board; }
 
 private:
     RoomLink& link_;
+    RoomBoard* board_ = nullptr;
     std::vector<std::string> first_;
     std::chrono::steady_clock::time_point lastSent_;
 };
