@@ -110,6 +110,7 @@ private:
     void Send(ConnectionId id, const ServerMessage& message);
     // Sends the text to everyone in the room but the one it came from.
     void SendToRoom(const Room& room, const SharedText& text, std::optional<ConnectionId> from);
+    // Every message to a connection goes out here, which notes when it was last sent something.
     void SendText(ConnectionId id, const SharedText& text);
     // Closes a connection for a fault, with why; without a reason (a connection cut off), silently.
     void CloseFor(ConnectionId id, const std::string& reason);
@@ -129,8 +130,8 @@ private:
     RoomLimits limits_;
     std::map<std::string, std::unique_ptr<Room>> rooms_;
     std::unordered_map<ConnectionId, Connection> open_;
-    double lastNow_ = 0;  // the clock at the last call, for the faults found deep in a call
-    double lastHeartbeat_ = -1e9;
+    double lastNow_ = 0;           // the clock at the last call, for the faults found deep in a call
+    double lastHeartbeat_ = -1e9;  // when the heartbeat last looked at the connections
 };
 
 }  // namespace quadrake
