@@ -3,6 +3,10 @@
 
 #include "websocket/websocket_server.h"
 
+// Beast's HTTP parser, inlined here, looks to GCC as if it read an unset optional when the
+// sanitizers are on; it does not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
@@ -11,6 +15,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#pragma GCC diagnostic pop
 #include <chrono>
 #include <csignal>
 #include <deque>
