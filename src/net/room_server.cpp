@@ -42,6 +42,7 @@ struct RoomServer::Connection {
     double tokens = 0;
     double lastRefill = 0;
     double heard = 0;
+    double lastSent = 0;
     double lastPing = 0;
     std::vector<TurnHashMessage> waitingHashes;
     // The turn a repair was sent for, until the copy says it plays again: what it sends until then
@@ -133,7 +134,7 @@ void RoomServer::Opened(ConnectionId id, const std::string& address, double now)
     connection.id = id;
     connection.address = address;
     connection.tokens = limits_.messageBurst;
-    connection.lastRefill = connection.heard = connection.lastPing = now;
+    connection.lastRefill = connection.heard = connection.lastSent = connection.lastPing = now;
     if (fromThere >= limits_.connectionsPerAddress) {
         CloseFor(id, "this address has " + std::to_string(limits_.connectionsPerAddress) +
                          " connections open already");
@@ -438,13 +439,7 @@ bool RoomServer::AppendAndForward(Room& room, const std::vector<std::string>& li
         CloseRoom(room.code, "the room's log cannot be written: " + write.reason);
         return false;
     }
-    const std::string text = MessageText(ServerMessage(Stream{lines}));
-    for (const auto& holder : room.holders) {
-        if (holder && holder != from) connections_.Send(*holder, text);
-    }
-    for (const ConnectionId spectator : room.spectators) {
-        if (spectator != from) connections_.Send(spectator, text);
-    }
+    SendToRoom(room, std::make_shared<const std::string>(MessageText(ServerMessage(Stream{lines}))), from);
     // The lines may have made a seat's player a computer or a human again (the creator's menu, a
     // FAIR player taking an away player's turns).
     if (ComputerSeats(room) != room.computers) SendSeats(room);
@@ -475,11 +470,16 @@ void RoomServer::SendSeats(Room& room) {
                                                                     : SeatsMessage::Presence::Away);
     }
     seats.spectators = static_cast<int>(room.spectators.size());
-    const std::string text = MessageText(ServerMessage(seats));
+    SendToRoom(room, std::make_shared<const std::string>(MessageText(ServerMessage(seats))), std::nullopt);
+}
+
+void RoomServer::SendToRoom(const Room& room, const SharedText& text, std::optional<ConnectionId> from) {
     for (const auto& holder : room.holders) {
-        if (holder) connections_.Send(*holder, text);
+        if (holder && holder != from) SendText(*holder, text);
     }
-    for (const ConnectionId spectator : room.spectators) connections_.Send(spectator, text);
+    for (const ConnectionId spectator : room.spectators) {
+        if (spectator != from) SendText(spectator, text);
+    }
 }
 
 Presence RoomServer::PresenceOf(const Room& room) const {
@@ -489,7 +489,12 @@ Presence RoomServer::PresenceOf(const Room& room) const {
 }
 
 void RoomServer::Send(ConnectionId id, const ServerMessage& message) {
-    connections_.Send(id, MessageText(message));
+    SendText(id, std::make_shared<const std::string>(MessageText(message)));
+}
+
+void RoomServer::SendText(ConnectionId id, const SharedText& text) {
+    if (const auto found = open_.find(id); found != open_.end()) found->second.lastSent = lastNow_;
+    connections_.Send(id, text);
 }
 
 void RoomServer::CloseFor(ConnectionId id, const std::string& reason) {
@@ -540,20 +545,11 @@ void RoomServer::CloseRoom(const std::string& code, const std::string& reason) {
 
 void RoomServer::Tick(double now) {
     lastNow_ = now;
-    std::vector<ConnectionId> silent;
-    for (auto& [id, connection] : open_) {
-        if (connection.closing) continue;
-        if (now - connection.heard >= limits_.silentSeconds) {
-            silent.push_back(id);
-        } else if (now - connection.lastPing >= limits_.pingSeconds) {
-            Send(id, Ping{});
-            connection.lastPing = now;
-        }
-    }
-    for (const ConnectionId id : silent) {
-        // No fault of the player: he is cut off, and his link comes back with its token by itself
-        // once it can; a reason would end it for good, should it arrive after all.
-        CloseFor(id, "");
+    // Every connection is looked at ten times a ping's time, not at every step of the clock: a
+    // server of thousands would spend more on looking than on the pings.
+    if (now - lastHeartbeat_ >= limits_.pingSeconds / 10) {
+        lastHeartbeat_ = now;
+        Heartbeat(now);
     }
     std::vector<std::string> codes;
     for (const auto& entry : rooms_) codes.push_back(entry.first);
@@ -570,6 +566,28 @@ void RoomServer::Tick(double now) {
         }
         // Only lines the referee played can have ended a turn that hashes wait for.
         if (OwnLines(room, now)) CheckHashes(room);
+    }
+}
+
+void RoomServer::Heartbeat(double now) {
+    std::vector<ConnectionId> silent;
+    for (auto& [id, connection] : open_) {
+        if (connection.closing) continue;
+        if (now - connection.heard >= limits_.silentSeconds) {
+            silent.push_back(id);
+        } else if (now - connection.lastPing >= limits_.pingSeconds &&
+                   (now - connection.heard >= limits_.pingSeconds ||
+                    now - connection.lastSent >= limits_.pingSeconds)) {
+            // A connection both heard from and sent something within the last ping's time
+            // needs none: it shows it is there, and knows the server is.
+            Send(id, Ping{});
+            connection.lastPing = now;
+        }
+    }
+    for (const ConnectionId id : silent) {
+        // No fault of the player: he is cut off, and his link comes back with its token by itself
+        // once it can; a reason would end it for good, should it arrive after all.
+        CloseFor(id, "");
     }
 }
 

@@ -18,7 +18,7 @@ using testing::TableReferee;
 // The messages the server sent, each connection's in order, and the connections it closed.
 class SentMessages : public Connections {
 public:
-    void Send(ConnectionId id, std::string text) override { texts[id].push_back(std::move(text)); }
+    void Send(ConnectionId id, SharedText text) override { texts[id].push_back(*text); }
     void Close(ConnectionId id) override { closed.insert(id); }
 
     std::vector<ServerMessage> To(ConnectionId id) const {
@@ -385,6 +385,36 @@ TEST_F(RoomServerTest, EveryConnectionIsPingedAndASilentOneClosedWithoutEndingIt
     EXPECT_TRUE(sent_.closed.count(1));
     EXPECT_TRUE(sent_.All<Closing>(1).empty());
     EXPECT_FALSE(sent_.closed.count(2));
+}
+
+TEST_F(RoomServerTest, OnlyAConnectionNotBothHeardAndSentToInTheLastSecondIsPingedYetSilenceStillCloses) {
+    referees_.leads = {1};
+    referees_.linesPerTurn = 1000;
+    Restart();
+    const std::string room = Create(1);
+    Join(2, room);
+    Join(3, room, true);
+    // In the second before the clock's step, seat 1 was heard (its input) and sent nothing; seat 2
+    // was heard (its own ping) and sent the input and its pong; the spectator was sent the input
+    // and said nothing.
+    Say(1, InputLines{{"wait 1"}}, 0.5);
+    Say(2, Ping{}, 0.5);
+    server_->Tick(1.2);
+    EXPECT_EQ(sent_.All<Ping>(1).size(), 1u);
+    EXPECT_TRUE(sent_.All<Ping>(2).empty());
+    EXPECT_EQ(sent_.All<Ping>(3).size(), 1u);
+    // Seat 2 is sent the lead's input every half second from then on, and says nothing more: 5 s
+    // after it was last heard it is closed all the same; the others, who answer, are not.
+    for (double now = 1.5; now <= 5.5; now += 0.5) {
+        EXPECT_EQ(sent_.closed.count(2), 0u) << now;
+        Say(1, InputLines{{"wait 1"}}, now);
+        Say(3, Pong{}, now);
+        server_->Tick(now);
+    }
+    EXPECT_EQ(sent_.closed.count(2), 1u);
+    EXPECT_TRUE(sent_.All<Closing>(2).empty());
+    EXPECT_EQ(sent_.closed.count(1), 0u);
+    EXPECT_EQ(sent_.closed.count(3), 0u);
 }
 
 TEST_F(RoomServerTest, AnEmptyRoomIsClosedAfterAnHourItsFilesKept) {
