@@ -67,6 +67,13 @@ template <typename F>
 void FollowingHost::WithHand(F f) {
     // A catch-up shows the hand nothing: it plays what is long past, as fast as it goes.
     if (!hand_ || catchingUp_) return;
+    // What the hand types, turns or clicks while another seat leads changes nothing, now or once
+    // this seat leads again; what it typed while its seat led waits for the seat's next lead (a
+    // key typed in the player's own flight is for his next turn). What it holds down stays held.
+    const bool leads = Leads();
+    const std::size_t keys = handInput_.keys.size();
+    const int wheel = handInput_.wheel;
+    const int latched = handInput_.buttonsLatched;
     std::swap(input_, handInput_);
     try {
         f();
@@ -75,6 +82,10 @@ void FollowingHost::WithHand(F f) {
         throw;
     }
     std::swap(input_, handInput_);
+    if (leads) return;
+    handInput_.keys.resize(std::min(keys, handInput_.keys.size()));
+    handInput_.wheel = wheel;
+    handInput_.buttonsLatched &= latched;
 }
 
 void FollowingHost::Poll() {

@@ -48,13 +48,18 @@ LoggedRoom ReadLoggedRoom(const std::vector<std::string>& log) {
 
 std::string PlayRoomCopy(const RoomStart& start, const std::filesystem::path& dataDir,
                          const CopyHost& makeHost) {
-    Machine machine(kRoomPace);
+    // Made before the machine, so that it goes after it: the machine's host follows the game to its
+    // last moment.
     std::optional<Game> game;
+    Machine machine(kRoomPace);
     const auto newGame = [&] {
         game.emplace(machine, dataDir, start.seed);
         game->extras.startingTypes = start.playerTypes;
         game->extras.kept = start.settings;
         game->extras.online.roomGame = true;
+        // A room plays extras mode with its sounds; a copy's hand plays them or not (the window's
+        // --mute, the page's M), and the server's copy has no hand to play them.
+        game->sound = true;
     };
     newGame();
     std::unique_ptr<FollowingHost> host = makeHost(machine, *game);

@@ -70,10 +70,11 @@ public:
         closed_ = true;
         changed_.notify_all();
     }
-    void End(std::string failure) {
+    void End(std::string failure, std::string finalState) {
         const std::lock_guard lock(mutex_);
         ended_ = true;
         failure_ = std::move(failure);
+        finalState_ = std::move(finalState);
         changed_.notify_all();
     }
     bool Ended() const {
@@ -83,6 +84,10 @@ public:
     std::string Failure() const {
         const std::lock_guard lock(mutex_);
         return failure_;
+    }
+    std::string FinalState() const {
+        const std::lock_guard lock(mutex_);
+        return finalState_;
     }
     std::optional<std::uint64_t> Hash(int turn) const {
         const std::lock_guard lock(mutex_);
@@ -99,6 +104,7 @@ private:
     bool closed_ = false;
     bool ended_ = false;
     std::string failure_;
+    std::string finalState_;  // the state dump of the game's end, once it has ended
     std::map<int, std::uint64_t> hashes_;
 };
 
@@ -106,8 +112,9 @@ RoomGame::RoomGame(const RoomStart& start, const std::filesystem::path& dataDir)
     : stream_(std::make_unique<Stream>()) {
     thread_ = std::thread([this, start, dataDir] {
         std::string failure;
+        std::string finalState;
         try {
-            PlayRoomCopy(start, dataDir, [this](Machine& machine, Game& game) {
+            finalState = PlayRoomCopy(start, dataDir, [this](Machine& machine, Game& game) {
                 machine_ = &machine;
                 game_ = &game;
                 auto host = std::make_unique<FollowingHost>(game, machine.inputState, machine.screen, 0,
@@ -118,7 +125,7 @@ RoomGame::RoomGame(const RoomStart& start, const std::filesystem::path& dataDir)
         } catch (const std::exception& error) {
             failure = error.what();
         }
-        stream_->End(failure);
+        stream_->End(failure, finalState);
     });
     stream_->AwaitIdle();
 }
@@ -225,9 +232,9 @@ std::vector<std::string> RoomGame::OwnLines(double nowSeconds, const Presence& p
             add(*seat);
             // The game takes the line at its next poll, which the clock must pass before the
             // server says more.
+            if (Ended()) break;
             const double pastMs = std::floor(host_->NowMs()) + 1;
-            if (!Ended() && !host_->AtLeadPoint() && host_->EndMs() < pastMs)
-                add(Wait(pastMs - host_->EndMs()));
+            if (!host_->AtLeadPoint() && host_->EndMs() < pastMs) add(Wait(pastMs - host_->EndMs()));
             continue;
         }
         // The server's clock runs while it leads, and while the lead's player is gone, whose turn
@@ -249,6 +256,8 @@ bool RoomGame::ComputerPlays(int seat) const {
 }
 
 std::string RoomGame::StateText() const {
+    // The game and its machine are gone with its thread once it has ended.
+    if (Ended()) return stream_->FinalState();
     return quadrake::StateText(ProgramState(*game_, machine_->inputState, true));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "extras/player_kinds.h"
 #include "net/room_game.h"
@@ -67,6 +68,21 @@ TEST(Referee, LinesSentPastThePointWhereTheLeadPassesAreOutOfTurn) {
     EXPECT_EQ(referee.OwnLines(0, bothHere), (std::vector<std::string>{"lead 1"}));
     EXPECT_EQ(referee.Lead(), 1);
     EXPECT_EQ(referee.Play({"mouse 5 5", "wait 10"}).count, 2U);
+}
+
+TEST(Referee, OnceItsGameHasEndedItGivesTheStateOfTheEnd) {
+    RoomGame referee(TwoHumans(), testing::BuiltProgramDir());
+    RoomGame unended(TwoHumans(), testing::BuiltProgramDir());
+    ASSERT_EQ(unended.Play({"mouse 100 50", "wait 200"}).count, 2U);
+    const std::string beforeQuit = unended.StateText();
+    // The menu's Esc ends the room's game, whose thread is gone with it.
+    referee.Play({"mouse 100 50", "wait 200", "key esc", "wait 100"});
+    ASSERT_TRUE(referee.Ended());
+    const nlohmann::json end = nlohmann::json::parse(referee.StateText());
+    EXPECT_EQ(end["extras"], nlohmann::json::parse(beforeQuit)["extras"]);
+    EXPECT_EQ(end["input"]["mouseX"], 100);
+    EXPECT_EQ(end["settings"], nlohmann::json::parse(beforeQuit)["settings"]);
+    EXPECT_EQ(referee.Lead(), 0);
 }
 
 // A room of two humans as a server makes it: its players in its settings line, and a gravity of its

@@ -126,6 +126,31 @@ std::string PlayCopy(PartsStream& stream, std::vector<double>* handTimes = nullp
     });
 }
 
+// A hand that counts the sounds the copy gives it.
+class HearingHand final : public Host {
+public:
+    explicit HearingHand(int& sounds) : sounds_(sounds) {}
+    void Poll() override {}
+    void Delay(double /*seconds*/) override {}
+    double ClockSeconds() override { return 0; }
+    void PlaySound(const SoundCue& /*cue*/) override { ++sounds_; }
+
+private:
+    int& sounds_;
+};
+
+TEST(RoomCopy, ItsHandHearsTheRoomsSounds) {
+    const testing::HangGuard guard(60);
+    const PlayedRoom room;
+    PartsStream whole({{RoomStream::Came::Lines, room.stream}});
+    int sounds = 0;
+    PlayRoomCopy(HumanAndSharp(), testing::BuiltProgramDir(), [&](Machine& machine, Game& game) {
+        return std::make_unique<FollowingHost>(game, machine.inputState, machine.screen, 0, whole,
+                                               std::make_unique<HearingHand>(sounds));
+    });
+    EXPECT_GT(sounds, 0) << "the shots of the room's battle are heard";
+}
+
 double EndMsOf(const std::vector<std::string>& lines) {
     double ms = 0;
     for (const std::string& line : lines) {

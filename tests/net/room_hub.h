@@ -47,8 +47,9 @@ public:
     RoomHub& operator=(const RoomHub&) = delete;
 
     // Starts a copy for the seat (0: a spectator's) whose hand plays the script, reading the log
-    // from its start.
-    Copy& StartCopy(int seat, const std::string& handScript = "") {
+    // from its start. The hand's clock runs while its seat leads, or at any time as a window's
+    // player moves.
+    Copy& StartCopy(int seat, const std::string& handScript = "", bool handMovesAnyTime = false) {
         auto copy = std::make_unique<Copy>();
         Copy& started = *copy;
         started.seat = seat;
@@ -56,7 +57,9 @@ public:
             const std::lock_guard lock(mutex_);
             copies_.push_back(std::move(copy));
         }
-        started.thread = std::thread([this, &started, handScript] { PlayCopy(started, handScript); });
+        started.thread = std::thread([this, &started, handScript, handMovesAnyTime] {
+            PlayCopy(started, handScript, handMovesAnyTime);
+        });
         return started;
     }
 
@@ -164,15 +167,15 @@ private:
         std::size_t read_ = 0;
     };
 
-    void PlayCopy(Copy& copy, const std::string& handScript) {
+    void PlayCopy(Copy& copy, const std::string& handScript, bool handMovesAnyTime) {
         Connection connection(*this, copy);
         try {
             copy.finalState = PlayRoomCopy(start_, BuiltProgramDir(), [&](Machine& machine, Game& game) {
                 std::unique_ptr<Host> hand;
                 if (!handScript.empty()) {
-                    hand = std::make_unique<ScriptHand>(ParseScript(handScript, "hand"), machine.screen,
-                                                        machine.inputState,
-                                                        [&copy] { return copy.host->Leads(); });
+                    hand = std::make_unique<ScriptHand>(
+                        ParseScript(handScript, "hand"), machine.screen, machine.inputState,
+                        [&copy, handMovesAnyTime] { return handMovesAnyTime || copy.host->Leads(); });
                 }
                 auto host = std::make_unique<FollowingHost>(game, machine.inputState, machine.screen,
                                                             copy.seat, connection, std::move(hand));

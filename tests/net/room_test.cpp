@@ -94,6 +94,23 @@ TEST(Room, EveryCopyAndTheLogsReplayAgreeAfterEveryTurn) {
     EXPECT_EQ(hub.RefusedBatches(), 0);
 }
 
+// The second player types in the menu, where the creator leads: what he typed is not his to
+// send when his own turn comes.
+TEST(Room, WhatAPlayerTypesWhileAnotherLeadsChangesNothing) {
+    const testing::HangGuard guard(120);
+    RoomHub hub(ThreePlayers());
+    hub.SetHere(1, true);
+    hub.SetHere(2, true);
+    hub.StartCopy(1, kCreatorHand);
+    hub.StartCopy(2, "wait 50\nkey x\nmouse 10 10\npress\nrelease\nwheel down\nwait 30000\n", true);
+    hub.RunServer(20000);
+    ASSERT_TRUE(hub.Holds("lead 2")) << "the second player's turn came";
+    const std::string log = hub.LogText("room.log");
+    for (const char* typed : {"key x", "press", "wheel down"})
+        EXPECT_EQ(log.find(typed), std::string::npos) << typed;
+    EXPECT_EQ(hub.RefusedBatches(), 0);
+}
+
 // The creator of a room of two: START, a shot in each of his first two turns, and at the third he
 // leaves the battle (Esc, Y) and ends the game in the menu. Each move waits longer than a shot's
 // flight, which his hand's clock runs through while he still leads, so that it falls in a turn.
