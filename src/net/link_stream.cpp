@@ -1,5 +1,6 @@
 #include "net/link_stream.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -48,6 +49,7 @@ LinkStream::LinkStream(RoomLink& link, std::vector<std::string> stream)
     : link_(link), first_(std::move(stream)) {}
 
 RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patienceSeconds) {
+    const std::size_t from = lines.size();
     lines.insert(lines.end(), first_.begin(), first_.end());
     first_.clear();
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(patienceSeconds);
@@ -55,11 +57,24 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
         while (std::optional<ServerMessage> message = link_.Receive()) {
             if (const auto* stream = std::get_if<Stream>(&*message)) {
                 lines.insert(lines.end(), stream->lines.begin(), stream->lines.end());
+            } else if (const auto* log = std::get_if<Log>(&*message)) {
+                // The link took its seat again: the server's stream is the log's after its first
+                // lines, which goes on from what this copy has played and been given.
+                const auto stream =
+                    log->lines.begin() + static_cast<std::ptrdiff_t>(ReadLoggedRoom(log->lines).firstLines);
+                const std::size_t had = played_.size() + (lines.size() - from);
+                const bool goesOn = static_cast<std::size_t>(log->lines.end() - stream) >= had &&
+                                    std::equal(played_.begin(), played_.end(), stream) &&
+                                    std::equal(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
+                                               stream + static_cast<std::ptrdiff_t>(played_.size()));
+                if (!goesOn) throw StreamFault("this copy's game came apart from the server's");
+                lines.insert(lines.end(), stream + static_cast<std::ptrdiff_t>(had), log->lines.end());
             } else if (std::holds_alternative<Repair>(*message)) {
                 throw StreamFault("this copy's game came apart from the server's");
             }
         }
-        if (!lines.empty()) return Came::Lines;
+        played_.insert(played_.end(), lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
+        if (lines.size() > from) return Came::Lines;
         if (link_.Ended()) return Came::Closed;
         if (std::chrono::steady_clock::now() >= until) return Came::Nothing;
         std::this_thread::sleep_for(kLookEvery);
@@ -70,6 +85,7 @@ bool LinkStream::Send(const std::vector<std::string>& lines) {
     if (link_.Ended()) return false;
     std::this_thread::sleep_until(lastSent_ + kSendEvery);
     lastSent_ = std::chrono::steady_clock::now();
+    played_.insert(played_.end(), lines.begin(), lines.end());
     link_.Send(InputLines{lines});
     return true;
 }

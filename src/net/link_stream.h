@@ -35,7 +35,9 @@ public:
     LinkStream(RoomLink& link, std::vector<std::string> stream);
 
     // Closed once the link has ended; a repair, which the copy cannot take while it plays, throws
-    // StreamFault.
+    // StreamFault. The log of a link that took its seat again gives the lines the server added
+    // while the copy was away, after those it had; a log that does not go on from them (the copy
+    // played lines of its own lead that the server never took) throws StreamFault too.
     Came Await(std::vector<std::string>& lines, double patienceSeconds) override;
     // Sends the lead's lines, waiting first until 30 ms have passed since the lines before: the
     // server takes 40 messages a second from a connection, and a headless copy's game runs faster
@@ -46,6 +48,7 @@ public:
 private:
     RoomLink& link_;
     std::vector<std::string> first_;
+    std::vector<std::string> played_;  // the stream as the copy has it: lines taken and sent
     std::chrono::steady_clock::time_point lastSent_;
 };
 
