@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "app/usage.h"
 #include "extras/room_seat.h"
 #include "files/file_write.h"
 #include "headless/headless_host.h"
 #include "headless/program_signals.h"
 #include "headless/script_files.h"
+#include "net/room_play.h"
 #include "program_dir.h"
 #include "replay/script_player.h"
 #include "settings/settings_place.h"
 #include "sound/effects.h"
+#include "websocket/room_client.h"
 #include "window_loader.h"
 
 namespace quadrake {
@@ -88,6 +92,24 @@ int DesktopProgram::Finish() {
     // The track rings out into the file before it is closed.
     const int rungOut = soundTrack_->Finish();
     return std::max(rungOut, Report(soundFile_->Close()));
+}
+
+int DesktopProgram::PlayRoom(const Options& options, std::optional<Script> hand) {
+    if (!options.headless) {
+        throw ProgramRefused(
+            "a network room is played headless: add --headless (and --script HAND for a seat)", kUsageStatus);
+    }
+    std::optional<SeatTokenFiles> tokens;
+    if (const auto folder = SeatTokenFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")))
+        tokens.emplace(*folder);
+    RoomPlayer player;
+    player.connect = [](const ServerAddress& server, const ClientMessage& request) {
+        return ConnectToRoom(server.host, server.port, Version(), request);
+    };
+    player.tokens = tokens ? &*tokens : nullptr;
+    player.dataDir = DataDir();
+    player.stopped = EndSignalled;
+    return quadrake::PlayRoom(options, std::move(hand), player, std::cout);
 }
 
 }  // namespace quadrake

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <csignal>
 
 #include "app/usage.h"
+#include "net/server_address.h"
 #include "websocket/token_digest.h"
 
 namespace quadrake {
@@ -16,29 +16,6 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quadrake-server --listen HOST:PORT --rooms DIR [--cert FILE --key FILE]";
-
-// HOST:PORT, an IPv6 address in brackets ([::1]:8000); nullopt when it is not one.
-std::optional<std::pair<std::string, std::uint16_t>> HostAndPort(const std::string& text) {
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return std::nullopt;
-    std::string host = text.substr(0, colon);
-    if (host.front() == '[') {
-        if (host.size() < 3 || host.back() != ']') return std::nullopt;
-        host = host.substr(1, host.size() - 2);
-    } else if (host.find(':') != std::string::npos) {
-        return std::nullopt;
-    }
-    unsigned port = 0;
-    const char* first = text.data() + colon + 1;
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, port);
-    if (first == last || error != std::errc{} || end != last || port > 65535) return std::nullopt;
-    return std::make_pair(host, static_cast<std::uint16_t>(port));
-}
-
-std::string Where(const std::string& host, std::uint16_t port) {
-    return (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
-}
 
 }  // namespace
 
@@ -72,14 +49,14 @@ ServerCommand ReadServerCommandLine(int argc, const char* const* argv, std::ostr
         err << "quadrake-server: " << error.what() << "\n" << kUsage << "\n";
         return {std::nullopt, 2};
     }
-    const auto address = HostAndPort(listen);
-    if (!address) {
-        err << "quadrake-server: --listen: not HOST:PORT with PORT from 0 to 65535: " << listen << "\n"
+    const ServerAddressRead address = ReadServerAddress(listen);
+    if (!address.address) {
+        err << "quadrake-server: --listen: not HOST:PORT (" << address.problem << "): " << listen << "\n"
             << kUsage << "\n";
         return {std::nullopt, 2};
     }
-    options.host = address->first;
-    options.port = address->second;
+    options.host = address.address->host;
+    options.port = address.address->port;
     if (certOption->count() > 0) options.tls = TlsFiles{cert, key};
     return {options, 0};
 }
@@ -110,7 +87,7 @@ int RunServer(const ServerOptions& options, const RefereeFactory& referees, cons
     for (const std::string& problem : rooms.Resume())
         err << "quadrake-server: room not taken up: " << problem << "\n";
     out << "quadrake-server: listening on " << (options.tls ? "wss://" : "ws://")
-        << Where(options.host, server->Port()) << ", " << rooms.RoomCount() << " rooms taken up from "
+        << AddressText({options.host, server->Port()}) << ", " << rooms.RoomCount() << " rooms taken up from "
         << options.roomsDir << std::endl;
     server->Run(rooms);
     rooms.Flush();

@@ -79,6 +79,27 @@ Options ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--sound", options.sound)->excludes(app.add_flag("--mute", options.mute));
     CLI::Option* volumeOption = app.add_option("--volume", options.volume)->check(NumberWord());
     CLI::Option* soundOutOption = app.add_option("--sound-out", soundOut)->check(NotEmpty());
+    // A room's game takes its seed and players from the room, and plays at the game's own pace.
+    struct RoomFlag {
+        const char* name;
+        RoomRole role;
+        CLI::Option* option;
+    };
+    RoomFlag rooms[] = {{"--create", RoomRole::Create, nullptr},
+                        {"--join", RoomRole::Join, nullptr},
+                        {"--watch", RoomRole::Watch, nullptr}};
+    std::string roomAddress;
+    for (RoomFlag& room : rooms) {
+        room.option = app.add_option(room.name, roomAddress)->check(NotEmpty());
+        for (const RoomFlag& other : rooms) {
+            if (&other == &room) break;
+            room.option->excludes(other.option);
+        }
+        for (CLI::Option* other : {seedOption, playersOption, paceOption, soundOutOption, recordOption})
+            room.option->excludes(other);
+    }
+    // A spectator has no hand.
+    rooms[2].option->excludes(scriptOption);
     app.parse(argc, argv);
     if (options.help || options.version) return options;
 
@@ -102,7 +123,18 @@ Options ParseCommandLine(int argc, const char* const* argv) {
         if (!options.headless) throw UsageError("--sound-out needs --headless: the window plays its sound");
         options.soundOut = soundOut;
     }
-    if (options.headless && !options.script) throw UsageError("--headless needs --script FILE");
+    for (const RoomFlag& room : rooms) {
+        if (room.option->count() == 0) continue;
+        if (!options.extras)
+            throw UsageError(std::string(room.name) +
+                             " needs --extras: network rooms are played in extras mode");
+        options.room = RoomOption{room.role, roomAddress};
+    }
+    const bool watching = options.room && options.room->role == RoomRole::Watch;
+    if (options.headless && !options.script && !watching) {
+        throw UsageError(options.room ? "--headless needs --script HAND: the moves of this player's hand"
+                                      : "--headless needs --script FILE");
+    }
     if (options.mute && !options.extras) {
         throw UsageError(
             "--mute needs --extras: the classic game has no sound to mute (--sound gives it some)");

@@ -8,6 +8,14 @@
 
 namespace quadrake {
 
+// A copy of a network room's game asked for on the command line: a new room on a server, a seat
+// in a room or a place among its spectators.
+enum class RoomRole { Create, Join, Watch };
+struct RoomOption {
+    RoomRole role = RoomRole::Create;
+    std::string address;  // SERVER for --create, CODE@SERVER for --join and --watch, as given
+};
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -25,6 +33,7 @@ struct Options {
     bool mute = false;                    // --mute: extras mode without them
     double volume = 80;                   // --volume: the master volume in percent
     std::optional<std::string> soundOut;  // --sound-out: headless, the whole game's sound as a WAV file
+    std::optional<RoomOption> room;       // --create, --join or --watch: the room's game, not a game here
 
     // Whether the game makes its sounds.
     bool SoundOn() const { return (extras || sound) && !mute; }

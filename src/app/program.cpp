@@ -34,18 +34,6 @@ std::unique_ptr<Variant> SetVariant(Game& game, const Options& options,
     return std::make_unique<Variant>();
 }
 
-// The settings a script starts from, by its settings line; a line that gives them wrongly is an
-// error of the script.
-KeptSettings ScriptSettings(const Script& script, const Options& options) {
-    if (script.settings.empty()) return {};
-    const std::string where =
-        ShownName(script.fileName) + ":" + std::to_string(script.settingsLine) + ": settings: ";
-    if (!options.extras) throw ScriptError(where + "only extras mode keeps settings: play it with --extras");
-    const KeptSettingsRead read = ReadKeptSettings(script.settings);
-    if (!read.problems.empty()) throw ScriptError(where + read.problems.front());
-    return read.settings;
-}
-
 // The lines of a network room's log, its marks and its seats' players, belong to extras mode, whose
 // seats they tell of.
 void CheckRoomLines(const Script& script, const Options& options) {
@@ -135,8 +123,14 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
     return std::max(status, programHost.Finish());
 }
 
-// The script and the recording made ready, then the game; the exit status.
+// The script and the recording made ready, then the game; the exit status. A network room's game
+// is the host's to play, the script, when given, the player's hand.
 int LoadAndRun(const Options& options, ProgramHost& host) {
+    if (options.room) {
+        std::optional<Script> hand;
+        if (options.script) hand = LoadScript(*options.script);
+        return host.PlayRoom(options, std::move(hand));
+    }
     std::optional<Script> script;
     KeptSettings startingSettings;
     if (options.script) {
@@ -161,6 +155,16 @@ int LoadAndRun(const Options& options, ProgramHost& host) {
 }
 
 }  // namespace
+
+KeptSettings ScriptSettings(const Script& script, const Options& options) {
+    if (script.settings.empty()) return {};
+    const std::string where =
+        ShownName(script.fileName) + ":" + std::to_string(script.settingsLine) + ": settings: ";
+    if (!options.extras) throw ScriptError(where + "only extras mode keeps settings: play it with --extras");
+    const KeptSettingsRead read = ReadKeptSettings(script.settings);
+    if (!read.problems.empty()) throw ScriptError(where + read.problems.front());
+    return read.settings;
+}
 
 nlohmann::json ProgramState(const Game& game, const InputState& input, bool extras) {
     nlohmann::json state = StateWithInput(game, input);

@@ -55,7 +55,15 @@ public:
     // After the game: the files of the host's own (the desktop's sound track); the exit status
     // they give, 0 when none failed.
     virtual int Finish() = 0;
+    // Plays a copy of the network room that options.room names (net/room_play.h), the player's
+    // moves from hand when one is given; the exit status. Throws ProgramRefused when the room
+    // cannot be played.
+    virtual int PlayRoom(const Options& options, std::optional<Script> hand) = 0;
 };
+
+// The settings a script starts from, by its settings line (none: the defaults); throws ScriptError
+// for a line that gives them wrongly, or outside extras mode.
+KeptSettings ScriptSettings(const Script& script, const Options& options);
 
 // The state dump of the game as the program writes it (a script's state lines, a recording's final
 // state): with extras mode's records under "extras" when it plays extras mode.

@@ -6,7 +6,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: quadrake [--headless] [--script FILE] [--seed SECONDS] [--pace FACTOR] [--record FILE] "
-    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST] [--mute]] [--sound] "
+    "[--fullscreen] [--integer-scale] [--square-pixels] [--extras [--players LIST] [--mute] "
+    "[--create SERVER | --join CODE@SERVER | --watch CODE@SERVER]] [--sound] "
     "[--volume PERCENT] [--sound-out FILE] [--help] [--version]\n";
 
 constexpr const char* kOptionsHelp =
@@ -34,6 +35,15 @@ constexpr const char* kOptionsHelp =
     "  --sound-out FILE with --headless: write the whole game's sound as it would have played\n"
     "                   into FILE, a WAV file (16-bit, mono, 44100 Hz) as the game goes; FILE\n"
     "                   must be new, and the WAV format holds at most 4 GiB (13.5 hours)\n"
+    "  --create SERVER  with --extras: make a network room on the server at SERVER (HOST:PORT,\n"
+    "                   [ADDRESS]:PORT for IPv6) and play its seat 1; its code is printed\n"
+    "  --join CODE@SERVER\n"
+    "                   with --extras: play the first open seat of the room CODE, or the seat\n"
+    "                   this computer held in it before\n"
+    "  --watch CODE@SERVER\n"
+    "                   with --extras: watch the room CODE as a spectator\n"
+    "                   (in a room, --script HAND gives the seat's moves, played whenever the\n"
+    "                   seat leads; the room gives the seed and the players)\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"

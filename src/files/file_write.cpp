@@ -58,14 +58,15 @@ std::string WriteInto(const std::string& path, std::string_view bytes) {
 
 // Creates a new file in the folder of path, named so that no other write (of this program or of
 // another copy of it) takes the same name. The reason of a failure, or "".
-std::string CreateBeside(const std::string& path, std::string& temporary, int& fd) {
+std::string CreateBeside(const std::string& path, Readers readers, std::string& temporary, int& fd) {
     static std::atomic<unsigned> count{0};
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     for (;;) {
         const std::string name = std::string(kTemporaryStart) + std::to_string(::getpid()) + "-" +
                                  std::to_string(count++) + std::string(kTemporaryEnd);
         temporary = (folder / name).string();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    readers == Readers::OwnerAlone ? 0600 : 0666);
         if (fd >= 0) return "";
         if (errno != EEXIST) return std::strerror(errno);
     }
@@ -152,7 +153,7 @@ int Report(const FileWrite& write) {
 }
 
 FileWrite WriteWholeFile(const std::string& path, std::string_view bytes, std::string what,
-                         Replacing replacing) {
+                         Replacing replacing, Readers readers) {
     FileWrite result{path, std::move(what), ""};
     std::string file = path;
     if (!FollowLinks(file)) {
@@ -172,7 +173,7 @@ FileWrite WriteWholeFile(const std::string& path, std::string_view bytes, std::s
     if (replacing == Replacing::OwnFile) RemoveStaleTemporaries(std::filesystem::path(file).parent_path());
     std::string temporary;
     int fd = -1;
-    result.reason = CreateBeside(file, temporary, fd);
+    result.reason = CreateBeside(file, readers, temporary, fd);
     if (result.Failed()) return result;
     result.reason = WriteAll(fd, bytes);
     // On the disk before it takes the name: after a crash the name holds the old file or the new.
@@ -181,6 +182,15 @@ FileWrite WriteWholeFile(const std::string& path, std::string_view bytes, std::s
     if (result.reason.empty()) result.reason = PutInPlace(temporary, file, replacing);
     if (result.Failed()) ::unlink(temporary.c_str());
     return result;
+}
+
+std::string MakeFolder(const std::filesystem::path& folder) {
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+    }
+    return "";
 }
 
 }  // namespace quadrake

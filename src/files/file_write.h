@@ -4,6 +4,7 @@
 // write, the one place that tells a failed one, and the writer that puts a whole file in place or
 // leaves the old one untouched.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -38,13 +39,20 @@ enum class Replacing {
     NoFile,
 };
 
+// Who may read and write a new file: whoever the umask allows, or its owner alone (a seat's token).
+enum class Readers { AsUmaskAllows, OwnerAlone };
+
 // Writes bytes as the file at path, whole or not at all. They go into a new file in the folder
 // of the file, flushed to the disk and then renamed into place, so that a write that fails (a
 // full disk, the file-size limit, an error of the device) leaves whatever file was there before
-// and no part of the new one; the new file is readable and writable as the umask allows. A
+// and no part of the new one; the new file is readable and writable as readers says. A
 // symbolic link is written through: the file it leads to is replaced beside itself, and the link
 // stays. Whatever replacing says, nothing but a regular file is ever renamed over.
 FileWrite WriteWholeFile(const std::string& path, std::string_view bytes, std::string what,
-                         Replacing replacing = Replacing::AnyFile);
+                         Replacing replacing = Replacing::AnyFile, Readers readers = Readers::AsUmaskAllows);
+
+// Makes the folder and those above it that are missing, each readable by the user alone (the
+// kept settings' folder, that of a seat's tokens). The reason of a failure, or "".
+std::string MakeFolder(const std::filesystem::path& folder);
 
 }  // namespace quadrake

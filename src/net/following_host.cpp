@@ -39,12 +39,20 @@ FollowingHost::FollowingHost(Game& game, InputState& input, const Screen& screen
     : game_(game), input_(input), screen_(screen), seat_(seat), stream_(stream), hand_(std::move(hand)),
       handInput_(input) {
     game_.extras.room.leadPasses = [this](int lead) { AtPoint(lead); };
+    // A seat's copy that joins a room under way plays what the room has played first: until it has
+    // caught up, it may look as if it led where the room has long passed the lead on.
+    if (seat_ > 0) {
+        std::vector<std::string> lines;
+        if (stream_.Await(lines, 0) == RoomStream::Came::Closed) closed_ = true;
+        for (const std::string& line : lines) Append(line);
+        caughtUpMs_ = EndMs();
+    }
 }
 
 FollowingHost::~FollowingHost() { game_.extras.room.leadPasses = nullptr; }
 
 bool FollowingHost::Leads() const {
-    return seat_ > 0 && !closed_ && !atPoint_ && game_.extras.room.lead == seat_;
+    return seat_ > 0 && !closed_ && !atPoint_ && nowMs_ >= caughtUpMs_ && game_.extras.room.lead == seat_;
 }
 
 template <typename F>

@@ -51,7 +51,8 @@ public:
     // end where it did.
     void Finish() { Flush(); }
 
-    // Whether what the hand does now goes into the stream: the copy's seat leads, past its mark.
+    // Whether what the hand does now goes into the stream: the copy's seat leads, past its mark,
+    // and the copy has caught up with the stream the room had played when it joined.
     bool Leads() const;
     double NowMs() const { return nowMs_; }
     // The end of the stream's waits so far.
@@ -90,6 +91,7 @@ private:
     std::size_t next_ = 0;  // the next action of the stream to take effect
     bool closed_ = false;
     double nowMs_ = 0;
+    double caughtUpMs_ = 0;  // the end of the stream the room had played when the copy joined
     bool atPoint_ = false;
     int pointLead_ = 0;
     int hashedTurns_ = 0;

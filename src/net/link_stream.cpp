@@ -37,7 +37,7 @@ SeatInRoom AwaitSeat(RoomLink& link, double patienceSeconds) {
         if (!seated || !log) continue;
         const LoggedRoom logged = ReadLoggedRoom(log->lines);
         return SeatInRoom{
-            seated->room, seated->seat, logged.start,
+            seated->room, seated->seat, seated->token, logged.start,
             std::vector<std::string>(log->lines.begin() + static_cast<std::ptrdiff_t>(logged.firstLines),
                                      log->lines.end())};
     }

@@ -16,10 +16,11 @@
 namespace quadrake {
 
 // A copy's place in a room, as the server seated it: the room's code, the seat (0: a spectator),
-// how the room started and the stream of its log so far.
+// the token that gets a new seat back, how the room started and the stream of its log so far.
 struct SeatInRoom {
     std::string room;
     int seat = 0;
+    std::optional<std::string> token;
     RoomStart start;
     std::vector<std::string> stream;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "files/shown_text.h"
+#include "machine/services.h"
 #include "replay/script.h"
 
 namespace quadrake {
@@ -13,6 +14,13 @@ namespace {
 constexpr double kNoonSeconds = 43200;
 
 Script HandScript(Script script) {
+    CheckHand(script);
+    return script;
+}
+
+}  // namespace
+
+void CheckHand(const Script& script) {
     if (!script.settings.empty()) {
         throw ScriptError(ShownName(script.fileName) + ":" + std::to_string(script.settingsLine) +
                           ": settings: a player's hand takes none");
@@ -30,24 +38,27 @@ Script HandScript(Script script) {
                 ": only the hand's moves (mouse, press, release, click, key, wheel, wait) play in a room");
         }
     }
-    return script;
 }
-
-}  // namespace
 
 ScriptHand::ScriptHand(Script script, const Screen& screen, InputState& input, std::function<bool()> leads)
     : player_(HandScript(std::move(script)), screen, input, ScriptFiles{}), leads_(std::move(leads)) {}
 
 void ScriptHand::Poll() {
     if (!leads_()) return;
+    LeaveWhenDone();
     player_.RunUntil(clockMs_);
     clockMs_ += 1;
 }
 
 void ScriptHand::Delay(double seconds) {
     if (!leads_() || !(seconds > 0)) return;
+    LeaveWhenDone();
     clockMs_ += seconds * 1000;
     player_.RunUntil(clockMs_);
+}
+
+void ScriptHand::LeaveWhenDone() const {
+    if (player_.Finished() && clockMs_ > player_.EndMs() + kLeaveAfterMs) throw ProgramEnd{0};
 }
 
 double ScriptHand::ClockSeconds() { return kNoonSeconds + clockMs_ / 1000; }

@@ -1,7 +1,3 @@
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "files/file_read.h"
@@ -9,21 +5,6 @@
 #include "settings/settings_store.h"
 
 namespace quadrake {
-
-namespace {
-
-// Makes the folder and those above it that are missing, each readable by the user alone. The
-// reason of a failure, or "".
-std::string MakeFolder(const std::filesystem::path& folder) {
-    std::filesystem::path made;
-    for (const std::filesystem::path& part : folder) {
-        made /= part;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
-    }
-    return "";
-}
-
-}  // namespace
 
 std::string SettingsFile::Name() const { return path_.string(); }
 

@@ -24,4 +24,8 @@ std::unique_ptr<Host> BrowserProgram::OpenHost(const Options& options, std::opti
     return std::make_unique<WebHost>(machine.screen, machine.inputState, options.SoundVolume());
 }
 
+int BrowserProgram::PlayRoom(const Options& /*options*/, std::optional<Script> /*hand*/) {
+    throw ProgramRefused("--create, --join and --watch: the browser plays no network room yet", kUsageStatus);
+}
+
 }  // namespace quadrake

@@ -15,6 +15,7 @@ public:
     std::unique_ptr<Host> OpenHost(const Options& options, std::optional<Script> script, Machine& machine,
                                    Game& game) override;
     int Finish() override { return 0; }
+    int PlayRoom(const Options& options, std::optional<Script> hand) override;
 };
 
 }  // namespace quadrake

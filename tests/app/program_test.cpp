@@ -75,6 +75,11 @@ public:
         seen = &game;
         return std::make_unique<EndAtOnce>();
     }
+    int PlayRoom(const Options& options, std::optional<Script> hand) override {
+        roomAsked = options.room;
+        this->hand = std::move(hand);
+        return roomStatus;
+    }
     int Finish() override {
         seed = seen->seed;
         numPlayers = seen->settings.numPlayers;
@@ -94,6 +99,9 @@ public:
     std::vector<float> startingTypes;
     std::optional<float> keptPlayers;
     std::optional<double> seed;
+    std::optional<RoomOption> roomAsked;
+    std::optional<Script> hand;  // the hand the room was given
+    int roomStatus = 0;
 
 private:
     Game* seen = nullptr;
@@ -251,6 +259,33 @@ TEST(Program, ExtrasModeKeepsItsSettingsInTheHostsStoreUnlessAScriptPlays) {
         EXPECT_TRUE(host.scripted);
         EXPECT_EQ(host.storesAsked, 0);
         EXPECT_FALSE(host.keptPlayers);
+    }
+}
+
+// The host plays a room's game; a script given is its player's hand, loaded but never played here.
+TEST(Program, ARoomsGameIsTheHostsWithTheScriptAsItsHand) {
+    ScratchDir dir("program-room");
+    const std::string hand = dir.Write("hand.txt", "wait 10\nkey space\nwait 10\nkey enter\n").string();
+    struct Case {
+        std::vector<std::string> words;
+        RoomRole role;
+        std::size_t handActions;  // none: no hand
+    };
+    const Case cases[] = {
+        {{"--extras", "--headless", "--join", "ABCDE@host:1", "--script", hand}, RoomRole::Join, 2},
+        {{"--extras", "--create", "host:1", "--script", hand}, RoomRole::Create, 2},
+        {{"--extras", "--headless", "--watch", "ABCDE@host:1"}, RoomRole::Watch, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[3]);
+        TestProgram host;
+        host.roomStatus = 3;
+        EXPECT_EQ(Play(c.words, host).status, 3);
+        ASSERT_TRUE(host.roomAsked);
+        EXPECT_EQ(host.roomAsked->role, c.role);
+        EXPECT_EQ(host.hand ? host.hand->actions.size() : 0U, c.handActions);
+        EXPECT_FALSE(host.scripted) << "no game of the program's own";
+        EXPECT_EQ(host.storesAsked, 0);
     }
 }
 

@@ -71,6 +71,9 @@ public:
         replay_.finalState = StateText(ProgramState(*game_, *input_, true));
         return 0;
     }
+    int PlayRoom(const Options& /*options*/, std::optional<Script> /*hand*/) override {
+        throw ProgramRefused("a log's replay plays no room", 1);
+    }
 
 private:
     LogReplay& replay_;
