@@ -100,6 +100,17 @@ click 130 105          # ABOUT
 wait 300
 screenshot $out/menu_about_extras.png
 SCRIPT
+# The ONLINE page: a server typed, then the first letters of a room's code.
+"$program" --headless --extras --seed 2024 --script /dev/stdin <<SCRIPT
+wait 300
+click 120 161          # ONLINE
+wait 300
+$(for c in p l a y . q u a d r a k e . o r g : 8 0 8 0; do echo "key $c"; echo "wait 10"; done)
+key tab
+$(for c in h k m; do echo "key $c"; echo "wait 10"; done)
+wait 300
+screenshot $out/menu_online.png
+SCRIPT
 # The readable battle's first shot, player 1's, then the same with each weapon of the arsenal but
 # the missile, chosen with Tab, and the ground it leaves (below).
 tabs=""

@@ -34,16 +34,23 @@ std::unique_ptr<Variant> SetVariant(Game& game, const Options& options,
     return std::make_unique<Variant>();
 }
 
-// The lines of a network room's log, its marks and its seats' players, belong to extras mode, whose
-// seats they tell of.
-void CheckRoomLines(const Script& script, const Options& options) {
-    if (options.extras) return;
+// The first of a network room's lines in the script, its marks and its seats' players, which only
+// a room's log holds; none in a game at home.
+const ScriptAction* FirstRoomLine(const Script& script) {
     for (const ScriptAction& action : script.actions) {
-        if (action.kind != ScriptAction::Kind::Lead && action.kind != ScriptAction::Kind::Seat) continue;
-        const char* name = action.kind == ScriptAction::Kind::Lead ? "lead" : "seat";
-        throw ScriptError(ShownName(script.fileName) + ":" + std::to_string(action.line) + ": " + name +
-                          ": only extras mode plays network rooms: play it with --extras");
+        if (action.kind == ScriptAction::Kind::Lead || action.kind == ScriptAction::Kind::Seat)
+            return &action;
     }
+    return nullptr;
+}
+
+// The lines of a network room's log belong to extras mode, whose seats they tell of.
+void CheckRoomLines(const Script& script, const Options& options) {
+    const ScriptAction* action = FirstRoomLine(script);
+    if (options.extras || !action) return;
+    const char* name = action->kind == ScriptAction::Kind::Lead ? "lead" : "seat";
+    throw ScriptError(ShownName(script.fileName) + ":" + std::to_string(action->line) + ": " + name +
+                      ": only extras mode plays network rooms: play it with --extras");
 }
 
 // A recording replays only in the game it was made in: the computer players of extras mode play
@@ -75,12 +82,22 @@ int FinishRecording(RecordingFile& file, RecordingHost& recorder, const Game& ga
     return Report(WriteWholeFile(*file.StatePath(), state, "final state", Replacing::NoFile));
 }
 
-// The game on the host, from its first frame to its end; the exit status.
-int Run(const Options& options, std::optional<Script> script, const KeptSettings& startingSettings,
-        RecordingFile* recordingFile, ProgramHost& programHost) {
+// How the game at home ended: the exit status, and the room the ONLINE page asked for, with the
+// menu's settings as it was left.
+struct RunEnd {
+    int status = 0;
+    std::optional<RoomRequest> room;
+    KeptSettings settings;
+};
+
+// The game on the host, from its first frame to its end.
+RunEnd Run(const Options& options, std::optional<Script> script, const KeptSettings& startingSettings,
+           RecordingFile* recordingFile, ProgramHost& programHost) {
     Machine machine(options.pace);
     Game game(machine, programHost.DataDir(), options.seed);
     const std::unique_ptr<Variant> variant = SetVariant(game, options, startingSettings);
+    // A room's log replayed plays the room's game, whose ONLINE page is its copies' page.
+    game.extras.online.roomGame = script && FirstRoomLine(*script);
     // In extras mode without a script the settings are kept between runs: read before the game
     // starts, written when the menu is left. A script's run depends on the script alone.
     std::optional<SettingsKeeper> keeper;
@@ -88,7 +105,8 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
         if (std::unique_ptr<SettingsStore> store = programHost.KeptSettingsStore()) {
             keeper.emplace(std::move(store));
             game.extras.kept = keeper->Kept();
-            game.menuLeft = [&] { keeper->Keep(KeptSettingsOf(game)); };
+            game.extras.online.server = keeper->Server();
+            game.menuLeft = [&] { keeper->Keep(KeptSettingsOf(game), game.extras.online.server); };
         }
     }
 
@@ -120,7 +138,43 @@ int Run(const Options& options, std::optional<Script> script, const KeptSettings
     }
     if (recorder)
         status = std::max(status, FinishRecording(*recordingFile, *recorder, game, machine, options.extras));
-    return std::max(status, programHost.Finish());
+    return {std::max(status, programHost.Finish()), game.extras.online.request, KeptSettingsOf(game)};
+}
+
+// The command line's name for what the page asked.
+RoomRole RoleOf(RoomRequestKind kind) {
+    switch (kind) {
+    case RoomRequestKind::Create: return RoomRole::Create;
+    case RoomRequestKind::Join: return RoomRole::Join;
+    case RoomRequestKind::Watch: return RoomRole::Watch;
+    }
+    return RoomRole::Create;
+}
+
+// The room the ONLINE page asked for, as --create, --join or --watch asks for it: the same host
+// and window, without what the room gives its game (the seed, the players, the pace) and without
+// the files of the game at home (its script, its recording, its sound track).
+Options RoomOptions(const Options& options, const RoomRequest& request) {
+    Options room = options;
+    room.script.reset();
+    room.record.reset();
+    room.soundOut.reset();
+    room.seed.reset();
+    room.playerTypes.clear();
+    room.pace = Options{}.pace;
+    const bool create = request.kind == RoomRequestKind::Create;
+    room.room =
+        RoomOption{RoleOf(request.kind), create ? request.server : request.code + "@" + request.server};
+    return room;
+}
+
+// The hand of a seat asked for from a headless script: no more moves, so that the seat leaves its
+// room's game in a while; a new room starts from the menu's settings. The window is its own hand.
+std::optional<Script> RoomHand(const Options& options, const RunEnd& end) {
+    if (!options.headless || end.room->kind == RoomRequestKind::Watch) return std::nullopt;
+    Script hand;
+    if (end.room->kind == RoomRequestKind::Create) hand.settings = KeptSettingsJson(end.settings).dump();
+    return hand;
 }
 
 // The script and the recording made ready, then the game; the exit status. A network room's game
@@ -151,7 +205,11 @@ int LoadAndRun(const Options& options, ProgramHost& host) {
     }
     if (const int status = host.OpenOutputs(options, outputs); status != 0) return status;
     if (script) CheckScriptWrites(*script, outputs);
-    return Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr, host);
+    const RunEnd end =
+        Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr, host);
+    // CREATE, JOIN or WATCH on the ONLINE page: the room's game follows the game at home.
+    if (!end.room) return end.status;
+    return std::max(end.status, host.PlayRoom(RoomOptions(options, *end.room), RoomHand(options, end)));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "ballistics/flight.h"
-#include "extras/arrow_repeat.h"
 #include "extras/arsenal.h"
 #include "extras/blast_damage.h"
 #include "extras/blast_rule_control.h"
@@ -13,6 +12,7 @@
 #include "extras/match.h"
 #include "extras/match_length_control.h"
 #include "extras/match_results.h"
+#include "extras/online_page.h"
 #include "extras/player_kinds.h"
 #include "extras/player_marks.h"
 #include "extras/player_type_control.h"
@@ -22,6 +22,23 @@
 #include "extras/waiting_keys.h"
 
 namespace quadrake {
+
+const TabColumn& ExtrasVariant::Tabs() const { return ExtrasTabColumn(); }
+
+void ExtrasVariant::PageDrawn(Game& game, int page) {
+    if (page == kOnlineTab) {
+        OnlinePage(game);
+    } else {
+        HideOnlineAreas(game);
+    }
+    game.services.TakesText(page == kOnlineTab && !game.extras.online.roomGame);
+}
+
+PageOutcome ExtrasVariant::OwnPageClick(Game& game, int page, int id) {
+    return page == kOnlineTab ? OnlinePageClick(game, id) : PageOutcome::NotHandled;
+}
+
+TypedKey ExtrasVariant::TypedKeys() { return OnlineKey; }
 
 bool ExtrasVariant::DrawPlayerControls(Game& game) {
     PlayerTypeControl(game);
@@ -47,9 +64,10 @@ int ExtrasVariant::EnterChooses(Game& game, int id) {
     return id;
 }
 
-HeldButton ExtrasVariant::HeldArrows() { return RepeatHeldArrow; }
+HeldButton ExtrasVariant::HeldArrows() { return OnlineHeld; }
 
 void ExtrasVariant::MenuLeft(Game& game) {
+    game.services.TakesText(false);
     if (game.menuLeft) game.menuLeft();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Extras mode, the variant of the game that `quadrake --extras` plays: computer players in their
 // seats, keys that steer the human turn, the battle made readable, matches of battles, the
-// players page's type switch and match length, the controls on the about page, Enter on the menu
-// screens and step arrows that repeat while held.
+// players page's type switch and match length, the controls on the about page, the ONLINE page,
+// Enter on the menu screens and step arrows that repeat while held.
 
 #include "extras/computer_seat.h"
 #include "extras/drawn_battle.h"
@@ -13,6 +13,13 @@ namespace quadrake {
 
 class ExtrasVariant final : public Variant {
 public:
+    // The ONLINE page beside the menu's own (extras/online_page.h): its tab, its page drawn and
+    // clicked, the keys typed into its fields (the host told that the game takes text while the
+    // page at home shows), its board drawn again as the room changes.
+    const TabColumn& Tabs() const override;
+    void PageDrawn(Game& game, int page) override;
+    PageOutcome OwnPageClick(Game& game, int page, int id) override;
+    TypedKey TypedKeys() override;
     // The players page: the type switch and the match length, the switch following the selected
     // player, their clicks first.
     bool DrawPlayerControls(Game& game) override;
@@ -25,8 +32,10 @@ public:
     void DrawAboutExtras(Game& game) override;
     // Enter chooses START and OK, but only keys typed once the screen shows.
     int EnterChooses(Game& game, int id) override;
+    // Held step arrows repeat; the ONLINE page's board is drawn again meanwhile as the room changes.
     HeldButton HeldArrows() override;
-    // The settings as the menu left them go to the program (Game::menuLeft), to be kept between runs.
+    // The settings as the menu left them go to the program (Game::menuLeft), to be kept between
+    // runs; the game takes no more text.
     void MenuLeft(Game& game) override;
 
     // The computer players' random numbers and memories, the kept settings and --players.

@@ -25,6 +25,9 @@ public:
     // What the game is waiting for, in a few words ("main menu", "player 2 aiming"): the window
     // shows it in its title; without a window it goes nowhere.
     virtual void SetStatus(const std::string& /*status*/) {}
+    // Whether the game takes typed text now (a field of a menu page): while it does, the letter
+    // keys that are the host's own (M for the sound) are the game's.
+    virtual void TakesText(bool /*takes*/) {}
     // A sound at this moment of the game's clock; a host without sound lets it pass.
     virtual void PlaySound(const SoundCue& /*cue*/) {}
 };

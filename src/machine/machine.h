@@ -33,6 +33,7 @@ private:
         double ClockSeconds() override { return Get().ClockSeconds(); }
         void MouseMoved() override { Get().MouseMoved(); }
         void SetStatus(const std::string& status) override { Get().SetStatus(status); }
+        void TakesText(bool takes) override { Get().TakesText(takes); }
         void PlaySound(const SoundCue& cue) override { Get().PlaySound(cue); }
 
         Host& Get() const;

@@ -56,6 +56,8 @@ void Services::EndProgram() {
 
 void Services::SetStatus(const std::string& status) { host_.SetStatus(status); }
 
+void Services::TakesText(bool takes) { host_.TakesText(takes); }
+
 void Services::PlaySound(const SoundCue& cue) { host_.PlaySound(cue); }
 
 void Services::Pause(int divisor) {

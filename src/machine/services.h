@@ -53,6 +53,8 @@ public:
 
     // Tells the host what the game is waiting for (the window's title shows it).
     void SetStatus(const std::string& status);
+    // Tells the host whether the game takes typed text now (Host::TakesText).
+    void TakesText(bool takes);
     // Asks the host for a sound now (state/sound_cues.h decides whether the game makes any).
     void PlaySound(const SoundCue& cue);
 

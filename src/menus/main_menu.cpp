@@ -6,6 +6,7 @@
 
 #include "menus/about_page.h"
 #include "menus/geology_page.h"
+#include "menus/menu_tabs.h"
 #include "menus/menu_variant.h"
 #include "menus/page_conventions.h"
 #include "menus/physics_page.h"
@@ -19,30 +20,12 @@ namespace quadrake {
 
 namespace {
 
-struct Tab {
-    std::string_view label;
-    int y;
-    int margin;
-    int textColour;
-};
-
-// Ids 1 to 6. Every tab ends at x 90: five pixels per character plus the margin.
-constexpr int kTabX = 39;
-constexpr std::array<Tab, 6> kTabs{{
-    {"PLAYERS", 44, 16, 15},
-    {"PHYSICS", 59, 16, 15},
-    {"GEOLOGY", 74, 16, 15},
-    {" ABOUT ", 100, 16, 15},
-    {"QUIT", 115, 31, 15},
-    {" START ", 141, 16, 14},
-}};
-
-constexpr int kPlayersPage = 1;
-constexpr int kPhysicsPage = 2;
-constexpr int kGeologyPage = 3;
-constexpr int kAboutPage = 4;
-constexpr float kQuitTab = 5;
-constexpr float kStartTab = 6;
+constexpr int kPlayersPage = kPlayersTab;
+constexpr int kPhysicsPage = kPhysicsTab;
+constexpr int kGeologyPage = kGeologyTab;
+constexpr int kAboutPage = kAboutTab;
+constexpr float kQuitChoice = kQuitTab;
+constexpr float kStartChoice = kStartTab;
 constexpr float kFirstPageId = 7;
 
 // tabState holds the look of each tab in the game's numbers: the shown page's tab is sunken.
@@ -52,6 +35,11 @@ constexpr auto kShownTab = static_cast<std::int16_t>(ButtonLook::Sunken);
 // do first before a battle.
 constexpr int kOpeningPage = kPlayersPage;
 
+// A tab of the variant's own pages, beyond the menu's own; T's answer is none.
+bool IsVariantTab(const Game& game, float choice) {
+    return choice <= kMaxButtonId && game.buttons.tab.test(static_cast<std::size_t>(ToInt(choice)));
+}
+
 void ShowPage(Game& game, int page) {
     game.menu.tabState.fill(0);
     game.menu.currentPage = static_cast<float>(page);
@@ -59,7 +47,8 @@ void ShowPage(Game& game, int page) {
 }
 
 void DrawCurrentPage(Game& game, MenuVariant& variant) {
-    switch (ToInt(game.menu.currentPage)) {
+    const int page = ToInt(game.menu.currentPage);
+    switch (page) {
     case kPlayersPage: PlayersPage(game, variant); break;
     case kPhysicsPage:
         PhysicsPage(game);
@@ -69,17 +58,20 @@ void DrawCurrentPage(Game& game, MenuVariant& variant) {
     case kAboutPage: AboutPage(game, variant); break;
     default: break;
     }
+    variant.PageDrawn(game, page);
 }
 
 // The about page has nothing to click.
 PageOutcome ClickCurrentPage(Game& game, MenuVariant& variant, int id) {
-    switch (ToInt(game.menu.currentPage)) {
+    const int page = ToInt(game.menu.currentPage);
+    switch (page) {
     case kPlayersPage: return PlayersPageClick(game, variant, id);
     case kPhysicsPage:
         if (variant.PhysicsPageClick(game, id) == PageOutcome::Handled) return PageOutcome::Handled;
         return PhysicsPageClick(game, id);
     case kGeologyPage: return GeologyPageClick(game, id);
-    default: return PageOutcome::NotHandled;
+    case kAboutPage: return PageOutcome::NotHandled;
+    default: return variant.OwnPageClick(game, page, id);
     }
 }
 
@@ -89,28 +81,29 @@ void RedrawMenu(Game& game, MenuVariant& variant) {
     GameSettings& settings = game.settings;
     if (settings.erosionFactor < 0.8f) settings.erosionFactor = 0.8f;
     if (settings.erosionFactor > 1) settings.erosionFactor = 1;
-    FillPanel(game, 130, 40, 290, 160, kPanelColour);
-    RaisedFrame(game, 130, 40, 290, 160);
-    for (std::size_t i = 0; i < kTabs.size(); ++i) {
-        const Tab& tab = kTabs[i];
-        const int id = static_cast<int>(i) + 1;
-        const auto look = static_cast<ButtonLook>(game.menu.tabState[static_cast<std::size_t>(id)]);
-        AddButton(game, tab.label, kTabX, tab.y, tab.margin, tab.textColour, look, TextStyle::Shadow, id);
+    const int bottom = variant.Tabs().bottom;
+    FillPanel(game, 130, 40, 290, bottom, kPanelColour);
+    RaisedFrame(game, 130, 40, 290, bottom);
+    for (const MenuTab& tab : variant.Tabs().tabs) {
+        const auto id = static_cast<std::size_t>(tab.id);
+        const auto look = static_cast<ButtonLook>(game.menu.tabState[id]);
+        AddButton(game, tab.label, kTabX, tab.y, tab.margin, tab.textColour, look, TextStyle::Shadow, tab.id);
+        if (tab.id > kStartTab) game.buttons.tab.set(id);
     }
     DrawCurrentPage(game, variant);
 }
 
-void OpenMenu(Game& game) {
+void OpenMenu(Game& game, const MenuVariant& variant) {
     game.screen.SetWorldWindow(0, 0, 319, 199, true);
     ShowPage(game, kOpeningPage);
     // Clears the tabs and id 7. Areas that pages of an earlier visit left above id 7 stay, but
     // none of them overlaps an area of the page shown, and the page ignores their ids.
     game.ButtonCount = 7;
     ClearButtons(game);
-    FillPanel(game, 30, 40, 100, 160, kPanelColour);
-    RaisedFrame(game, 30, 40, 100, 160);
-    game.screen.DrawLine(40, 93, 90, 93, 9);
-    game.screen.DrawLine(40, 134, 90, 134, 9);
+    const int bottom = variant.Tabs().bottom;
+    FillPanel(game, 30, 40, 100, bottom, kPanelColour);
+    RaisedFrame(game, 30, 40, 100, bottom);
+    for (const int y : variant.Tabs().dividerRows) game.screen.DrawLine(40, y, 90, y, 9);
 }
 
 // " START " answers as soon as it is pressed, and the battlefield is drawn long before the
@@ -122,22 +115,23 @@ void WaitForMouseButtonsUp(Game& game) {
 
 void RunMainMenu(Game& game, MenuVariant& variant) {
     game.services.SetStatus("main menu");
-    OpenMenu(game);
+    OpenMenu(game, variant);
     RedrawMenu(game, variant);
-    const int enterId = variant.EnterChooses(game, ToInt(kStartTab));
+    const int enterId = variant.EnterChooses(game, ToInt(kStartChoice));
     for (;;) {
         game.input.MouseShow();
-        const float choice = RunDialog(game, DialogMode::MenuTabs, variant.HeldArrows(), enterId);
+        const float choice =
+            RunDialog(game, DialogMode::MenuTabs, variant.HeldArrows(), enterId, variant.TypedKeys());
         game.input.MouseHide();
         if (choice != EscapeResult && choice != TKeyResult) {
             CueSound(game, SoundEffect::Click);
         }
-        if (choice == EscapeResult || choice == kQuitTab) game.services.EndProgram();
-        if (choice == kStartTab) {
+        if (choice == EscapeResult || choice == kQuitChoice) game.services.EndProgram();
+        if (choice == kStartChoice) {
             WaitForMouseButtonsUp(game);
             return;
         }
-        if (choice < kFirstPageId) {
+        if (choice < kFirstPageId || IsVariantTab(game, choice)) {
             const int page = ToInt(choice);
             if (game.menu.tabState[static_cast<std::size_t>(page)] == kShownTab) continue;  // already shown
             ShowPage(game, page);

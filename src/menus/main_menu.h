@@ -1,12 +1,14 @@
 #pragma once
-// The main menu before every game: its tabs, its four pages and the wait for a choice.
+// The main menu before every game: its tabs, its four pages (and a variant's) and the wait for a
+// choice.
 
 #include "menus/menu_variant.h"
 #include "state/game.h"
 
 namespace quadrake {
 
-// The menu before every game: six tabs on the left and the page they choose on the right.
+// The menu before every game: the tabs on the left (six, and a variant's) and the page they choose
+// on the right.
 // Returns when " START " is chosen; "QUIT" and Esc end the program. However the menu is left, the
 // variant hears of it with the settings as it left them.
 // Reads glyphs, settings.hillHeight, .landscape; writes settings.numPlayers, .selectedPlayer,

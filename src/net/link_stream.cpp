@@ -20,7 +20,27 @@ constexpr auto kLookEvery = std::chrono::milliseconds(1);
 // The least time between two sends of the lead's lines.
 constexpr auto kSendEvery = std::chrono::milliseconds(30);
 
+// A seat's presence as the server words it, as the board shows it.
+BoardPresence OnBoard(SeatsMessage::Presence presence) {
+    switch (presence) {
+    case SeatsMessage::Presence::Here: return BoardPresence::Here;
+    case SeatsMessage::Presence::Away: return BoardPresence::Away;
+    case SeatsMessage::Presence::Computer: return BoardPresence::Computer;
+    case SeatsMessage::Presence::Open: return BoardPresence::Open;
+    }
+    return BoardPresence::Open;
+}
+
 }  // namespace
+
+void ShowSeats(const SeatsMessage& seats, RoomBoard& board) {
+    board.seats.fill(BoardPresence::Open);
+    for (const auto& [seat, presence] : seats.seats) {
+        if (seat >= 1 && seat <= MaxPlayers) board.seats[static_cast<std::size_t>(seat)] = OnBoard(presence);
+    }
+    board.spectators = seats.spectators;
+    board.changes += 1;
+}
 
 SeatInRoom AwaitSeat(RoomLink& link, double patienceSeconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(patienceSeconds);
@@ -69,6 +89,8 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
                                                stream + static_cast<std::ptrdiff_t>(played_.size()));
                 if (!goesOn) throw StreamFault("this copy's game came apart from the server's");
                 lines.insert(lines.end(), stream + static_cast<std::ptrdiff_t>(had), log->lines.end());
+            } else if (const auto* seats = std::get_if<SeatsMessage>(&*message)) {
+                if (board_) ShowSeats(*seats, *board_);
             } else if (std::holds_alternative<Repair>(*message)) {
                 throw StreamFault("this copy's game came apart from the server's");
             }
@@ -102,6 +124,11 @@ std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<S
             handHost = std::make_unique<ScriptHand>(std::move(*hand), machine.screen, machine.inputState,
                                                     [following] { return (*following)->Leads(); });
         }
+        // The ONLINE page's board: the room, the copy's seat, and who sits where as the link hears it.
+        RoomBoard& board = game.extras.online.board;
+        board.code = seat.room;
+        board.ownSeat = seat.seat;
+        stream.ShowSeatsOn(board);
         auto host = std::make_unique<FollowingHost>(game, machine.inputState, machine.screen, seat.seat,
                                                     stream, std::move(handHost));
         *following = host.get();

@@ -25,6 +25,10 @@ struct SeatInRoom {
     std::vector<std::string> stream;
 };
 
+// The server's word of who sits where on the board of the copy's ONLINE page: a seat it does not
+// name is open. Writes board.seats, .spectators, .changes.
+void ShowSeats(const SeatsMessage& seats, RoomBoard& board);
+
 // Waits until the link is seated and has the room's log, at most patienceSeconds; throws
 // std::runtime_error with why when the link ends first (the server refused it or closed it), the
 // time runs out or the log is no room's.
@@ -45,9 +49,12 @@ public:
     // than the clock.
     bool Send(const std::vector<std::string>& lines) override;
     void Hashed(int turn, std::uint64_t hash) override;
+    // Each seats message that comes while the stream is awaited is put on the board.
+    void ShowSeatsOn(RoomBoard& board) override { board_ = &board; }
 
 private:
     RoomLink& link_;
+    RoomBoard* board_ = nullptr;
     std::vector<std::string> first_;
     std::vector<std::string> played_;  // the stream as the copy has it: lines taken and sent
     std::chrono::steady_clock::time_point lastSent_;

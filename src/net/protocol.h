@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "state/game.h"
+#include "state/room_code_letters.h"
 
 namespace quadrake {
 
@@ -21,9 +22,6 @@ inline constexpr std::size_t kLongestMessageBytes = 64 * 1024;
 // The log and a repair hold a room's whole log, as long as the longest script the game replays,
 // each byte written at most twice in JSON: they alone may be longer, up to this.
 inline constexpr std::size_t kLongestLogMessageBytes = 2 * (16 << 20) + kLongestMessageBytes;
-// A room's code: five letters without the ones that look alike (I, L, O).
-inline constexpr std::string_view kRoomCodeLetters = "ABCDEFGHJKMNPQRSTUVWXYZ";
-inline constexpr std::size_t kRoomCodeLength = 5;
 // A seat token: 128 random bits as 32 lower-case hexadecimal digits.
 inline constexpr std::size_t kSeatTokenLength = 32;
 

@@ -52,6 +52,7 @@ std::string PlayRoomCopy(const RoomStart& start, const std::filesystem::path& da
     Game game(machine, dataDir, start.seed);
     game.extras.startingTypes = start.playerTypes;
     game.extras.kept = start.settings;
+    game.extras.online.roomGame = true;
     ExtrasVariant variant;
     std::unique_ptr<FollowingHost> host = makeHost(machine, game);
     FollowingHost& following = *host;

@@ -34,6 +34,7 @@ public:
     }
     bool Send(const std::vector<std::string>& lines) override { return link_.Send(lines); }
     void Hashed(int turn, std::uint64_t hash) override { link_.Hashed(turn, hash); }
+    void ShowSeatsOn(RoomBoard& board) override { link_.ShowSeatsOn(board); }
 
 private:
     LinkStream link_;

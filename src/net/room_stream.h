@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "state/online.h"
+
 namespace quadrake {
 
 class RoomStream {
@@ -24,6 +26,10 @@ public:
     virtual bool Send(const std::vector<std::string>& lines) = 0;
     // The hash of the game's state after the given turn (net/state_hash.h).
     virtual void Hashed(int turn, std::uint64_t hash) = 0;
+    // Where the stream tells who sits in the room's seats and how many watch, as the server says
+    // beside the stream: the board of the copy's ONLINE page, which is only drawn. A stream without
+    // such word (the referee's) leaves it as it is.
+    virtual void ShowSeatsOn(RoomBoard& /*board*/) {}
 };
 
 }  // namespace quadrake

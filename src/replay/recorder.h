@@ -91,6 +91,7 @@ public:
     double ClockSeconds() override { return inner_->ClockSeconds(); }
     void MouseMoved() override;
     void SetStatus(const std::string& status) override;
+    void TakesText(bool takes) override { inner_->TakesText(takes); }
     void PlaySound(const SoundCue& cue) override { inner_->PlaySound(cue); }
 
     // Writes the end: the time at which the replay ends as the recorded run ended. Called once,

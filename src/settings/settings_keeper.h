@@ -1,8 +1,10 @@
 #pragma once
 // The kept settings of one run: read from their store before the game starts and written back
-// when the menu is left with other settings than the store holds.
+// when the menu is left with other settings than the store holds; beside them the server the
+// ONLINE page offers, which is no setting of the game (no recording or room carries it).
 
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -20,15 +22,19 @@ public:
 
     // The settings the file holds, as far as they make sense.
     const KeptSettings& Kept() const { return kept_; }
+    // The server's address the file holds (its "server" field); empty when none.
+    const std::string& Server() const { return server_; }
 
-    // Writes the store when settings differ from those it holds, whole or not at all, keeping the
-    // fields it holds that this version does not know. A write that fails is told in one line on standard
-    // error, and no later one is tried: the game goes on without keeping its settings.
-    void Keep(const KeptSettings& settings);
+    // Writes the store when settings or the server differ from those it holds, whole or not at
+    // all, keeping the fields it holds that this version does not know; an empty server is none. A
+    // write that fails is told in one line on standard error, and no later one is tried: the game
+    // goes on without keeping its settings.
+    void Keep(const KeptSettings& settings, const std::string& server);
 
 private:
     std::unique_ptr<SettingsStore> store_;
     KeptSettings kept_;
+    std::string server_;
     nlohmann::json object_ = nlohmann::json::object();  // the store's object, as read or written
     bool failed_ = false;
 };

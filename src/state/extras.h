@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "state/kept_settings.h"
+#include "state/online.h"
 #include "state/weapons.h"
 
 namespace quadrake {
@@ -124,6 +125,8 @@ struct ExtrasState {
     // The settings the game starts from instead of start-up's own: those kept from the last run
     // (in the window) or those a recording started from (in its replay). --players wins over them.
     KeptSettings kept;
+    // The ONLINE page: kept apart from the game's records above (state/online.h).
+    OnlineState online;
 };
 
 }  // namespace quadrake

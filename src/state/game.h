@@ -123,6 +123,9 @@ struct ButtonTable {
     std::array<std::int16_t, kMaxButtonId + 1> plain{};
     // The ids that are the menu pages' step arrows, which a variant may repeat while held.
     std::bitset<kMaxButtonId + 1> stepArrow{};
+    // The ids beyond the menu's own six that are tabs too (a variant's pages), chosen as soon as
+    // they are pressed as the menu's own are.
+    std::bitset<kMaxButtonId + 1> tab{};
 };
 
 inline constexpr int kFirstGlyph = 33;
@@ -133,7 +136,7 @@ using GlyphTable = std::array<std::array<std::int16_t, 9>, kLastGlyph + 1>;
 
 struct MenuState {
     float currentPage = 0;
-    std::array<std::int16_t, 21> tabState{};
+    std::array<std::int16_t, kMaxButtonId + 1> tabState{};
 };
 
 inline constexpr std::size_t kMarkerBlockWords = 3880;

@@ -59,6 +59,7 @@ void ClearButtons(Game& game) {
     }
     game.ButtonCount = 0;
     table.stepArrow.reset();
+    table.tab.reset();
 }
 
 }  // namespace quadrake

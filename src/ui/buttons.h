@@ -23,7 +23,7 @@ void AddButton(Game& game, std::string_view label, int x, int y, int margin, int
 // Writes buttons (the rectangle and the plain mark of id), ButtonCount (raised to id).
 void RegisterHitArea(Game& game, int x1, int y1, int x2, int y2, int id);
 // Clears the rectangles of ids 1 to ButtonCount, their plain marks left as they are, and every
-// step arrow mark. Writes buttons, ButtonCount (to 0).
+// step arrow and tab mark. Writes buttons, ButtonCount (to 0).
 void ClearButtons(Game& game);
 
 }  // namespace quadrake

@@ -54,12 +54,13 @@ bool StillOver(Game& game, int pressed) {
 
 }  // namespace
 
-float RunDialog(Game& game, DialogMode mode, HeldButton held, int enterId) {
+float RunDialog(Game& game, DialogMode mode, HeldButton held, int enterId, TypedKey typed) {
     Input& input = game.input;
     for (;;) {
         if ((input.MouseButtons() & kLeftButton) == 0) {
             if (held != nullptr) held(game, 0);  // no button is held
             const std::string key = input.PollKey();
+            if (!key.empty() && typed != nullptr && typed(game, key)) continue;
             if (IsEscape(key)) return EscapeResult;
             if (IsTKey(key)) return TKeyResult;
             if (enterId != 0 && IsEnter(key)) return static_cast<float>(enterId);
@@ -69,7 +70,8 @@ float RunDialog(Game& game, DialogMode mode, HeldButton held, int enterId) {
         // converted slightly differently, as the game has always done.
         const MousePosition press = input.MouseRead();
         const int pressed = HitTestButtons(game, press.y + 1, ToInt(static_cast<float>(press.x) * 0.5f + 1));
-        if (mode == DialogMode::MenuTabs && pressed <= kLastTabId) {
+        const bool tab = pressed <= kLastTabId || game.buttons.tab.test(static_cast<std::size_t>(pressed));
+        if (mode == DialogMode::MenuTabs && tab) {
             // Over no rectangle the button is still down: read the mouse again at once, so
             // that moving onto a tab while holding the button selects it.
             if (pressed != 0) return static_cast<float>(pressed);

@@ -1,6 +1,8 @@
 #pragma once
 // The dialog loop of the menu screens: which rectangle the mouse is in, and the wait for a choice.
 
+#include <string>
+
 #include "state/game.h"
 
 namespace quadrake {
@@ -15,7 +17,8 @@ int HitTestButtons(const Game& game, int y, int x);
 // How RunDialog answers a press, by the game's mode numbers.
 enum class DialogMode {
     Buttons = 0,   // the results screen: an id is chosen by a press and a release on it
-    MenuTabs = 2,  // the main menu: ids 1 to 6 are its tabs, chosen as soon as they are pressed
+    MenuTabs = 2,  // the main menu: ids 1 to 6 are its tabs, and those marked so (ButtonTable::tab), chosen
+                   // as soon as they are pressed
 };
 
 // Told at each poll which id the held button is over, it answers whether that id is chosen again
@@ -24,9 +27,15 @@ enum class DialogMode {
 // the menus' step arrows repeat with it.
 using HeldButton = bool (*)(Game& game, int heldId);
 
+// Given each key typed while no button is held, before the dialog reads it, it answers whether it
+// took the key: a variant's text field types with it.
+using TypedKey = bool (*)(Game& game, const std::string& key);
+
 // Waits for a chosen id, Esc (EscapeResult) or T (TKeyResult); a pressed button looks sunken
 // while it is held. enterId, when not 0, is the id Enter chooses (a variant's: START in the menu,
-// OK on the results); the classic game ignores Enter. Reads buttons, ButtonCount; uses screen, input.
-float RunDialog(Game& game, DialogMode mode, HeldButton held = nullptr, int enterId = 0);
+// OK on the results); the classic game ignores Enter. Keys that typed takes are nothing more to
+// the dialog. Reads buttons, ButtonCount; uses screen, input.
+float RunDialog(Game& game, DialogMode mode, HeldButton held = nullptr, int enterId = 0,
+                TypedKey typed = nullptr);
 
 }  // namespace quadrake

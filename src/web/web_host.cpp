@@ -130,7 +130,7 @@ EM_JS(void, JsListen, (void* host, int soundWanted), {
     const scanCodes = {
         ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4b, ArrowRight: 0x4d, PageUp: 0x49, PageDown: 0x51,
     };
-    const characters = { Escape: 27, Enter: 13 };
+    const characters = { Escape: 27, Enter: 13, Backspace: 8 };
     window.addEventListener("keydown", (e) => {
         if (e.ctrlKey || e.altKey || e.metaKey || !Module.quadrakeRuns) return;
         const focus = document.activeElement;
@@ -407,10 +407,10 @@ void WebHost::PointerAt(int x, int y) {
     input_.MoveMouse(position.y, position.x, mode);
 }
 
-// In a game with sound M is the sound's switch, as in the window; in a game without, M is the
-// game's.
+// In a game with sound M is the sound's switch, as in the window; in a game without, and while the
+// game takes typed text, M is the game's.
 void WebHost::Key(int character, int scanCode, int shiftFlag) {
-    if (soundVolume_ && (character == 'm' || character == 'M')) {
+    if (soundVolume_ && !takesText_ && (character == 'm' || character == 'M')) {
         muted_ = !muted_;
         if (mixer_) mixer_->SetMuted(muted_);
         JsSetTitle(status_.c_str(), muted_ ? "sound off (M)" : "sound on (M)", kNoticeMs);

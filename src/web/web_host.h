@@ -34,6 +34,7 @@ public:
     void Delay(double seconds) override;
     double ClockSeconds() override;
     void SetStatus(const std::string& status) override;
+    void TakesText(bool takes) override { takesText_ = takes; }
     void PlaySound(const SoundCue& cue) override;
 
     // The screen as it is, at its own size, in the canvas's pixel layout (for the page's
@@ -69,6 +70,7 @@ private:
 
     std::optional<float> soundVolume_;  // in a game with sound
     bool muted_ = false;
+    bool takesText_ = false;      // the game takes typed text: M is its letter
     std::optional<Mixer> mixer_;  // from the first gesture on
     std::vector<float> soundBuffer_;
 

@@ -204,6 +204,7 @@ struct WindowHost::Impl {
     std::optional<float> soundVolume;
     std::optional<AudioDevice> audio;
     bool muteKeyText = false;  // M was pressed for the sound: its text is swallowed
+    bool takesText = false;    // the game takes typed text: M is its letter
 
     // The window's pixels (SDL's window surface) as the last frame laid them out: the screen of a
     // mode shown in the picture rectangle, black bars around it. Another layout is drawn whole.
@@ -555,10 +556,12 @@ void WindowHost::Impl::ReleaseRealButtons() {
 }
 
 // The window's own keys: Alt+Enter and F11 for the whole screen, F12 for a screenshot, and M for
-// the sound in a game that has it (in a game without, M is the game's).
+// the sound in a game that has it (in a game without, and while the game takes typed text, M is
+// the game's).
 void WindowHost::Impl::KeyDown(const SDL_Keysym& key, bool repeat) {
     muteKeyText = false;
-    if (soundVolume && key.sym == SDLK_m && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+    if (soundVolume && !takesText && key.sym == SDLK_m &&
+        (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
         if (!repeat) ToggleMute();
         muteKeyText = true;  // the letter it types is not the game's either
         return;
@@ -803,6 +806,8 @@ double WindowHost::ClockSeconds() {
 void WindowHost::MouseMoved() { impl_->MouseMoved(); }
 
 void WindowHost::SetStatus(const std::string& status) { impl_->SetStatus(status); }
+
+void WindowHost::TakesText(bool takes) { impl_->takesText = takes; }
 
 void WindowHost::PlaySound(const SoundCue& cue) {
     impl_->OpenSound();

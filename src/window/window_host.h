@@ -52,6 +52,7 @@ public:
     double ClockSeconds() override;
     void MouseMoved() override;
     void SetStatus(const std::string& status) override;
+    void TakesText(bool takes) override;
     void PlaySound(const SoundCue& cue) override;
 
 private:

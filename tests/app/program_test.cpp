@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "app/usage.h"
 #include "extras/player_kinds.h"
+#include "headless/headless_host.h"
 #include "settings/settings_format.h"
 #include "support/menu_session.h"
 #include "support/scratch_dir.h"
@@ -66,17 +67,25 @@ public:
         return std::make_unique<MemoryStore>(stored, written);
     }
     int OpenOutputs(const Options& /*options*/, std::vector<RunOutput>& /*outputs*/) override { return 0; }
-    std::unique_ptr<Host> OpenHost(const Options& /*options*/, std::optional<Script> script,
-                                   Machine& /*machine*/, Game& game) override {
+    std::unique_ptr<Host> OpenHost(const Options& /*options*/, std::optional<Script> script, Machine& machine,
+                                   Game& game) override {
         if (refuseHost) throw ProgramRefused("no screen here", 1);
         scripted = script.has_value();
         startingTypes = game.extras.startingTypes;
         keptPlayers = game.extras.kept.numPlayers;
         seen = &game;
+        if (playScript && script)
+            return std::make_unique<HeadlessHost>(
+                ScriptPlayer(std::move(*script), machine.screen, machine.inputState, ScriptFiles{}));
+        if (playerInput) {
+            return std::make_unique<HeadlessHost>(ScriptPlayer(
+                ParseScript(*playerInput, "player"), machine.screen, machine.inputState, ScriptFiles{}));
+        }
         return std::make_unique<EndAtOnce>();
     }
     int PlayRoom(const Options& options, std::optional<Script> hand) override {
         roomAsked = options.room;
+        roomOptions = options;
         this->hand = std::move(hand);
         return roomStatus;
     }
@@ -99,7 +108,11 @@ public:
     std::vector<float> startingTypes;
     std::optional<float> keptPlayers;
     std::optional<double> seed;
+    bool playScript = false;  // the game plays the script given, in place of ending at once
+    // What the player does, as a script's text, in a game without a script (the window's).
+    std::optional<std::string> playerInput;
     std::optional<RoomOption> roomAsked;
+    std::optional<Options> roomOptions;
     std::optional<Script> hand;  // the hand the room was given
     int roomStatus = 0;
 
@@ -287,6 +300,127 @@ TEST(Program, ARoomsGameIsTheHostsWithTheScriptAsItsHand) {
         EXPECT_FALSE(host.scripted) << "no game of the program's own";
         EXPECT_EQ(host.storesAsked, 0);
     }
+}
+
+// CREATE, JOIN or WATCH on the ONLINE page ends the game at home, and the host plays that room as
+// the command line would ask for it.
+TEST(Program, TheOnlinePagesRequestIsPlayedAsTheRoomsOptions) {
+    // The ONLINE tab, the server typed, then what the case does; a third player first.
+    const std::string start = "wait 100\nclick 430 97\nwait 100\nclick 120 161\nwait 100\n";
+    std::string server;
+    for (const char c : std::string("h:1")) server += std::string("key ") + c + "\nwait 10\n";
+    const std::string code =
+        "key tab\nwait 10\nkey a\nwait 10\nkey b\nwait 10\nkey c\nwait 10\nkey d\nwait "
+        "10\nkey e\nwait 10\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<std::string> words;
+        std::optional<RoomRole> role;  // none: no room played
+        std::string address;
+        bool hand;
+        int status;
+    };
+    const Case cases[] = {
+        {"CREATE in the window, which is its hand",
+         server + "click 320 91\n",
+         {"--extras", "--seed", "5"},
+         RoomRole::Create,
+         "h:1",
+         false,
+         3},
+        {"CREATE headless, the hand with the menu's settings",
+         server + "click 320 91\n",
+         {"--extras", "--headless", "--record", "R"},
+         RoomRole::Create,
+         "h:1",
+         true,
+         3},
+        {"JOIN headless",
+         server + code + "click 440 105\n",
+         {"--extras", "--headless"},
+         RoomRole::Join,
+         "ABCDE@h:1",
+         true,
+         3},
+        {"WATCH headless, without a hand",
+         server + code + "click 520 105\n",
+         {"--extras", "--headless"},
+         RoomRole::Watch,
+         "ABCDE@h:1",
+         false,
+         3},
+        {"no request: no room",
+         server + "wait 100\n",
+         {"--extras", "--headless"},
+         std::nullopt,
+         "",
+         false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("program-online");
+        TestProgram host;
+        host.playScript = true;
+        host.roomStatus = 3;
+        std::vector<std::string> words = c.words;
+        for (std::string& word : words) {
+            if (word == "R") word = (dir.Path() / "game.txt").string();
+        }
+        words.push_back("--script");
+        words.push_back(dir.Write("s.txt", start + c.script).string());
+        EXPECT_EQ(Play(words, host).status, c.status);
+        ASSERT_EQ(host.roomAsked.has_value(), c.role.has_value());
+        if (!c.role) continue;
+        EXPECT_EQ(host.roomAsked->role, *c.role);
+        EXPECT_EQ(host.roomAsked->address, c.address);
+        // What the room's game takes from the room, and the files of the game at home, are not asked.
+        EXPECT_FALSE(host.roomOptions->seed);
+        EXPECT_FALSE(host.roomOptions->script);
+        EXPECT_FALSE(host.roomOptions->record);
+        EXPECT_TRUE(host.roomOptions->extras);
+        ASSERT_EQ(host.hand.has_value(), c.hand);
+        if (!c.hand) continue;
+        EXPECT_TRUE(host.hand->actions.empty());
+        if (*c.role == RoomRole::Create) {
+            EXPECT_EQ(ReadKeptSettings(host.hand->settings).settings.numPlayers, 3);
+        } else {
+            EXPECT_EQ(host.hand->settings, "");
+        }
+    }
+}
+
+// The server typed on the ONLINE page is kept with the settings, and offered again the next run.
+TEST(Program, TheServerTypedIsKeptForTheNextRun) {
+    const std::string online = "wait 100\nclick 120 161\nwait 100\n";
+    TestProgram first;
+    first.playerInput = online + "key h\nwait 10\nkey :\nwait 10\nkey 1\nwait 10\nclick 320 91\n";
+    EXPECT_EQ(Play({"--extras"}, first).status, 0);
+    ASSERT_EQ(first.written.size(), 1U);
+    EXPECT_EQ(nlohmann::json::parse(first.written[0])["server"], "h:1");
+
+    TestProgram next;
+    next.stored = first.written[0];
+    next.playerInput = online + "click 320 91\n";  // CREATE at once
+    EXPECT_EQ(Play({"--extras"}, next).status, 0);
+    ASSERT_TRUE(next.roomAsked);
+    EXPECT_EQ(next.roomAsked->address, "h:1");
+    EXPECT_TRUE(next.written.empty()) << "nothing changed";
+
+    // A recording starts from the kept settings and names no server.
+    ScratchDir dir("program-online-record");
+    const std::string recording = (dir.Path() / "game.txt").string();
+    TestProgram recorded;
+    recorded.stored = first.written[0];
+    recorded.playerInput = "wait 100\n";
+    EXPECT_EQ(Play({"--extras", "--record", recording}, recorded).status, 0);
+    std::ifstream in(recording);
+    std::string header, settings;
+    std::getline(in, header);
+    std::getline(in, settings);
+    EXPECT_EQ(settings.rfind("settings {", 0), 0U) << settings;
+    EXPECT_EQ(settings.find("server"), std::string::npos) << settings;
 }
 
 TEST(Program, TheSeedIsDecidedOnceAndTheRecordingNamesIt) {

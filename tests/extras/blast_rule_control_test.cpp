@@ -65,7 +65,7 @@ TEST(BlastRuleControlTest, TheRestOfThePageAndTheOtherPagesAnswerAsBefore) {
     EXPECT_EQ(extras.game().settings.gravity, classic.game().settings.gravity);
     EXPECT_EQ(extras.game().settings.erosionFactor, classic.game().settings.erosionFactor);
     EXPECT_NE(extras.game().settings.erosionFactor, 0.98f);
-    EXPECT_TRUE(Differences(classic.game().screen, extras.game().screen).empty());
+    EXPECT_TRUE(PageDifferences(classic.game().screen, extras.game().screen).empty());
 }
 
 TEST(BlastRuleControlTest, ThePhysicsPageOfExtrasMode) {

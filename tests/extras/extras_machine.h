@@ -44,12 +44,14 @@ public:
         pollsAtStatus.push_back(polls);
     }
     void PlaySound(const SoundCue& cue) override { sounds.push_back(cue.effect); }
+    void TakesText(bool takes) override { textTaken.push_back(takes); }
 
     int polls = 0;
     std::vector<double> delays;
     std::vector<std::string> statuses;
     std::vector<int> pollsAtStatus;  // the polls made before each status
     std::vector<SoundEffect> sounds;
+    std::vector<bool> textTaken;  // what the game told, in turn
     std::function<void()> atDelay;
     std::function<void(const std::string&)> atStatus;
 

@@ -2,6 +2,7 @@
 // One visit to the main menu of extras mode or of the classic game on a fresh machine, with the
 // built menu font, driven by a script until the menu is left or the script runs out.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,10 +15,13 @@
 namespace quadrake::testing {
 
 struct MenuVisit {
-    MenuVisit(const std::string& script, bool extras) : machine(script, 0), variant(VariantOf(extras)) {
+    // before, when given, readies the game after its start-up.
+    MenuVisit(const std::string& script, bool extras, const std::function<void(Game&)>& before = {})
+        : machine(script, 0), variant(VariantOf(extras)) {
         Game& g = machine.game;
         g.programDir = BuiltProgramDir();
         StartUp(g, *variant);
+        if (before) before(g);
         ReadFontFile(g, "quadrake.fod");
         g.screen.SetScreenMode(kMenuMode);
         try {

@@ -134,7 +134,7 @@ TEST(PlayerTypeControlTest, TheRestOfThePageIsTheClassicPage) {
         EXPECT_EQ(extras.game().settings.numPlayers, classic.game().settings.numPlayers);
         EXPECT_EQ(extras.game().settings.selectedPlayer, classic.game().settings.selectedPlayer);
         EXPECT_EQ(extras.game().settings.missileColour, classic.game().settings.missileColour);
-        const std::vector<Point> differing = Differences(classic.game().screen, extras.game().screen);
+        const std::vector<Point> differing = PageDifferences(classic.game().screen, extras.game().screen);
         for (const Point& p : differing) {
             // Only the part below the player count, inside the page panel, may differ.
             EXPECT_TRUE(p.y >= 104 && p.y < 160 && p.x > 130 && p.x < 290)

@@ -67,7 +67,7 @@ TEST(SettingsKeeper, AFirstRunReadsNothingQuietlyAndMakesTheFoldersForItsUserAlo
     EXPECT_TRUE(keeper->Kept() == KeptSettings{});
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "config"));
 
-    EXPECT_TRUE(ErrorLines([&] { keeper->Keep(ThreePlayers()); }).empty());
+    EXPECT_TRUE(ErrorLines([&] { keeper->Keep(ThreePlayers(), ""); }).empty());
     for (const auto& folder : {dir.Path() / "config", dir.Path() / "config" / "quadrake"}) {
         struct stat status {};
         ASSERT_EQ(::stat(folder.c_str(), &status), 0) << folder;
@@ -89,12 +89,12 @@ TEST(SettingsKeeper, WritesOnlyWhenTheSettingsDifferFromTheFilesAndKeepsWhatItDo
 
     SettingsKeeper keeper(std::make_unique<SettingsFile>(path));
     EXPECT_TRUE(keeper.Kept() == ThreePlayers());
-    keeper.Keep(ThreePlayers());
+    keeper.Keep(ThreePlayers(), "");
     EXPECT_EQ(ReadFile(path), asWritten) << "the same settings written again";
 
     KeptSettings changed = ThreePlayers();
     changed.gravity = 3.8f;
-    keeper.Keep(changed);
+    keeper.Keep(changed, "");
     const nlohmann::json rewritten = nlohmann::json::parse(ReadFile(path));
     EXPECT_EQ(rewritten["wind"]["shown"], true);
     EXPECT_EQ(rewritten["version"], 2);
@@ -102,7 +102,7 @@ TEST(SettingsKeeper, WritesOnlyWhenTheSettingsDifferFromTheFilesAndKeepsWhatItDo
 
     // What it wrote last is what it compares with: the same settings again write nothing.
     dir.Write("settings.json", "changed by hand");
-    keeper.Keep(changed);
+    keeper.Keep(changed, "");
     EXPECT_EQ(ReadFile(path), "changed by hand");
 }
 
@@ -143,7 +143,7 @@ TEST(SettingsKeeper, AFileThatMakesNoSenseIsToldInOneLineAndReplacedByTheNextSet
         EXPECT_NE(lines[0].find(c.told), std::string::npos) << lines[0];
         EXPECT_EQ(keeper->Kept().gravity.has_value(), c.gravityKept);
 
-        EXPECT_TRUE(ErrorLines([&] { keeper->Keep(ThreePlayers()); }).empty());
+        EXPECT_TRUE(ErrorLines([&] { keeper->Keep(ThreePlayers(), ""); }).empty());
         EXPECT_TRUE(SettingsKeeper(std::make_unique<SettingsFile>(path)).Kept() == ThreePlayers());
     }
 }
@@ -169,7 +169,7 @@ TEST(SettingsKeeper, SomethingOtherThanAFileIsPassedOverAtOnce) {
                   std::string::npos)
             << lines[0];
         EXPECT_TRUE(keeper->Kept() == KeptSettings{});
-        EXPECT_EQ(ErrorLines([&] { keeper->Keep(ThreePlayers()); }),
+        EXPECT_EQ(ErrorLines([&] { keeper->Keep(ThreePlayers(), ""); }),
                   std::vector<std::string>{"quadrake: " + c.path.string() +
                                            ": cannot write the kept settings: " + c.writeReason});
     }
@@ -206,7 +206,7 @@ TEST(SettingsKeeper, ALinkIsWrittenThroughToTheFileItLeadsTo) {
         const std::filesystem::path path = dir.Path() / "config" / "settings.json";
         std::optional<SettingsKeeper> keeper;
         ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); });
-        const std::vector<std::string> lines = ErrorLines([&] { keeper->Keep(ThreePlayers()); });
+        const std::vector<std::string> lines = ErrorLines([&] { keeper->Keep(ThreePlayers(), ""); });
         EXPECT_TRUE(std::filesystem::is_symlink(path));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "config"), {}), 1);
         if (c.target == nullptr) {
@@ -251,7 +251,7 @@ TEST(SettingsKeeper, TheGamesStaleTemporaryFilesBesideTheFileAreRemoved) {
         }
     }
     SettingsKeeper keeper(std::make_unique<SettingsFile>(dir.Path() / "settings.json"));
-    keeper.Keep(ThreePlayers());
+    keeper.Keep(ThreePlayers(), "");
     for (const auto& file : files) {
         EXPECT_EQ(std::filesystem::exists(dir.Path() / file.name), !file.removed) << file.name;
     }
@@ -279,7 +279,7 @@ TEST(SettingsKeeper, TheFileWrittenIsNeverLongerThanTheGameReads) {
         ASSERT_LE(text.size(), kLongestSettingsBytes);
         const std::filesystem::path path = dir.Write("settings.json", text);
         SettingsKeeper keeper(std::make_unique<SettingsFile>(path));
-        const std::vector<std::string> lines = ErrorLines([&] { keeper.Keep(ThreePlayers()); });
+        const std::vector<std::string> lines = ErrorLines([&] { keeper.Keep(ThreePlayers(), ""); });
         const std::string written = ReadFile(path);
         EXPECT_LE(written.size(), c.kept ? text.size() + 400 : kLongestSettingsBytes);
         EXPECT_EQ(nlohmann::json::parse(written).contains("later"), c.kept);
@@ -311,18 +311,65 @@ TEST(SettingsKeeper, AFileThatCannotBeWrittenIsToldOnce) {
         SCOPED_TRACE(c.path);
         std::optional<SettingsKeeper> keeper;
         ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(c.path)); });
-        const std::vector<std::string> lines = ErrorLines([&] { keeper->Keep(ThreePlayers()); });
+        const std::vector<std::string> lines = ErrorLines([&] { keeper->Keep(ThreePlayers(), ""); });
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_EQ(lines[0], "quadrake: " + c.path.string() + ": cannot write the kept settings: " + c.reason);
         KeptSettings other = ThreePlayers();
         other.numPlayers = 4;
-        EXPECT_TRUE(ErrorLines([&] { keeper->Keep(other); }).empty());
+        EXPECT_TRUE(ErrorLines([&] { keeper->Keep(other, ""); }).empty());
     }
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "quadrake")) {
         left.push_back(entry.path().filename());
     }
     EXPECT_EQ(left, std::vector<std::string>{"settings.json"}) << "a file left beside the folder in the way";
+}
+
+// The server the ONLINE page offers lies in the file beside the settings, not among them: a file
+// of an earlier version without it reads as before, and one that makes no sense costs it alone.
+TEST(SettingsKeeper, KeepsTheServerBesideTheSettings) {
+    struct Case {
+        const char* name;
+        nlohmann::json server;  // null: no such field
+        std::string read;
+        bool told;
+    };
+    const std::vector<Case> cases{
+        {"a file without one", nullptr, "", false},
+        {"a name and a port", "play.example.org:8080", "play.example.org:8080", false},
+        {"IPv6", "[::1]:9000", "[::1]:9000", false},
+        {"no text", 8080, "", true},
+        {"a character the field takes not", "host name:80", "", true},
+        {"longer than the field", std::string(29, 'a'), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("keeper-server");
+        nlohmann::json object = KeptSettingsJson(ThreePlayers());
+        if (!c.server.is_null()) object["server"] = c.server;
+        const std::filesystem::path path = dir.Write("settings.json", object.dump());
+        std::optional<SettingsKeeper> keeper;
+        const std::vector<std::string> lines =
+            ErrorLines([&] { keeper.emplace(std::make_unique<SettingsFile>(path)); });
+        EXPECT_EQ(keeper->Server(), c.read);
+        EXPECT_TRUE(keeper->Kept() == ThreePlayers());
+        ASSERT_EQ(lines.size(), c.told ? 1U : 0U);
+        if (c.told) {
+            EXPECT_NE(lines[0].find("server is not an address the ONLINE page holds"), std::string::npos);
+        }
+    }
+}
+
+TEST(SettingsKeeper, WritesTheServerWhenItAloneChanged) {
+    ScratchDir dir("keeper-server-write");
+    const std::filesystem::path path = dir.Write("settings.json", KeptSettingsJson(ThreePlayers()).dump());
+    SettingsKeeper keeper(std::make_unique<SettingsFile>(path));
+    keeper.Keep(ThreePlayers(), "10.0.0.2:7000");
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(path))["server"], "10.0.0.2:7000");
+    EXPECT_EQ(SettingsKeeper(std::make_unique<SettingsFile>(path)).Server(), "10.0.0.2:7000");
+    // An empty field is no server: the field goes.
+    keeper.Keep(ThreePlayers(), "");
+    EXPECT_FALSE(nlohmann::json::parse(ReadFile(path)).contains("server"));
 }
 
 }  // namespace

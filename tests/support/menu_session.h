@@ -156,4 +156,12 @@ inline std::vector<Point> Differences(const Screen& a, const Screen& b) {
     return points;
 }
 
+// The pixels of two menu screens that differ in the page panel above row 160, where the classic
+// game's ends: extras mode's tab column has a tab more, its panels reach further down.
+inline std::vector<Point> PageDifferences(const Screen& a, const Screen& b) {
+    std::vector<Point> points = Differences(a, b);
+    std::erase_if(points, [](const Point& p) { return p.x <= 100 || p.y >= 160; });
+    return points;
+}
+
 }  // namespace quadrake::testing

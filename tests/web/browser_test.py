@@ -776,8 +776,9 @@ def KeysAndEnd(site):
             "['F1', 'F3', 'F5', 'F6', 'F7', 'F10', 'Tab', 'Backspace', 'Home', 'Insert', 'ArrowUp', 'x']"
             ".filter((key) => { const e = new KeyboardEvent('keydown', {key, cancelable: true});"
             " window.dispatchEvent(e); return e.defaultPrevented; })")
-        if taken != ["ArrowUp", "x"]:
-            faults.append(f"keys: the page takes {taken} of the browser's keys, not ArrowUp and x alone")
+        # Backspace is the ONLINE page's, which types into its fields.
+        if taken != ["Backspace", "ArrowUp", "x"]:
+            faults.append(f"keys: the page takes {taken} of the browser's keys, not Backspace, ArrowUp and x alone")
     return faults
 
 
