@@ -16,6 +16,7 @@
 #include "net/room_play.h"
 #include "program_dir.h"
 #include "replay/script_player.h"
+#include "settings/settings_keeper.h"
 #include "settings/settings_place.h"
 #include "sound/effects.h"
 #include "websocket/room_client.h"
@@ -30,6 +31,20 @@ namespace {
 std::vector<std::filesystem::path> WindowModuleDirs() {
     const std::filesystem::path program = ProgramDir();
     return {(program / QUADRAKE_MODULE_FROM_PROGRAM).lexically_normal(), program};
+}
+
+// The window as the options shape it, playing the demo when one is given; without a display the
+// program is refused with the line given.
+std::unique_ptr<Host> Window(const Options& options, Machine& machine, std::optional<ScriptPlayer> demo,
+                             const std::string& withoutDisplay) {
+    const WindowOptions windowOptions{
+        options.fullscreen, {options.integerScale, options.squarePixels}, options.SoundVolume()};
+    try {
+        return OpenWindow(WindowModuleDirs(), machine.screen, machine.inputState, windowOptions,
+                          std::move(demo));
+    } catch (const NoDisplayError&) {
+        throw ProgramRefused(withoutDisplay, 1);
+    }
 }
 
 // The host that shows the game and feeds its input: the script player headless, else the window
@@ -47,15 +62,8 @@ std::unique_ptr<Host> ScreenHost(const Options& options, std::optional<Script> s
         player.emplace(std::move(*script), machine.screen, machine.inputState, std::move(files));
     }
     if (options.headless) return std::make_unique<HeadlessHost>(std::move(*player));
-    const WindowOptions windowOptions{
-        options.fullscreen, {options.integerScale, options.squarePixels}, options.SoundVolume()};
-    try {
-        return OpenWindow(WindowModuleDirs(), machine.screen, machine.inputState, windowOptions,
-                          std::move(player));
-    } catch (const NoDisplayError&) {
-        throw ProgramRefused(
-            "no display available; to play without a window run: quadrake --headless --script FILE", 1);
-    }
+    return Window(options, machine, std::move(player),
+                  "no display available; to play without a window run: quadrake --headless --script FILE");
 }
 
 }  // namespace
@@ -95,10 +103,6 @@ int DesktopProgram::Finish() {
 }
 
 int DesktopProgram::PlayRoom(const Options& options, std::optional<Script> hand) {
-    if (!options.headless) {
-        throw ProgramRefused(
-            "a network room is played headless: add --headless (and --script HAND for a seat)", kUsageStatus);
-    }
     std::optional<SeatTokenFiles> tokens;
     if (const auto folder = SeatTokenFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")))
         tokens.emplace(*folder);
@@ -109,6 +113,16 @@ int DesktopProgram::PlayRoom(const Options& options, std::optional<Script> hand)
     player.tokens = tokens ? &*tokens : nullptr;
     player.dataDir = DataDir();
     player.stopped = EndSignalled;
+    if (!options.headless) {
+        // A room made in the window starts from the menu's kept settings.
+        if (std::unique_ptr<SettingsStore> store = KeptSettingsStore())
+            player.settings = SettingsKeeper(std::move(store)).Kept();
+        player.window = [&options](Machine& machine, Game& /*game*/, const CopyOf& /*copy*/) {
+            return Window(options, machine, std::nullopt,
+                          "no display available; to play a room without a window run: quadrake --extras "
+                          "--headless with --script HAND");
+        };
+    }
     return quadrake::PlayRoom(options, std::move(hand), player, std::cout);
 }
 

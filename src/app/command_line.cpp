@@ -95,7 +95,7 @@ Options ParseCommandLine(int argc, const char* const* argv) {
             if (&other == &room) break;
             room.option->excludes(other.option);
         }
-        for (CLI::Option* other : {seedOption, playersOption, paceOption, soundOutOption, recordOption})
+        for (CLI::Option* other : {seedOption, playersOption, paceOption, soundOutOption})
             room.option->excludes(other);
     }
     // A spectator has no hand.
@@ -130,6 +130,8 @@ Options ParseCommandLine(int argc, const char* const* argv) {
                              " needs --extras: network rooms are played in extras mode");
         options.room = RoomOption{room.role, roomAddress};
     }
+    if (options.room && options.script && !options.headless)
+        throw UsageError("--script HAND needs --headless in a room: in the window, the window is the hand");
     const bool watching = options.room && options.room->role == RoomRole::Watch;
     if (options.headless && !options.script && !watching) {
         throw UsageError(options.room ? "--headless needs --script HAND: the moves of this player's hand"

@@ -71,6 +71,15 @@ void CheckRecordedGame(const Script& script, const Options& options) {
     }
 }
 
+// The options a script plays with: an extras-mode recording replays from the seed its first line
+// names when no --seed is given, as a network room's log does; one of the classic game takes the
+// clock's, as it always has.
+Options ReplayOptions(Options options, const std::optional<Script>& script) {
+    if (!options.seed && script && RecordedGame(*script) == RecordedIn::ExtrasMode)
+        options.seed = RecordedSeed(script->firstLine);
+    return options;
+}
+
 // Writes the end of the recording and the final state beside it; the exit status they give.
 int FinishRecording(RecordingFile& file, RecordingHost& recorder, const Game& game, const Machine& machine,
                     bool extras) {
@@ -205,8 +214,9 @@ int LoadAndRun(const Options& options, ProgramHost& host) {
     }
     if (const int status = host.OpenOutputs(options, outputs); status != 0) return status;
     if (script) CheckScriptWrites(*script, outputs);
+    const Options played = ReplayOptions(options, script);
     const RunEnd end =
-        Run(options, std::move(script), startingSettings, recording ? &*recording : nullptr, host);
+        Run(played, std::move(script), startingSettings, recording ? &*recording : nullptr, host);
     // CREATE, JOIN or WATCH on the ONLINE page: the room's game follows the game at home.
     if (!end.room) return end.status;
     return std::max(end.status, host.PlayRoom(RoomOptions(options, *end.room), RoomHand(options, end)));

@@ -114,26 +114,36 @@ bool LinkStream::Send(const std::vector<std::string>& lines) {
 
 void LinkStream::Hashed(int turn, std::uint64_t hash) { link_.Send(TurnHashMessage{turn, hash}); }
 
-std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<Script> hand,
+std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, const MakeHand& makeHand,
                      const std::filesystem::path& dataDir) {
     return PlayRoomCopy(seat.start, dataDir, [&](Machine& machine, Game& game) {
         // The hand asks the host, made after it, whether the seat leads.
         auto following = std::make_shared<FollowingHost*>(nullptr);
-        std::unique_ptr<Host> handHost;
-        if (hand) {
-            handHost = std::make_unique<ScriptHand>(std::move(*hand), machine.screen, machine.inputState,
-                                                    [following] { return (*following)->Leads(); });
-        }
+        std::unique_ptr<Host> hand;
+        if (makeHand)
+            hand = makeHand(machine, game, [following]() -> const FollowingHost& { return **following; });
         // The ONLINE page's board: the room, the copy's seat, and who sits where as the link hears it.
         RoomBoard& board = game.extras.online.board;
         board.code = seat.room;
         board.ownSeat = seat.seat;
         stream.ShowSeatsOn(board);
         auto host = std::make_unique<FollowingHost>(game, machine.inputState, machine.screen, seat.seat,
-                                                    stream, std::move(handHost));
+                                                    stream, std::move(hand));
         *following = host.get();
         return host;
     });
+}
+
+std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<Script> hand,
+                     const std::filesystem::path& dataDir) {
+    MakeHand makeHand;
+    if (hand) {
+        makeHand = [&hand](Machine& machine, Game& /*game*/, const CopyOf& copy) {
+            return std::make_unique<ScriptHand>(std::move(*hand), machine.screen, machine.inputState,
+                                                [copy] { return copy().Leads(); });
+        };
+    }
+    return PlaySeat(seat, stream, makeHand, dataDir);
 }
 
 }  // namespace quadrake

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,9 +62,18 @@ private:
     std::chrono::steady_clock::time_point lastSent_;
 };
 
+// The copy's host, made after its hand: whether its seat leads, its clock, the stream's end.
+using CopyOf = std::function<const FollowingHost&()>;
+// Makes the player's hand on the copy's machine and game (the window), which asks copy how the
+// copy stands.
+using MakeHand = std::function<std::unique_ptr<Host>(Machine& machine, Game& game, CopyOf copy)>;
+
 // Plays the seat's copy of the room's game on the stream until the room's game ends (its menu's
-// QUIT) or the stream closes, the player's hand from the script (none: a hand that never moves),
+// QUIT) or the stream closes, the player's hand made by makeHand (none: a hand that never moves),
 // its menu font from dataDir; the state dump of its end.
+std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, const MakeHand& makeHand,
+                     const std::filesystem::path& dataDir);
+// The same with the player's hand played from the script (net/script_hand.h).
 std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, std::optional<Script> hand,
                      const std::filesystem::path& dataDir);
 

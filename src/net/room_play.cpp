@@ -1,5 +1,6 @@
 #include "net/room_play.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <stdexcept>
@@ -8,7 +9,10 @@
 #include "app/program.h"
 #include "net/link_stream.h"
 #include "net/protocol.h"
+#include "net/room_copy.h"
+#include "net/room_window.h"
 #include "net/script_hand.h"
+#include "replay/recording_file.h"
 
 namespace quadrake {
 
@@ -23,22 +27,42 @@ const char* OptionName(RoomRole role) {
     return "";
 }
 
-// The room's stream through the link, closed early once the program is asked to end.
-class StoppableStream final : public RoomStream {
+// The room's stream through the link as the copy plays it: closed early once the program is asked
+// to end, and written as it goes into the recording when there is one.
+class CopyStream final : public RoomStream {
 public:
-    StoppableStream(RoomLink& link, std::vector<std::string> stream, std::function<bool()> stopped)
-        : link_(link, std::move(stream)), stopped_(std::move(stopped)) {}
+    CopyStream(RoomLink& link, std::vector<std::string> stream, std::function<bool()> stopped,
+               RecordingFile* recording)
+        : link_(link, std::move(stream)), stopped_(std::move(stopped)), recording_(recording) {}
     Came Await(std::vector<std::string>& lines, double patienceSeconds) override {
         if (stopped_ && stopped_()) return Came::Closed;
-        return link_.Await(lines, patienceSeconds);
+        const std::size_t before = lines.size();
+        const Came came = link_.Await(lines, patienceSeconds);
+        Record({lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()});
+        return came;
     }
-    bool Send(const std::vector<std::string>& lines) override { return link_.Send(lines); }
+    // The copy has played its lead's lines already, whether the link still takes them or not.
+    bool Send(const std::vector<std::string>& lines) override {
+        Record(lines);
+        return link_.Send(lines);
+    }
     void Hashed(int turn, std::uint64_t hash) override { link_.Hashed(turn, hash); }
     void ShowSeatsOn(RoomBoard& board) override { link_.ShowSeatsOn(board); }
+
+    // Appends the lines to the recording; after a write that failed (told at once) it takes no more.
+    void Record(const std::vector<std::string>& lines) {
+        if (!recording_ || lines.empty() || status != 0) return;
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        status = Report(recording_->Append(text));
+    }
+
+    int status = 0;  // the recording's
 
 private:
     LinkStream link_;
     std::function<bool()> stopped_;
+    RecordingFile* recording_;
 };
 
 }  // namespace
@@ -87,6 +111,13 @@ int PlayRoom(const Options& options, std::optional<Script> hand, const RoomPlaye
         request = Join{target.code, true, std::nullopt};
     }
 
+    // Opened before anything runs, so that a refused name ends the program before it starts.
+    std::optional<RecordingFile> recording;
+    if (options.record) {
+        recording.emplace(*options.record, options.script);
+        if (recording->Opened().Failed()) return Report(recording->Opened());
+    }
+
     const std::string where = std::string(OptionName(role)) + " " + options.room->address + ": ";
     const std::unique_ptr<RoomLink> link = player.connect(target.server, request);
     SeatInRoom seat;
@@ -106,9 +137,21 @@ int PlayRoom(const Options& options, std::optional<Script> hand, const RoomPlaye
                       << reason << "; seat " << seat.seat << " cannot be taken back once the program ends\n";
         }
     }
-    StoppableStream stream(*link, seat.stream, player.stopped);
+    CopyStream stream(*link, seat.stream, player.stopped, recording ? &*recording : nullptr);
+    if (recording) stream.Record(RoomLogHeader(seat.start, recording->Opened().path));
+    std::string state;
     try {
-        PlaySeat(seat, stream, std::move(hand), player.dataDir);
+        if (player.window) {
+            state = PlaySeat(
+                seat, stream,
+                [&](Machine& machine, Game& game, const CopyOf& copy) {
+                    return std::make_unique<RoomWindow>(player.window(machine, game, copy), game, seat.room,
+                                                        copy);
+                },
+                player.dataDir);
+        } else {
+            state = PlaySeat(seat, stream, std::move(hand), player.dataDir);
+        }
     } catch (const StreamFault& fault) {
         throw std::runtime_error(where + fault.what());
     } catch (const ScriptError& fault) {
@@ -116,7 +159,11 @@ int PlayRoom(const Options& options, std::optional<Script> hand, const RoomPlaye
         throw std::runtime_error(where + fault.what());
     }
     if (const std::optional<std::string> ended = link->Ended()) throw std::runtime_error(where + *ended);
-    return 0;
+    if (!recording) return 0;
+    // A recording that stopped short replays to another state than the copy's last.
+    const int status = std::max(stream.status, Report(recording->Close()));
+    if (status != 0 || !recording->StatePath()) return status;
+    return Report(WriteWholeFile(*recording->StatePath(), state, "final state", Replacing::NoFile));
 }
 
 }  // namespace quadrake

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "net/link_stream.h"
 #include "net/room_link.h"
 #include "net/seat_tokens.h"
 #include "net/server_address.h"
@@ -43,10 +44,14 @@ struct RoomPlayer {
     // Whether the program was asked to end (the desktop's SIGTERM): the copy ends as if the room
     // had closed.
     std::function<bool()> stopped;
+    // The window, which is the player's hand and shows the room's game, its title the room's code
+    // and whose turn it is; none headless, where the hand is the script's.
+    MakeHand window;
 };
 
-// Plays the copy of the room that options.room names, its seat's moves from hand (none: a hand
-// that never moves); a new room's code is told on out as one line, "room CODE: others join with
+// Plays the copy of the room that options.room names, its seat's moves from the window or from
+// hand (none: a hand that never moves); a new room's code is told on out as one line, "room CODE: others join
+// with
 // --join CODE@SERVER". A hand's settings line gives a new room its settings; a seat's hand takes
 // none. Returns the exit status, 0, once the room's game has ended or the hand has left; throws
 // ProgramRefused for an address that is none, ScriptError for a hand that is no hand, and

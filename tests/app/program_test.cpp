@@ -286,11 +286,12 @@ TEST(Program, ARoomsGameIsTheHostsWithTheScriptAsItsHand) {
     };
     const Case cases[] = {
         {{"--extras", "--headless", "--join", "ABCDE@host:1", "--script", hand}, RoomRole::Join, 2},
-        {{"--extras", "--create", "host:1", "--script", hand}, RoomRole::Create, 2},
+        {{"--extras", "--headless", "--create", "host:1", "--script", hand}, RoomRole::Create, 2},
+        {{"--extras", "--create", "host:1"}, RoomRole::Create, 0},
         {{"--extras", "--headless", "--watch", "ABCDE@host:1"}, RoomRole::Watch, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.words[3]);
+        SCOPED_TRACE(::testing::PrintToString(c.words));
         TestProgram host;
         host.roomStatus = 3;
         EXPECT_EQ(Play(c.words, host).status, 3);
@@ -299,6 +300,36 @@ TEST(Program, ARoomsGameIsTheHostsWithTheScriptAsItsHand) {
         EXPECT_EQ(host.hand ? host.hand->actions.size() : 0U, c.handActions);
         EXPECT_FALSE(host.scripted) << "no game of the program's own";
         EXPECT_EQ(host.storesAsked, 0);
+    }
+}
+
+// A network room's log replays alone: the first line of a recording of extras mode gives its seed
+// where no --seed does; the classic game's recordings take the clock's as they always have.
+TEST(Program, AnExtrasModeRecordingReplaysFromTheSeedItsFirstLineNames) {
+    ScratchDir dir("program-recorded-seed");
+    const std::string extras =
+        dir.Write("extras.txt",
+                  "# quadrake 1.0.2 recording in extras mode, seed 7.25: replay with quadrake\nwait 1\n")
+            .string();
+    const std::string classic =
+        dir.Write("classic.txt", "# quadrake 1.0.2 recording, seed 7.25: replay with quadrake\nwait 1\n")
+            .string();
+    const std::string plain = dir.Write("plain.txt", "wait 1\n").string();
+    struct Case {
+        std::vector<std::string> words;
+        double seed;
+    };
+    const Case cases[] = {
+        {{"--extras", "--headless", "--script", extras}, 7.25},
+        {{"--extras", "--headless", "--script", extras, "--seed", "3"}, 3},
+        {{"--headless", "--script", classic}, kClockSeconds},
+        {{"--extras", "--headless", "--script", plain}, kClockSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        TestProgram host;
+        EXPECT_EQ(Play(c.words, host).status, 0);
+        EXPECT_EQ(host.seed, c.seed);
     }
 }
 

@@ -32,6 +32,10 @@ TEST(RoomOptions, EachRoomOptionNamesItsRoleAndAddress) {
         {{"--extras", "--join", "ABCDE@host:7000"}, RoomRole::Join, "ABCDE@host:7000", false},
         // A spectator has no hand: headless, it needs no script.
         {{"--extras", "--headless", "--watch", "ABCDE@host:7000"}, RoomRole::Watch, "ABCDE@host:7000", true},
+        {{"--extras", "--headless", "--watch", "ABCDE@host:7000", "--record", "watched.txt"},
+         RoomRole::Watch,
+         "ABCDE@host:7000",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -64,6 +68,7 @@ TEST(RoomOptions, ARoomOptionIsRefusedWithWhatTheRoomGivesOrWithoutExtrasMode) {
         {{"--extras", "--watch", "ABCDE@host:7000", "--script", "hand.txt"}, "excludes"},
         {{"--extras", "--headless", "--join", "ABCDE@host:7000"}, "--headless needs --script HAND"},
         {{"--extras", "--headless", "--create", "host:7000"}, "--headless needs --script HAND"},
+        {{"--extras", "--create", "host:7000", "--script", "hand.txt"}, "--script HAND needs --headless"},
         {{"--extras", "--create", ""}, "a value is needed"},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <deque>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ struct Played {
 
 Played PlayWith(const std::string& option, const std::string& address, const Seated& seated,
                 const std::vector<std::string>& stream, std::optional<std::string> end, SeatTokens& tokens,
-                std::optional<Script> hand = std::nullopt) {
+                std::optional<Script> hand = std::nullopt, const std::vector<std::string>& more = {}) {
     Played played;
     std::vector<std::string> lines = RoomLogHeader(RoomStart{5, {}, {}}, seated.room + ".log");
     lines.insert(lines.end(), stream.begin(), stream.end());
@@ -74,6 +75,7 @@ Played PlayWith(const std::string& option, const std::string& address, const Sea
         argv.push_back("--script");
         argv.push_back("hand.txt");
     }
+    for (const std::string& word : more) argv.push_back(word.c_str());
     const Options options = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     if (!hand && option != "--watch") hand = ParseScript("", "hand.txt");
     std::ostringstream out;
@@ -183,6 +185,36 @@ TEST(RoomPlay, ASeatThatJoinsARoomUnderWayPlaysItsStreamBeforeItLeads) {
         PlaySeat(seat, stream, ParseScript("wait 10\nkey space\n", "hand"), testing::BuiltProgramDir())
             .empty());
     EXPECT_EQ(link.sent, 0);
+}
+
+TEST(RoomPlay, ACopysRecordingIsTheRoomsFirstLinesAndTheStreamItPlayedWithItsFinalStateBeside) {
+    const ScratchDir dir("room-play-record");
+    SeatTokenFiles tokens(dir.Path() / "rooms");
+    const std::string record = (dir.Path() / "copy.rec").string();
+    const Played watched = PlayWith("--watch", "ABCDE@host:7000", Seated{"ABCDE", 0, std::nullopt}, kQuit,
+                                    std::nullopt, tokens, std::nullopt, {"--record", record});
+    EXPECT_EQ(watched.failure, "");
+    EXPECT_EQ(watched.status, 0);
+    std::string expected;
+    for (const std::string& line : RoomLogHeader(RoomStart{5, {}, {}}, record)) expected += line + "\n";
+    for (const std::string& line : kQuit) expected += line + "\n";
+    std::ostringstream text;
+    text << std::ifstream(record).rdbuf();
+    EXPECT_EQ(text.str(), expected);
+    std::ostringstream state;
+    state << std::ifstream(record + ".state.json").rdbuf();
+    EXPECT_NE(state.str().find("\"extras\""), std::string::npos) << "the final state of extras mode";
+
+    // A recording never overwrites a file: refused before the server is asked anything.
+    const Played again = PlayWith("--watch", "ABCDE@host:7000", Seated{"ABCDE", 0, std::nullopt}, kQuit,
+                                  std::nullopt, tokens, std::nullopt, {"--record", record});
+    EXPECT_NE(again.failure.find("copy.rec"), std::string::npos) << again.failure;
+    EXPECT_TRUE(again.requests.empty());
+    const std::string nowhere = (dir.Path() / "missing" / "copy.rec").string();
+    const Played unopened = PlayWith("--watch", "ABCDE@host:7000", Seated{"ABCDE", 0, std::nullopt}, kQuit,
+                                     std::nullopt, tokens, std::nullopt, {"--record", nowhere});
+    EXPECT_EQ(unopened.status, 1);
+    EXPECT_TRUE(unopened.requests.empty());
 }
 
 TEST(RoomPlay, AnAddressThatIsNoRoomsIsAUsageError) {
