@@ -52,7 +52,10 @@ FollowingHost::FollowingHost(Game& game, InputState& input, const Screen& screen
 FollowingHost::~FollowingHost() { game_.extras.room.leadPasses = nullptr; }
 
 bool FollowingHost::Leads() const {
-    return seat_ > 0 && !closed_ && !atPoint_ && nowMs_ >= caughtUpMs_ && game_.extras.room.lead == seat_;
+    // A seat the stream says away leads nothing, though its turn is on (his flight): the server's
+    // clock runs it until the stream says him back.
+    return seat_ > 0 && !closed_ && !atPoint_ && nowMs_ >= caughtUpMs_ && game_.extras.room.lead == seat_ &&
+           game_.extras.room.presence[static_cast<std::size_t>(seat_)] == SeatPresence::Here;
 }
 
 template <typename F>
