@@ -66,7 +66,7 @@ public:
         return Came::Lines;
     }
     bool Send(const std::vector<std::string>& /*lines*/) override { return true; }
-    void Hashed(int /*turn*/, std::uint64_t /*hash*/) override {}
+    void Hashed(int /*turn*/, std::uint64_t /*hash*/, std::string_view /*state*/) override {}
 
 private:
     bool given_ = false;

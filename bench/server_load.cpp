@@ -1,13 +1,20 @@
 // The server under the load of many rooms, on loopback: rooms of four seats, each room's lead
 // sending a batch of input every 50 ms as the game does while its player aims, the other three
-// seats silent but receiving. The server is a process of its own on the machine's last core, its
-// rooms refereed by a table (the room's game is not measured here); the clients are a few threads
-// on the other cores, each holding its share of the rooms' connections on one event loop. The
-// figures: the delay from the lead's send to each other seat's receipt, median and 99th
-// percentile, first for one room alone (the reference: the way through loopback and the clients'
-// loops without the load) and then for each count of rooms, for BENCHMARKS.md:
+// seats receiving, every seat pinging the server each second as a player's link does. The server
+// is a process of its own on the machine's last core, its rooms refereed by a table (the room's
+// game is not measured here); the clients are a few threads on the other cores, each holding its
+// share of the rooms' connections on one event loop. The figures: the delay from the lead's send
+// to each other seat's receipt, median and 99th percentile, first for one room alone (the
+// reference: the way through the network and the clients' loops without the load) and then for
+// each count of rooms, for BENCHMARKS.md:
 //
-//     quadrake_server_load [SECONDS [ROOMS...]]    (20 s, 250 500 1000 rooms)
+//     quadrake_server_load [--namespaces|--namespaces-both] [SECONDS [ROOMS...]]
+//                                                                   (20 s, 250 500 1000 rooms)
+//
+// With --namespaces (as root) the server and the clients are in two network namespaces of their
+// own joined by a veth pair, in place of loopback: what the clients receive is worked on by their
+// own cores, what the server receives as on loopback by the sender's. With --namespaces-both the
+// server's core works on what the server receives, as a machine of one core would.
 
 // Boost 1.74's Asio uses std::exchange without including <utility> under GCC 12.
 #include <utility>
@@ -32,11 +39,14 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "namespace_pair.h"
 #include "net/protocol.h"
 #include "net/room_server.h"
 #include "support/scratch_dir.h"
@@ -59,6 +69,8 @@ constexpr auto kBatchPeriod = std::chrono::milliseconds(50);
 constexpr auto kWarmUp = std::chrono::seconds(2);
 constexpr auto kDrain = std::chrono::seconds(1);
 constexpr int kClientLoops = 4;
+// A player's link pings the server every second.
+constexpr int kBatchesPerPing = 20;
 
 // The clock every send's stamp is counted from, shared by every loop of the clients.
 const Clock::time_point kOrigin = Clock::now();
@@ -90,6 +102,20 @@ double ProcessCpuSeconds(pid_t pid) {
 
 unsigned ServerCore() { return std::thread::hardware_concurrency() - 1; }
 
+// The time a process has waited for a core while it could run, in seconds, from /proc.
+double ProcessWaitSeconds(pid_t pid) {
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    double running = 0;
+    double waiting = 0;
+    schedstat >> running >> waiting;
+    return waiting * 1e-9;
+}
+
+// The two namespaces when the clients are across a veth pair from the server; else loopback.
+std::optional<bench::NamespacePair> namespaces;
+
+std::string ServerAddress() { return namespaces ? bench::NamespacePair::kServerAddress : "127.0.0.1"; }
+
 // The server in a process of its own on the machine's last core; its pid, and its port in port.
 pid_t StartServer(const std::string& dir, int rooms, std::uint16_t& port) {
     int pipeEnds[2];
@@ -100,13 +126,14 @@ pid_t StartServer(const std::string& dir, int rooms, std::uint16_t& port) {
         CPU_ZERO(&one);
         CPU_SET(ServerCore(), &one);
         sched_setaffinity(0, sizeof one, &one);
+        if (namespaces) namespaces->EnterServer();
         testing::TableReferees referees;
         referees.leads = {1};
         referees.linesPerTurn = 1u << 30;  // one turn of seat 1 the whole time
         RoomLimits limits;
         limits.rooms = limits.roomsPerAddress = rooms;
         limits.connectionsPerAddress = 4 * rooms + 16;
-        auto server = WebSocketServer::Listen("127.0.0.1", 0, std::nullopt);
+        auto server = WebSocketServer::Listen(ServerAddress(), 0, std::nullopt);
         RoomServer roomServer(dir, kVersion, referees.Factory(), TokenSha256, *server, limits);
         const std::uint16_t listening = server->Port();
         if (write(pipeEnds[1], &listening, sizeof listening) != sizeof listening) std::_Exit(1);
@@ -141,7 +168,7 @@ struct Tally {
 class ClientLoop {
 public:
     ClientLoop(std::uint16_t port, Tally& tally)
-        : endpoint_(asio::ip::make_address("127.0.0.1"), port), tally_(tally) {}
+        : endpoint_(asio::ip::make_address(ServerAddress()), port), tally_(tally) {}
 
     void AddRoom() { rooms_.push_back(std::make_unique<Room>(io_)); }
     // Makes the rooms one after another, as a server sees rooms made, not thousands at the same
@@ -157,6 +184,9 @@ public:
             for (std::size_t r = 0; r < rooms_.size(); ++r) {
                 Room& room = *rooms_[r];
                 room.timer.expires_at(first + kBatchPeriod * (index + r * kClientLoops) / count);
+                // Each room's seats ping at a moment of their own in the second, as players' links
+                // started at different moments do.
+                room.batches = static_cast<int>((index + r * kClientLoops) % kBatchesPerPing);
                 Batch(room);
             }
         });
@@ -180,6 +210,7 @@ private:
         std::array<std::unique_ptr<Seat>, 4> seats;
         std::string code;
         int joined = 0;
+        int batches = 0;
         asio::steady_timer timer;
     };
 
@@ -253,6 +284,9 @@ private:
             if (window_.Holds(sentUs)) expected_ += 3;
             Write(*room.seats[0], MessageText(ClientMessage(
                                       InputLines{{"mouse " + std::to_string(sentUs) + " 0", "wait 50"}})));
+            if (++room.batches % kBatchesPerPing == 0) {
+                for (auto& seat : room.seats) Write(*seat, MessageText(ClientMessage(Ping{})));
+            }
             room.timer.expires_at(room.timer.expiry() + kBatchPeriod);
             Batch(room);
         });
@@ -287,8 +321,9 @@ struct Figures {
     double p99Ms = 0;
     std::size_t samples = 0;
     long long expected = 0;
-    double serverCpu = 0;   // of the core it had, over the measured time
-    double clientsCpu = 0;  // of one core, all the clients' loops together
+    double serverCpu = 0;     // of the core it had, over the measured time
+    double serverWaited = 0;  // the share of that time it could run but waited for its core
+    double clientsCpu = 0;    // of one core, all the clients' loops together
 };
 
 double OwnCpuSeconds() {
@@ -335,11 +370,13 @@ Figures Measure(int rooms, std::chrono::seconds seconds) {
         loops[l]->Lead(first, window, l, static_cast<std::size_t>(rooms));
     std::this_thread::sleep_until(from);
     const double serverBefore = ProcessCpuSeconds(server);
+    const double waitedBefore = ProcessWaitSeconds(server);
     const double clientsBefore = OwnCpuSeconds();
     std::this_thread::sleep_until(from + seconds);
     Figures figures;
     const double elapsed = static_cast<double>(seconds.count());
     figures.serverCpu = (ProcessCpuSeconds(server) - serverBefore) / elapsed;
+    figures.serverWaited = (ProcessWaitSeconds(server) - waitedBefore) / elapsed;
     figures.clientsCpu = (OwnCpuSeconds() - clientsBefore) / elapsed;
     std::this_thread::sleep_for(kDrain);
     stopAll();
@@ -359,8 +396,9 @@ Figures Measure(int rooms, std::chrono::seconds seconds) {
 }
 
 void Print(int rooms, const Figures& f) {
-    std::printf("| %d | %d | %.3f ms | %.3f ms | %zu of %lld | %.0f%% | %.0f%% |\n", rooms, 4 * rooms,
-                f.medianMs, f.p99Ms, f.samples, f.expected, 100 * f.serverCpu, 100 * f.clientsCpu);
+    std::printf("| %d | %d | %.3f ms | %.3f ms | %zu of %lld | %.0f%% | %.1f%% | %.0f%% |\n", rooms,
+                4 * rooms, f.medianMs, f.p99Ms, f.samples, f.expected, 100 * f.serverCpu,
+                100 * f.serverWaited, 100 * f.clientsCpu);
     std::fflush(stdout);
 }
 
@@ -377,12 +415,16 @@ double ClockReadNs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    const bool acrossVeth = mode == "--namespaces" || mode == "--namespaces-both";
+    const int first = acrossVeth ? 2 : 1;
+    const int seconds = argc > first ? std::atoi(argv[first]) : 20;
     std::vector<int> counts;
-    for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    for (int i = first + 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {250, 500, 1000};
     if (seconds <= 0 || std::any_of(counts.begin(), counts.end(), [](int n) { return n < 1; })) {
-        std::fprintf(stderr, "usage: quadrake_server_load [SECONDS [ROOMS...]]\n");
+        std::fprintf(stderr,
+                     "usage: quadrake_server_load [--namespaces|--namespaces-both] [SECONDS [ROOMS...]]\n");
         return 2;
     }
     // The server has a socket for each connection and each room's log, the clients a socket for
@@ -396,14 +438,22 @@ int main(int argc, char** argv) {
     CPU_ZERO(&others);
     for (unsigned core = 0; core < ServerCore(); ++core) CPU_SET(core, &others);
     sched_setaffinity(0, sizeof others, &others);
+    if (acrossVeth) {
+        namespaces.emplace(ServerCore(), mode == "--namespaces-both");
+        namespaces->EnterClients();
+    }
 
     std::printf(
-        "A read of the clock: %.0f ns; the clients: %d event loops; each lead: a batch every %lld ms\n\n",
-        ClockReadNs(), kClientLoops, static_cast<long long>(kBatchPeriod.count()));
+        "A read of the clock: %.0f ns; the clients: %d event loops, %s; each lead: a batch every %lld ms\n\n",
+        ClockReadNs(), kClientLoops,
+        !acrossVeth              ? "on loopback"
+        : mode == "--namespaces" ? "across a veth pair, the server's receiving on the sender's core"
+                                 : "across a veth pair, the server's receiving on its own core",
+        static_cast<long long>(kBatchPeriod.count()));
     std::printf(
         "| rooms | connections | delay: median | 99th percentile | lines received | server core busy | "
-        "clients busy |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+        "server waited for it | clients busy |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     Print(1, Measure(1, std::chrono::seconds(seconds)));
     for (const int rooms : counts) Print(rooms, Measure(rooms, std::chrono::seconds(seconds)));
     return 0;

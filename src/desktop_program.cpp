@@ -108,7 +108,7 @@ int DesktopProgram::PlayRoom(const Options& options, std::optional<Script> hand)
         tokens.emplace(*folder);
     RoomPlayer player;
     player.connect = [](const ServerAddress& server, const ClientMessage& request) {
-        return ConnectToRoom(server.host, server.port, Version(), request);
+        return ConnectToRoom(server.host, server.port, Version(), request, server.secure);
     };
     player.tokens = tokens ? &*tokens : nullptr;
     player.dataDir = DataDir();

@@ -55,6 +55,11 @@ ServerCommand ReadServerCommandLine(int argc, const char* const* argv, std::ostr
             << kUsage << "\n";
         return {std::nullopt, 2};
     }
+    if (address.address->secure && certOption->count() == 0) {
+        err << "quadrake-server: --listen " << listen << ": wss:// needs --cert FILE --key FILE\n"
+            << kUsage << "\n";
+        return {std::nullopt, 2};
+    }
     options.host = address.address->host;
     options.port = address.address->port;
     if (certOption->count() > 0) options.tls = TlsFiles{cert, key};

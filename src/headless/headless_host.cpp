@@ -10,7 +10,6 @@ namespace quadrake {
 
 namespace {
 
-constexpr double kNoonSeconds = 43200;
 constexpr double kPollMs = 1;
 
 }  // namespace

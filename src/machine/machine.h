@@ -23,6 +23,9 @@ public:
     // Puts in the host that shows this machine's screen and feeds its input state. The game may be
     // built before: it polls and pauses only once it runs.
     void Attach(std::unique_ptr<Host> host);
+    // The machine as it was made, for a game made again on it with the same host: the screen
+    // cleared in its first mode, the input and the services as new.
+    void Reset();
 
 private:
     // Passes the game's polls and pauses on to the attached host.

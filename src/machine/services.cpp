@@ -20,6 +20,13 @@ constexpr std::size_t kLongestDataFileBytes = 1 << 16;
 
 Services::Services(Host& host, InputState& input, double pace) : host_(host), input_(input), pace_(pace) {}
 
+void Services::Reset() {
+    random_ = Random{};
+    pauseEnded_ = nullptr;
+    data_.reset();
+    next_ = 0;
+}
+
 float Services::ClockSeconds() { return static_cast<float>(host_.ClockSeconds()); }
 
 void Services::OpenInputFile(const std::string& path) {

@@ -66,6 +66,10 @@ public:
     // until it says, and nothing again once it says so with an empty hook.
     void OnPauseEnded(std::function<void(double)> hook) { pauseEnded_ = std::move(hook); }
 
+    // As they were made, for a game made again on the machine: the generator in its first state
+    // (a seed keeps the low bits of the state before it), no file open, no hook.
+    void Reset();
+
 private:
     Host& host_;
     InputState& input_;

@@ -9,12 +9,12 @@
 #include "net/protocol.h"
 #include "net/state_hash.h"
 #include "replay/recorder.h"
+#include "replay/script_player.h"
 
 namespace quadrake {
 
 namespace {
 
-constexpr double kNoonSeconds = 43200;
 constexpr double kPollMs = 1;
 // The lead's lines go out every 50 ms of the game's clock, at once after a press or a key.
 constexpr double kBatchMs = 50;
@@ -36,31 +36,40 @@ bool Urgent(const std::string& line) { return !IsWait(line) && line.rfind("mouse
 
 FollowingHost::FollowingHost(Game& game, InputState& input, const Screen& screen, int seat,
                              RoomStream& stream, std::unique_ptr<Host> hand)
-    : game_(game), input_(input), screen_(screen), seat_(seat), stream_(stream), hand_(std::move(hand)),
+    : game_(&game), input_(input), screen_(screen), seat_(seat), stream_(stream), hand_(std::move(hand)),
       handInput_(input) {
-    game_.extras.room.leadPasses = [this](int lead) { AtPoint(lead); };
-    // A seat's copy that joins a room under way plays what the room has played first: until it has
-    // caught up, it may look as if it led where the room has long passed the lead on.
-    if (seat_ > 0) {
-        std::vector<std::string> lines;
-        if (stream_.Await(lines, 0) == RoomStream::Came::Closed) closed_ = true;
-        for (const std::string& line : lines) Append(line);
-        caughtUpMs_ = EndMs();
-    }
+    game_->extras.room.leadPasses = [this](int lead) { AtPoint(lead); };
 }
 
-FollowingHost::~FollowingHost() { game_.extras.room.leadPasses = nullptr; }
+FollowingHost::~FollowingHost() { game_->extras.room.leadPasses = nullptr; }
+
+void FollowingHost::StartAgain(Game& game) {
+    game_ = &game;
+    game_->extras.room.leadPasses = [this](int lead) { AtPoint(lead); };
+    reader_ = ScriptReader("stream");
+    next_ = 0;
+    nowMs_ = 0;
+    atPoint_ = false;
+    pointLead_ = 0;
+    hashedTurns_ = 0;
+    batch_.clear();
+    batchStartMs_ = 0;
+    for (const std::string& line : again_) Append(line);
+    again_.clear();
+    catchingUp_ = true;
+}
 
 bool FollowingHost::Leads() const {
     // A seat the stream says away leads nothing, though its turn is on (his flight): the server's
     // clock runs it until the stream says him back.
-    return seat_ > 0 && !closed_ && !atPoint_ && nowMs_ >= caughtUpMs_ && game_.extras.room.lead == seat_ &&
-           game_.extras.room.presence[static_cast<std::size_t>(seat_)] == SeatPresence::Here;
+    return seat_ > 0 && !closed_ && !atPoint_ && !catchingUp_ && game_->extras.room.lead == seat_ &&
+           game_->extras.room.presence[static_cast<std::size_t>(seat_)] == SeatPresence::Here;
 }
 
 template <typename F>
 void FollowingHost::WithHand(F f) {
-    if (!hand_) return;
+    // A catch-up shows the hand nothing: it plays what is long past, as fast as it goes.
+    if (!hand_ || catchingUp_) return;
     std::swap(input_, handInput_);
     try {
         f();
@@ -92,7 +101,7 @@ void FollowingHost::Delay(double seconds) {
     AwaitStream(endMs, false);
     RunUntil(endMs, false);
     nowMs_ = endMs;
-    if (Leads() && nowMs_ - batchStartMs_ >= kBatchMs) Flush();
+    if (Leads() && nowMs_ - batchStartMs_ >= kBatchMs) FlushLead();
 }
 
 double FollowingHost::ClockSeconds() { return kNoonSeconds + nowMs_ / 1000; }
@@ -108,7 +117,7 @@ void FollowingHost::SetStatus(const std::string& status) {
 }
 
 void FollowingHost::PlaySound(const SoundCue& cue) {
-    if (hand_) hand_->PlaySound(cue);
+    if (hand_ && !catchingUp_) hand_->PlaySound(cue);
 }
 
 void FollowingHost::Append(const std::string& line) {
@@ -118,15 +127,25 @@ void FollowingHost::Append(const std::string& line) {
 }
 
 void FollowingHost::AwaitStream(double timeMs, bool poll) {
-    while (!closed_ && (poll ? EndMs() <= timeMs : EndMs() < timeMs)) Fetch();
+    while (!closed_ && (poll ? EndMs() <= timeMs : EndMs() < timeMs)) {
+        Fetch();
+        // Caught up where its own seat leads: the stream goes on with the hand from here.
+        if (!Leads()) continue;
+        if (poll) {
+            WriteHand();
+        } else {
+            WriteOwn(Wait(std::ceil(timeMs) - EndMs()));
+        }
+    }
 }
 
 void FollowingHost::Fetch() {
+    // All that came as a catch-up has been played: the copy waits for the stream.
+    catchingUp_ = false;
     std::vector<std::string> lines;
     const double patience = hand_ ? kFramePatienceSeconds : kPatienceSeconds;
     const RoomStream::Came came = stream_.Await(lines, patience);
-    for (const std::string& line : lines) Append(line);
-    if (came == RoomStream::Came::Closed) closed_ = true;
+    Take(came, lines);
     // The window goes on presenting frames and taking the hand's events, which reach nothing.
     if (came == RoomStream::Came::Nothing) {
         WithHand([this] {
@@ -135,6 +154,16 @@ void FollowingHost::Fetch() {
             input_.buttonsLatched = 0;
         });
     }
+}
+
+void FollowingHost::Take(RoomStream::Came came, std::vector<std::string>& lines) {
+    if (came == RoomStream::Came::Again) {
+        again_ = std::move(lines);
+        throw GameStartsAgain{};
+    }
+    for (const std::string& line : lines) Append(line);
+    if (came == RoomStream::Came::Closed) closed_ = true;
+    if (came == RoomStream::Came::CatchUp) catchingUp_ = true;
 }
 
 void FollowingHost::RunUntil(double timeMs, bool poll) {
@@ -151,7 +180,7 @@ void FollowingHost::RunUntil(double timeMs, bool poll) {
         case ScriptAction::Kind::Release: input_.ReleaseButton(action.button); break;
         case ScriptAction::Kind::Key: input_.keys.push_back(action.text); break;
         case ScriptAction::Kind::Wheel: input_.wheel += action.x; break;
-        case ScriptAction::Kind::Seat: ChangeSeat(game_, action.x, action.text); break;
+        case ScriptAction::Kind::Seat: ChangeSeat(*game_, action.x, action.text); break;
         default: throw StreamFault("a line the stream may not hold");
         }
     }
@@ -189,7 +218,7 @@ void FollowingHost::WriteHand() {
     }
     const double pastMs = std::floor(nowMs_) + 1;
     if (EndMs() < pastMs) WriteOwn(Wait(pastMs - EndMs()));
-    if (urgent || nowMs_ - batchStartMs_ >= kBatchMs) Flush();
+    if (urgent || nowMs_ - batchStartMs_ >= kBatchMs) FlushLead();
 }
 
 void FollowingHost::WriteOwn(const std::string& line) {
@@ -209,11 +238,24 @@ void FollowingHost::Flush() {
     batch_.clear();
 }
 
+void FollowingHost::FlushLead() {
+    Flush();
+    // While it leads, the copy looks for a repair after each batch: once its game has come apart
+    // from the room's, what it plays is void.
+    std::vector<std::string> lines;
+    Take(stream_.Await(lines, 0), lines);
+}
+
 void FollowingHost::AtPoint(int lead) {
     Flush();
-    const int turns = game_.extras.room.turnsPlayed;
+    const int turns = game_->extras.room.turnsPlayed;
     if (turns > hashedTurns_) {
-        stream_.Hashed(turns, StateHash(game_, input_));
+        // A catch-up's turns are long past: the server has checked them, and the first turn
+        // after it checks all that came before.
+        if (!catchingUp_) {
+            const std::string state = HashedStateText(*game_, input_);
+            stream_.Hashed(turns, Fnv1a64(state), state);
+        }
         hashedTurns_ = turns;
     }
     atPoint_ = true;

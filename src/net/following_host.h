@@ -4,7 +4,10 @@
 // end: a poll or a pause that would pass it waits for more. While the copy's own seat leads, what
 // its player's hand does is written into the stream at the poll that first sees it (the copy
 // plays it from there like every other copy) and sent in batches; otherwise the hand reaches
-// nothing. Where the lead may pass, the copy waits for the server's mark.
+// nothing. Where the lead may pass, the copy waits for the server's mark. What the stream held
+// before the copy came to it is played as a catch-up: as fast as it goes, the hand seeing
+// nothing of it (no frames, no sounds) and leading nothing, no hash sent, until the copy has
+// played it all and waits for the stream.
 
 #include <memory>
 #include <stdexcept>
@@ -26,6 +29,10 @@ class StreamFault : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Thrown through the game when the stream starts again from its start (a repair): the game is
+// made again from the room's start (FollowingHost::StartAgain) and played anew.
+struct GameStartsAgain {};
 
 class FollowingHost final : public Host {
 public:
@@ -50,9 +57,13 @@ public:
     // After the game's end: the lines its own lead wrote last are sent, for the other copies to
     // end where it did.
     void Finish() { Flush(); }
+    // After GameStartsAgain: follows the stream given again, as a catch-up, with the game made
+    // again from the room's start, keeping the hand and what it holds. Sets
+    // game.extras.room.leadPasses to itself.
+    void StartAgain(Game& game);
 
     // Whether what the hand does now goes into the stream: the copy's seat leads, past its mark,
-    // and the copy has caught up with the stream the room had played when it joined.
+    // caught up.
     bool Leads() const;
     double NowMs() const { return nowMs_; }
     // The end of the stream's waits so far.
@@ -70,16 +81,20 @@ private:
     // Waits until the stream reaches the time given: past it for a poll, up to it for a pause.
     void AwaitStream(double timeMs, bool poll);
     void Fetch();
+    // Takes what the stream gave: its lines read, a catch-up noted, the game started again.
+    void Take(RoomStream::Came came, std::vector<std::string>& lines);
     // Makes the actions up to the time given take effect (at it too for a poll), stopping at a mark.
     void RunUntil(double timeMs, bool poll);
     // The hand's input since the last look, as the stream's lines, at the poll at nowMs_.
     void WriteHand();
     void WriteOwn(const std::string& line);
     void Flush();
+    // Sends the lead's batch and hears whatever the stream has, the repair among it.
+    void FlushLead();
     // The lead may pass here: the batch sent, the turn's hash sent, the server's mark taken.
     void AtPoint(int lead);
 
-    Game& game_;
+    Game* game_;
     InputState& input_;
     const Screen& screen_;
     int seat_;
@@ -91,12 +106,14 @@ private:
     std::size_t next_ = 0;  // the next action of the stream to take effect
     bool closed_ = false;
     double nowMs_ = 0;
-    double caughtUpMs_ = 0;  // the end of the stream the room had played when the copy joined
     bool atPoint_ = false;
     int pointLead_ = 0;
     int hashedTurns_ = 0;
     std::vector<std::string> batch_;
     double batchStartMs_ = 0;
+    // Until the copy first waits for the stream it cannot tell whether what it holds is long past.
+    bool catchingUp_ = true;
+    std::vector<std::string> again_;  // the stream given again, until the game starts again
 };
 
 }  // namespace quadrake

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <variant>
 
@@ -15,10 +14,13 @@ namespace quadrake {
 
 namespace {
 
-// How often a copy looks for what the link has received while it waits.
-constexpr auto kLookEvery = std::chrono::milliseconds(1);
+// How often a copy looks for what the link has received while it waits, in seconds.
+constexpr double kLookEvery = 0.001;
 // The least time between two sends of the lead's lines.
 constexpr auto kSendEvery = std::chrono::milliseconds(30);
+// The states kept for a repair: the server holds no more hashes of a connection than this
+// waiting for its own copy to play their turns, so a repair names one of these.
+constexpr std::size_t kKeptStates = 8;
 
 // A seat's presence as the server words it, as the board shows it.
 BoardPresence OnBoard(SeatsMessage::Presence presence) {
@@ -49,7 +51,7 @@ SeatInRoom AwaitSeat(RoomLink& link, double patienceSeconds) {
         if (const std::optional<std::string> ended = link.Ended()) throw std::runtime_error(*ended);
         const std::optional<ServerMessage> message = link.Receive();
         if (!message) {
-            std::this_thread::sleep_for(kLookEvery);
+            link.Pause(kLookEvery);
             continue;
         }
         if (const auto* seat = std::get_if<Seated>(&*message)) seated = *seat;
@@ -69,9 +71,13 @@ LinkStream::LinkStream(RoomLink& link, std::vector<std::string> stream)
     : link_(link), first_(std::move(stream)) {}
 
 RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patienceSeconds) {
+    if (!first_.empty()) {
+        lines.insert(lines.end(), first_.begin(), first_.end());
+        played_.insert(played_.end(), first_.begin(), first_.end());
+        first_.clear();
+        return Came::CatchUp;
+    }
     const std::size_t from = lines.size();
-    lines.insert(lines.end(), first_.begin(), first_.end());
-    first_.clear();
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(patienceSeconds);
     for (;;) {
         while (std::optional<ServerMessage> message = link_.Receive()) {
@@ -91,28 +97,50 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
                 lines.insert(lines.end(), stream + static_cast<std::ptrdiff_t>(had), log->lines.end());
             } else if (const auto* seats = std::get_if<SeatsMessage>(&*message)) {
                 if (board_) ShowSeats(*seats, *board_);
-            } else if (std::holds_alternative<Repair>(*message)) {
-                throw StreamFault("this copy's game came apart from the server's");
+            } else if (const auto* repair = std::get_if<Repair>(&*message)) {
+                // The whole log holds what came before it too; what comes after it follows it.
+                std::size_t firstLines = 0;
+                try {
+                    firstLines = ReadLoggedRoom(repair->lines).firstLines;
+                } catch (const std::runtime_error& error) {
+                    throw StreamFault(std::string("the server's repair: ") + error.what());
+                }
+                lines.assign(repair->lines.begin() + static_cast<std::ptrdiff_t>(firstLines),
+                             repair->lines.end());
+                played_ = lines;
+                const auto kept = states_.find(repair->turn);
+                Replaying replaying{repair->turn, kept == states_.end() ? "" : kept->second};
+                // A state too long for a message stays here: the server has its own alone then.
+                if (MessageText(ClientMessage(replaying)).size() > kLongestMessageBytes)
+                    replaying.state.clear();
+                link_.Send(replaying);
+                states_.clear();
+                return Came::Again;
             }
         }
         played_.insert(played_.end(), lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
         if (lines.size() > from) return Came::Lines;
         if (link_.Ended()) return Came::Closed;
         if (std::chrono::steady_clock::now() >= until) return Came::Nothing;
-        std::this_thread::sleep_for(kLookEvery);
+        link_.Pause(kLookEvery);
     }
 }
 
 bool LinkStream::Send(const std::vector<std::string>& lines) {
     if (link_.Ended()) return false;
-    std::this_thread::sleep_until(lastSent_ + kSendEvery);
+    const std::chrono::duration<double> wait = lastSent_ + kSendEvery - std::chrono::steady_clock::now();
+    if (wait.count() > 0) link_.Pause(wait.count());
     lastSent_ = std::chrono::steady_clock::now();
     played_.insert(played_.end(), lines.begin(), lines.end());
     link_.Send(InputLines{lines});
     return true;
 }
 
-void LinkStream::Hashed(int turn, std::uint64_t hash) { link_.Send(TurnHashMessage{turn, hash}); }
+void LinkStream::Hashed(int turn, std::uint64_t hash, std::string_view state) {
+    link_.Send(TurnHashMessage{turn, hash});
+    states_[turn] = state;
+    if (states_.size() > kKeptStates) states_.erase(states_.begin());
+}
 
 std::string PlaySeat(const SeatInRoom& seat, RoomStream& stream, const MakeHand& makeHand,
                      const std::filesystem::path& dataDir) {

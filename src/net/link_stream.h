@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,16 +42,19 @@ public:
     // stream: the lines of the room's stream received so far, which the copy plays first.
     LinkStream(RoomLink& link, std::vector<std::string> stream);
 
-    // Closed once the link has ended; a repair, which the copy cannot take while it plays, throws
-    // StreamFault. The log of a link that took its seat again gives the lines the server added
-    // while the copy was away, after those it had; a log that does not go on from them (the copy
-    // played lines of its own lead that the server never took) throws StreamFault too.
+    // The first lines as a catch-up; Closed once the link has ended. A repair gives the stream of
+    // the whole log again, and tells the server that the copy plays it again, with the copy's
+    // state after the turn that differed. The log of a link that took its seat again gives the
+    // lines the server added while the copy was away, after those it had; a log that does not go
+    // on from them (the copy played lines of its own lead that the server never took) throws
+    // StreamFault.
     Came Await(std::vector<std::string>& lines, double patienceSeconds) override;
     // Sends the lead's lines, waiting first until 30 ms have passed since the lines before: the
     // server takes 40 messages a second from a connection, and a headless copy's game runs faster
     // than the clock.
     bool Send(const std::vector<std::string>& lines) override;
-    void Hashed(int turn, std::uint64_t hash) override;
+    // Sends the hash, and keeps the state of the last few turns for a repair to ask for.
+    void Hashed(int turn, std::uint64_t hash, std::string_view state) override;
     // Each seats message that comes while the stream is awaited is put on the board.
     void ShowSeatsOn(RoomBoard& board) override { board_ = &board; }
 
@@ -60,6 +64,7 @@ private:
     std::vector<std::string> first_;
     std::vector<std::string> played_;  // the stream as the copy has it: lines taken and sent
     std::chrono::steady_clock::time_point lastSent_;
+    std::map<int, std::string> states_;  // by turn
 };
 
 // The copy's host, made after its hand: whether its seat leads, its clock, the stream's end.

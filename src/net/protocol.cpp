@@ -236,6 +236,12 @@ ClientMessage ClientMessageOf(Fields& fields) {
         hash.hash = *value;
         return hash;
     }
+    if (type == "replaying") {
+        Replaying replaying;
+        replaying.turn = fields.Whole("turn", 1, 1 << 30);
+        replaying.state = fields.String("state");
+        return replaying;
+    }
     if (type == "ping") return Ping{};
     if (type == "pong") return Pong{};
     Refuse("unknown type " + Shown(type));
@@ -262,11 +268,16 @@ ServerMessage ServerMessageOf(Fields& fields) {
         }
         return seated;
     }
-    if (type == "log" || type == "repair") {
+    if (type == "log") {
         std::vector<std::string> lines = fields.Lines("lines");
         CheckLogLines(fields, lines);
-        if (type == "log") return Log{std::move(lines)};
-        return Repair{std::move(lines)};
+        return Log{std::move(lines)};
+    }
+    if (type == "repair") {
+        const int turn = fields.Whole("turn", 1, 1 << 30);
+        std::vector<std::string> lines = fields.Lines("lines");
+        CheckLogLines(fields, lines);
+        return Repair{turn, std::move(lines)};
     }
     if (type == "stream") {
         Stream stream{fields.Lines("lines")};
@@ -335,6 +346,8 @@ std::string MessageText(const ClientMessage& message) {
                 return LinesJson("input", m.lines);
             } else if constexpr (std::is_same_v<M, TurnHashMessage>) {
                 return {{"type", "hash"}, {"turn", m.turn}, {"hash", HashDigits(m.hash)}};
+            } else if constexpr (std::is_same_v<M, Replaying>) {
+                return {{"type", "replaying"}, {"turn", m.turn}, {"state", m.state}};
             } else if constexpr (std::is_same_v<M, Ping>) {
                 return {{"type", "ping"}};
             } else {
@@ -364,7 +377,7 @@ std::string MessageText(const ServerMessage& message) {
             } else if constexpr (std::is_same_v<M, Stream>) {
                 return LinesJson("stream", m.lines);
             } else if constexpr (std::is_same_v<M, Repair>) {
-                return LinesJson("repair", m.lines);
+                return {{"type", "repair"}, {"turn", m.turn}, {"lines", m.lines}};
             } else if constexpr (std::is_same_v<M, SeatsMessage>) {
                 json seats = json::array();
                 for (const auto& seat : m.seats) {

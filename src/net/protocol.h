@@ -50,6 +50,13 @@ struct TurnHashMessage {
     int turn = 0;
     std::uint64_t hash = 0;
 };
+// A copy told to repair starts its game again from the room's start: what it sent since the repair
+// was sent is void. It gives the turn the repair named and its own state after that turn (the
+// state dump's compact text), when it still has it and it fits in a message ("" when not).
+struct Replaying {
+    int turn = 0;
+    std::string state;
+};
 // Either side, every second; the other answers with a pong.
 struct Ping {};
 struct Pong {};
@@ -83,8 +90,10 @@ struct SeatsMessage {
     std::vector<std::pair<int, Presence>> seats;
     int spectators = 0;
 };
-// The whole log again after a copy's hash differed from the server's: replay from the start.
+// The whole log again after a copy's hash of the given turn differed from the server's: replay
+// from the start.
 struct Repair {
+    int turn = 0;
     std::vector<std::string> lines;
 };
 // Why the server closes the connection.
@@ -92,7 +101,7 @@ struct Closing {
     std::string reason;
 };
 
-using ClientMessage = std::variant<Hello, Create, Join, InputLines, TurnHashMessage, Ping, Pong>;
+using ClientMessage = std::variant<Hello, Create, Join, InputLines, TurnHashMessage, Replaying, Ping, Pong>;
 using ServerMessage =
     std::variant<Welcome, Refused, Seated, Log, Stream, SeatsMessage, Repair, Closing, Ping, Pong>;
 

@@ -43,6 +43,9 @@ public:
     virtual std::optional<std::uint64_t> TurnHash(int turn) const = 0;
     // The state dump of the game as it stands, written beside the log when a player's copy differs.
     virtual std::string StateText() const = 0;
+    // Whether the room's game plays seat 1 to 4 by a computer player now: the type its creator
+    // gave that player in the menu, or FAIR for a player away.
+    virtual bool ComputerPlays(int seat) const = 0;
 };
 
 }  // namespace quadrake

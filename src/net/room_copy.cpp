@@ -49,21 +49,36 @@ LoggedRoom ReadLoggedRoom(const std::vector<std::string>& log) {
 std::string PlayRoomCopy(const RoomStart& start, const std::filesystem::path& dataDir,
                          const CopyHost& makeHost) {
     Machine machine(kRoomPace);
-    Game game(machine, dataDir, start.seed);
-    game.extras.startingTypes = start.playerTypes;
-    game.extras.kept = start.settings;
-    game.extras.online.roomGame = true;
-    ExtrasVariant variant;
-    std::unique_ptr<FollowingHost> host = makeHost(machine, game);
+    std::optional<Game> game;
+    const auto newGame = [&] {
+        game.emplace(machine, dataDir, start.seed);
+        game->extras.startingTypes = start.playerTypes;
+        game->extras.kept = start.settings;
+        game->extras.online.roomGame = true;
+    };
+    newGame();
+    std::unique_ptr<FollowingHost> host = makeHost(machine, *game);
     FollowingHost& following = *host;
     machine.Attach(std::move(host));
-    try {
-        RunProgram(game, variant);
-    } catch (const ProgramEnd&) {
-        // The menu's QUIT, or the room closed.
+    for (;;) {
+        try {
+            ExtrasVariant variant;
+            RunProgram(*game, variant);
+        } catch (const ProgramEnd&) {
+            break;  // the menu's QUIT, or the room closed
+        } catch (const GameStartsAgain&) {
+        }
+        // The room's game from its start again, on the machine as it was made: the same screen
+        // and input for the hand, which stays as it is, and the same board of the room's seats,
+        // which is no part of the game (the stream writes it where it stood).
+        const RoomBoard board = game->extras.online.board;
+        machine.Reset();
+        newGame();
+        game->extras.online.board = board;
+        following.StartAgain(*game);
     }
     following.Finish();
-    return StateText(ProgramState(game, machine.inputState, true));
+    return StateText(ProgramState(*game, machine.inputState, true));
 }
 
 }  // namespace quadrake

@@ -44,6 +44,8 @@ using CopyHost = std::function<std::unique_ptr<FollowingHost>(Machine& machine, 
 
 // Plays a copy of the room's game until the program ends (the menu's QUIT, or the room closed),
 // its menu font from dataDir, and sends what its own lead wrote last; the state dump of its end.
+// Where the stream starts again (a repair), so does the game, from the room's start, on the same
+// machine and host.
 std::string PlayRoomCopy(const RoomStart& start, const std::filesystem::path& dataDir,
                          const CopyHost& makeHost);
 

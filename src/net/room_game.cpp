@@ -49,7 +49,7 @@ public:
         return closed_ ? Came::Closed : Came::Nothing;
     }
     bool Send(const std::vector<std::string>& /*lines*/) override { return true; }  // it never leads
-    void Hashed(int turn, std::uint64_t hash) override {
+    void Hashed(int turn, std::uint64_t hash, std::string_view /*state*/) override {
         const std::lock_guard lock(mutex_);
         hashes_[turn] = hash;
     }
@@ -246,6 +246,11 @@ std::vector<std::string> RoomGame::OwnLines(double nowSeconds, const Presence& p
 }
 
 std::optional<std::uint64_t> RoomGame::TurnHash(int turn) const { return stream_->Hash(turn); }
+
+bool RoomGame::ComputerPlays(int seat) const {
+    if (Ended() || seat > ToInt(game_->settings.numPlayers)) return false;
+    return PlayingType(*game_, seat) != kHumanType;
+}
 
 std::string RoomGame::StateText() const {
     return quadrake::StateText(ProgramState(*game_, machine_->inputState, true));

@@ -42,6 +42,7 @@ public:
     std::vector<std::string> OwnLines(double nowSeconds, const Presence& presence) override;
     std::optional<std::uint64_t> TurnHash(int turn) const override;
     std::string StateText() const override;
+    bool ComputerPlays(int seat) const override;
 
     // Plays the stream of a room taken up again, as its log holds it, the server's own lines among
     // it; throws std::runtime_error for a line no stream holds or a stream the game cannot follow.

@@ -4,8 +4,10 @@
 // looks. The link says hello, joins, answers the server's pings, and after a silence connects
 // again and takes its seat back by its token by itself.
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "net/protocol.h"
 
@@ -26,6 +28,12 @@ public:
     // Why the link ended for good (the server refused it or closed it for a fault); nullopt while
     // it is in the room or trying to get back to it.
     virtual std::optional<std::string> Ended() const = 0;
+    // Lets that many seconds pass while the game has nothing to do but wait for the server. A link
+    // that receives on a thread of its own lets the game's thread sleep; the browser's, which
+    // receives only while the page runs, hands the page its turn.
+    virtual void Pause(double seconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
 };
 
 }  // namespace quadrake

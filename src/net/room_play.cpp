@@ -38,7 +38,10 @@ public:
         if (stopped_ && stopped_()) return Came::Closed;
         const std::size_t before = lines.size();
         const Came came = link_.Await(lines, patienceSeconds);
-        Record({lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()});
+        // The stream again from its start (a repair): it takes the place of what was recorded.
+        if (came == Came::Again && recording_ && status == 0)
+            status = Report(recording_->CutTo(headerLength_));
+        Record({lines.begin() + static_cast<std::ptrdiff_t>(came == Came::Again ? 0 : before), lines.end()});
         return came;
     }
     // The copy has played its lead's lines already, whether the link still takes them or not.
@@ -46,7 +49,9 @@ public:
         Record(lines);
         return link_.Send(lines);
     }
-    void Hashed(int turn, std::uint64_t hash) override { link_.Hashed(turn, hash); }
+    void Hashed(int turn, std::uint64_t hash, std::string_view state) override {
+        link_.Hashed(turn, hash, state);
+    }
     void ShowSeatsOn(RoomBoard& board) override { link_.ShowSeatsOn(board); }
 
     // Appends the lines to the recording; after a write that failed (told at once) it takes no more.
@@ -57,12 +62,19 @@ public:
         status = Report(recording_->Append(text));
     }
 
+    // The recording's first lines, before the stream.
+    void RecordHeader(const std::vector<std::string>& lines) {
+        Record(lines);
+        headerLength_ = recording_->Length();
+    }
+
     int status = 0;  // the recording's
 
 private:
     LinkStream link_;
     std::function<bool()> stopped_;
     RecordingFile* recording_;
+    off_t headerLength_ = 0;
 };
 
 }  // namespace
@@ -138,7 +150,7 @@ int PlayRoom(const Options& options, std::optional<Script> hand, const RoomPlaye
         }
     }
     CopyStream stream(*link, seat.stream, player.stopped, recording ? &*recording : nullptr);
-    if (recording) stream.Record(RoomLogHeader(seat.start, recording->Opened().path));
+    if (recording) stream.RecordHeader(RoomLogHeader(seat.start, recording->Opened().path));
     std::string state;
     try {
         if (player.window) {

@@ -1,11 +1,13 @@
 #include "net/room_server.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <filesystem>
 
 #include "files/file_read.h"
 #include "files/file_write.h"
+#include "json/state_dump.h"
 #include "net/room_code.h"
 #include "replay/recorder.h"
 #include "settings/settings_format.h"
@@ -21,7 +23,8 @@ struct RoomServer::Room {
     std::set<ConnectionId> spectators;
     std::string creatorAddress;  // empty for a room taken up again after a restart
     std::optional<double> emptySince;
-    std::set<int> mismatchedTurns;  // the turns whose state was written beside the log
+    std::set<int> mismatchedTurns;    // the turns whose state was written beside the log
+    std::array<bool, 5> computers{};  // the seats played by a computer as the last seats message said
 
     bool Empty() const {
         return spectators.empty() && std::none_of(std::begin(holders), std::end(holders),
@@ -39,8 +42,12 @@ struct RoomServer::Connection {
     double tokens = 0;
     double lastRefill = 0;
     double heard = 0;
+    double lastSent = 0;
     double lastPing = 0;
     std::vector<TurnHashMessage> waitingHashes;
+    // The turn a repair was sent for, until the copy says it plays again: what it sends until then
+    // came from its game as it was before, and is passed over.
+    std::optional<int> repairing;
 };
 
 namespace {
@@ -52,6 +59,8 @@ std::string SeatsText(const std::string (&digests)[5]) {
     }
     return text;
 }
+
+constexpr int kDeepestStateNesting = 8;
 
 bool IsDigest(std::string_view text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -125,7 +134,7 @@ void RoomServer::Opened(ConnectionId id, const std::string& address, double now)
     connection.id = id;
     connection.address = address;
     connection.tokens = limits_.messageBurst;
-    connection.lastRefill = connection.heard = connection.lastPing = now;
+    connection.lastRefill = connection.heard = connection.lastSent = connection.lastPing = now;
     if (fromThere >= limits_.connectionsPerAddress) {
         CloseFor(id, "this address has " + std::to_string(limits_.connectionsPerAddress) +
                          " connections open already");
@@ -170,6 +179,8 @@ void RoomServer::Received(ConnectionId id, std::string_view text, double now) {
                 TakeInput(connection, m, now);
             } else if constexpr (std::is_same_v<M, TurnHashMessage>) {
                 TakeHash(connection, m);
+            } else if constexpr (std::is_same_v<M, Replaying>) {
+                TakeReplaying(connection, m);
             } else if constexpr (std::is_same_v<M, Ping>) {
                 Send(id, Pong{});
             }
@@ -322,6 +333,7 @@ void RoomServer::TakeInput(Connection& connection, const InputLines& input, doub
         CloseFor(connection.id, "a spectator sends no input");
         return;
     }
+    if (connection.repairing) return;
     Room& room = *rooms_.at(*connection.room);
     const int lead = room.referee->Lead();
     if (lead != connection.seat) {
@@ -348,6 +360,7 @@ void RoomServer::TakeHash(Connection& connection, const TurnHashMessage& hash) {
         CloseFor(connection.id, "a hash from outside a room");
         return;
     }
+    if (connection.repairing) return;
     if (connection.waitingHashes.size() >= limits_.waitingHashes) {
         CloseFor(connection.id, "hashes of more than " + std::to_string(limits_.waitingHashes) +
                                     " turns the server has not played");
@@ -364,7 +377,7 @@ void RoomServer::CheckHashes(Room& room) {
     }
     for (const ConnectionId id : inRoom) {
         Connection& connection = open_.at(id);
-        bool differs = false;
+        std::optional<int> differs;
         auto& waiting = connection.waitingHashes;
         for (auto hash = waiting.begin(); hash != waiting.end();) {
             const std::optional<std::uint64_t> server = room.referee->TurnHash(hash->turn);
@@ -378,7 +391,7 @@ void RoomServer::CheckHashes(Room& room) {
                 WriteWholeFile(dir_ + "/" + room.code + ".turn" + std::to_string(hash->turn) + ".state.json",
                                room.referee->StateText(), "server's state");
             }
-            differs = differs || *server != hash->hash;
+            if (*server != hash->hash && !differs) differs = hash->turn;
             hash = waiting.erase(hash);
         }
         if (!differs) continue;
@@ -390,8 +403,34 @@ void RoomServer::CheckHashes(Room& room) {
             CloseRoom(room.code, "the room's log cannot be read: " + reason);
             return;
         }
-        Send(id, Repair{std::move(lines)});
+        connection.repairing = differs;
+        Send(id, Repair{*differs, std::move(lines)});
     }
+}
+
+void RoomServer::TakeReplaying(Connection& connection, const Replaying& replaying) {
+    if (!connection.room || connection.repairing != replaying.turn) {
+        CloseFor(connection.id, "replaying without a repair of turn " + std::to_string(replaying.turn));
+        return;
+    }
+    connection.repairing.reset();
+    if (replaying.state.empty()) return;
+    // A state dump nests a few levels: a deeper text is none, and is not written.
+    bool deep = false;
+    const nlohmann::json state = nlohmann::json::parse(
+        replaying.state,
+        [&deep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            deep = deep || depth > kDeepestStateNesting;
+            return !deep;
+        },
+        false);
+    if (deep || !state.is_object()) return;
+    // Beside the server's state of that turn, named after the seat or the spectator's connection.
+    const std::string copy = connection.seat > 0 ? "seat" + std::to_string(connection.seat)
+                                                 : "spectator" + std::to_string(connection.id);
+    WriteWholeFile(
+        dir_ + "/" + *connection.room + ".turn" + std::to_string(replaying.turn) + "." + copy + ".state.json",
+        StateText(state), "copy's state");
 }
 
 bool RoomServer::AppendAndForward(Room& room, const std::vector<std::string>& lines,
@@ -400,14 +439,18 @@ bool RoomServer::AppendAndForward(Room& room, const std::vector<std::string>& li
         CloseRoom(room.code, "the room's log cannot be written: " + write.reason);
         return false;
     }
-    const std::string text = MessageText(ServerMessage(Stream{lines}));
-    for (const auto& holder : room.holders) {
-        if (holder && holder != from) connections_.Send(*holder, text);
-    }
-    for (const ConnectionId spectator : room.spectators) {
-        if (spectator != from) connections_.Send(spectator, text);
-    }
+    SendToRoom(room, std::make_shared<const std::string>(MessageText(ServerMessage(Stream{lines}))), from);
+    // The lines may have made a seat's player a computer or a human again (the creator's menu, a
+    // FAIR player taking an away player's turns).
+    if (ComputerSeats(room) != room.computers) SendSeats(room);
     return true;
+}
+
+std::array<bool, 5> RoomServer::ComputerSeats(const Room& room) const {
+    std::array<bool, 5> computers{};
+    for (int seat = 1; seat <= MaxPlayers; ++seat)
+        computers[static_cast<std::size_t>(seat)] = room.referee->ComputerPlays(seat);
+    return computers;
 }
 
 bool RoomServer::OwnLines(Room& room, double now) {
@@ -415,19 +458,28 @@ bool RoomServer::OwnLines(Room& room, double now) {
     return !lines.empty() && AppendAndForward(room, lines, std::nullopt);
 }
 
-void RoomServer::SendSeats(const Room& room) {
+void RoomServer::SendSeats(Room& room) {
+    room.computers = ComputerSeats(room);
     SeatsMessage seats;
     for (int seat = 1; seat <= MaxPlayers; ++seat) {
-        seats.seats.emplace_back(seat, room.holders[seat]           ? SeatsMessage::Presence::Here
+        // A seat the game plays by a computer is the computer's, whoever holds it.
+        seats.seats.emplace_back(seat, room.computers[static_cast<std::size_t>(seat)]
+                                           ? SeatsMessage::Presence::Computer
+                                       : room.holders[seat]         ? SeatsMessage::Presence::Here
                                        : room.digests[seat].empty() ? SeatsMessage::Presence::Open
                                                                     : SeatsMessage::Presence::Away);
     }
     seats.spectators = static_cast<int>(room.spectators.size());
-    const std::string text = MessageText(ServerMessage(seats));
+    SendToRoom(room, std::make_shared<const std::string>(MessageText(ServerMessage(seats))), std::nullopt);
+}
+
+void RoomServer::SendToRoom(const Room& room, const SharedText& text, std::optional<ConnectionId> from) {
     for (const auto& holder : room.holders) {
-        if (holder) connections_.Send(*holder, text);
+        if (holder && holder != from) SendText(*holder, text);
     }
-    for (const ConnectionId spectator : room.spectators) connections_.Send(spectator, text);
+    for (const ConnectionId spectator : room.spectators) {
+        if (spectator != from) SendText(spectator, text);
+    }
 }
 
 Presence RoomServer::PresenceOf(const Room& room) const {
@@ -437,7 +489,12 @@ Presence RoomServer::PresenceOf(const Room& room) const {
 }
 
 void RoomServer::Send(ConnectionId id, const ServerMessage& message) {
-    connections_.Send(id, MessageText(message));
+    SendText(id, std::make_shared<const std::string>(MessageText(message)));
+}
+
+void RoomServer::SendText(ConnectionId id, const SharedText& text) {
+    if (const auto found = open_.find(id); found != open_.end()) found->second.lastSent = lastNow_;
+    connections_.Send(id, text);
 }
 
 void RoomServer::CloseFor(ConnectionId id, const std::string& reason) {
@@ -488,20 +545,11 @@ void RoomServer::CloseRoom(const std::string& code, const std::string& reason) {
 
 void RoomServer::Tick(double now) {
     lastNow_ = now;
-    std::vector<ConnectionId> silent;
-    for (auto& [id, connection] : open_) {
-        if (connection.closing) continue;
-        if (now - connection.heard >= limits_.silentSeconds) {
-            silent.push_back(id);
-        } else if (now - connection.lastPing >= limits_.pingSeconds) {
-            Send(id, Ping{});
-            connection.lastPing = now;
-        }
-    }
-    for (const ConnectionId id : silent) {
-        // No fault of the player: he is cut off, and his link comes back with its token by itself
-        // once it can; a reason would end it for good, should it arrive after all.
-        CloseFor(id, "");
+    // Every connection is looked at ten times a ping's time, not at every step of the clock: a
+    // server of thousands would spend more on looking than on the pings.
+    if (now - lastHeartbeat_ >= limits_.pingSeconds / 10) {
+        lastHeartbeat_ = now;
+        Heartbeat(now);
     }
     std::vector<std::string> codes;
     for (const auto& entry : rooms_) codes.push_back(entry.first);
@@ -518,6 +566,28 @@ void RoomServer::Tick(double now) {
         }
         // Only lines the referee played can have ended a turn that hashes wait for.
         if (OwnLines(room, now)) CheckHashes(room);
+    }
+}
+
+void RoomServer::Heartbeat(double now) {
+    std::vector<ConnectionId> silent;
+    for (auto& [id, connection] : open_) {
+        if (connection.closing) continue;
+        if (now - connection.heard >= limits_.silentSeconds) {
+            silent.push_back(id);
+        } else if (now - connection.lastPing >= limits_.pingSeconds &&
+                   (now - connection.heard >= limits_.pingSeconds ||
+                    now - connection.lastSent >= limits_.pingSeconds)) {
+            // A connection both heard from and sent something within the last ping's time
+            // needs none: it shows it is there, and knows the server is.
+            Send(id, Ping{});
+            connection.lastPing = now;
+        }
+    }
+    for (const ConnectionId id : silent) {
+        // No fault of the player: he is cut off, and his link comes back with its token by itself
+        // once it can; a reason would end it for good, should it arrive after all.
+        CloseFor(id, "");
     }
 }
 

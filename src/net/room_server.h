@@ -6,6 +6,7 @@
 // Every fault of a connection closes that connection with its reason and changes nothing in the
 // room.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "net/protocol.h"
@@ -23,6 +25,9 @@
 namespace quadrake {
 
 using ConnectionId = std::uint64_t;
+// A message's text, made once for every connection it goes to: a batch of the lead's input goes
+// to each other seat and spectator of the room.
+using SharedText = std::shared_ptr<const std::string>;
 
 // Where the server's messages go: the transport that carries them.
 class Connections {
@@ -32,7 +37,7 @@ public:
     Connections& operator=(const Connections&) = delete;
     virtual ~Connections() = default;
     // Sends a message's text, after those sent before.
-    virtual void Send(ConnectionId id, std::string text) = 0;
+    virtual void Send(ConnectionId id, SharedText text) = 0;
     // Closes the connection once what was sent to it has gone out.
     virtual void Close(ConnectionId id) = 0;
 };
@@ -49,7 +54,7 @@ struct RoomLimits {
     int connectionsPerAddress = 32;  // connections open at once from an address
     double messagesPerSecond = 40;   // each connection's steady rate...
     double messageBurst = 80;        // ...and the most it may send at once
-    double pingSeconds = 1;          // a ping to each connection this often
+    double pingSeconds = 1;          // a ping this often to a connection not both heard and sent to
     double silentSeconds = 5;        // a connection heard nothing from this long is closed
     double emptyRoomSeconds = 3600;  // a room with nobody in it this long is closed
     std::size_t waitingHashes = 8;   // hashes of turns the referee has not played yet, a connection
@@ -91,6 +96,9 @@ private:
     void JoinRoom(Connection& connection, const Join& join);
     void TakeInput(Connection& connection, const InputLines& input, double now);
     void TakeHash(Connection& connection, const TurnHashMessage& hash);
+    // The copy told to repair plays again: its state of the turn that differed is written beside
+    // the server's, and what it sends from now on counts again.
+    void TakeReplaying(Connection& connection, const Replaying& replaying);
     // Sends the seat taken and the whole log to the connection, now in the room, and who is where
     // to everyone in it.
     void Seat(Connection& connection, Room& room, int seat, std::optional<std::string> token);
@@ -102,12 +110,21 @@ private:
     bool OwnLines(Room& room, double now);
     // Checks the hashes waiting for the referee to play their turns.
     void CheckHashes(Room& room);
-    void SendSeats(const Room& room);
+    // Who is in each seat, to everyone in the room: a seat the room's game plays by a computer is
+    // "computer", else "here" while its holder is connected, "away" while its token is out, "open".
+    void SendSeats(Room& room);
+    std::array<bool, 5> ComputerSeats(const Room& room) const;
     void Send(ConnectionId id, const ServerMessage& message);
+    // Sends the text to everyone in the room but the one it came from.
+    void SendToRoom(const Room& room, const SharedText& text, std::optional<ConnectionId> from);
+    // Every message to a connection goes out here, which notes when it was last sent something.
+    void SendText(ConnectionId id, const SharedText& text);
     // Closes a connection for a fault, with why; without a reason (a connection cut off), silently.
     void CloseFor(ConnectionId id, const std::string& reason);
     void Leave(Connection& connection, double now);
     void CloseRoom(const std::string& code, const std::string& reason);
+    // Pings the connections that need it and closes the silent ones.
+    void Heartbeat(double now);
     // Writes the room's seats' digests; why they could not be, or "".
     std::string SaveSeats(const Room& room) const;
     Presence PresenceOf(const Room& room) const;
@@ -119,8 +136,9 @@ private:
     Connections& connections_;
     RoomLimits limits_;
     std::map<std::string, std::unique_ptr<Room>> rooms_;
-    std::map<ConnectionId, Connection> open_;
-    double lastNow_ = 0;  // the clock at the last call, for the faults found deep in a call
+    std::unordered_map<ConnectionId, Connection> open_;
+    double lastNow_ = 0;           // the clock at the last call, for the faults found deep in a call
+    double lastHeartbeat_ = -1e9;  // when the heartbeat last looked at the connections
 };
 
 }  // namespace quadrake

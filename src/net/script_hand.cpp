@@ -11,8 +11,6 @@ namespace quadrake {
 
 namespace {
 
-constexpr double kNoonSeconds = 43200;
-
 Script HandScript(Script script) {
     CheckHand(script);
     return script;

@@ -10,7 +10,8 @@
 namespace quadrake {
 
 std::string RoomKey(const std::string& code, const ServerAddress& server) {
-    return code + "@" + AddressText(server);
+    // A port serves ws:// or wss://, never both: the file's name leaves the scheme out.
+    return code + "@" + AddressText(ServerAddress{server.host, server.port, false});
 }
 
 std::optional<std::string> SeatTokenFiles::Token(const std::string& room) {

@@ -35,10 +35,18 @@ std::string HostNameProblem(std::string_view host) {
 }  // namespace
 
 ServerAddressRead ReadServerAddress(std::string_view text) {
+    ServerAddress address;
+    if (text.starts_with("wss://")) {
+        address.secure = true;
+        text.remove_prefix(6);
+    } else if (text.starts_with("ws://")) {
+        text.remove_prefix(5);
+    }
+    if (text.find("://") != std::string_view::npos)
+        return {std::nullopt, "only ws:// or wss:// comes before the host"};
     const std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos) return {std::nullopt, "the port is missing"};
     std::string_view host = text.substr(0, colon);
-    ServerAddress address;
     if (!host.empty() && host.front() == '[') {
         if (host.size() < 3 || host.back() != ']')
             return {std::nullopt, "an IPv6 address is written in brackets, as [::1]:PORT"};
@@ -62,7 +70,8 @@ ServerAddressRead ReadServerAddress(std::string_view text) {
 
 std::string AddressText(const ServerAddress& address) {
     const bool v6 = address.host.find(':') != std::string::npos;
-    return (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
+    return (address.secure ? "wss://" : "") + (v6 ? "[" + address.host + "]" : address.host) + ":" +
+           std::to_string(address.port);
 }
 
 }  // namespace quadrake

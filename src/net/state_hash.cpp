@@ -15,8 +15,12 @@ std::uint64_t Fnv1a64(std::string_view text) {
     return hash;
 }
 
+std::string HashedStateText(const Game& game, const InputState& input) {
+    return ProgramState(game, input, true).dump();
+}
+
 std::uint64_t StateHash(const Game& game, const InputState& input) {
-    return Fnv1a64(ProgramState(game, input, true).dump());
+    return Fnv1a64(HashedStateText(game, input));
 }
 
 }  // namespace quadrake

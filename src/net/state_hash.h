@@ -4,6 +4,7 @@
 // records (the computer players' memories and draws among them) and the input as the game has it.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "machine/input.h"
@@ -13,7 +14,9 @@ namespace quadrake {
 
 std::uint64_t Fnv1a64(std::string_view text);
 
-// Reads the whole game and the input.
+// The compact text of the state dump that the hash is taken of. Reads the whole game and the input.
+std::string HashedStateText(const Game& game, const InputState& input);
+// Fnv1a64 of HashedStateText. Reads the whole game and the input.
 std::uint64_t StateHash(const Game& game, const InputState& input);
 
 }  // namespace quadrake

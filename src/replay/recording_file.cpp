@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "replay/script.h"
 #include "files/shown_text.h"
+#include "replay/script.h"
 
 namespace quadrake {
 
@@ -70,6 +70,14 @@ FileWrite RecordingFile::Append(std::string_view lines) {
         return Result(std::move(reason));
     }
     length_ += static_cast<off_t>(lines.size());
+    return Result();
+}
+
+FileWrite RecordingFile::CutTo(off_t length) {
+    if (!regular_) return Result("not a regular file, which cannot be cut back");
+    if (::ftruncate(fd_, length) != 0 || ::lseek(fd_, length, SEEK_SET) < 0)
+        return Result(std::strerror(errno));
+    length_ = length;
     return Result();
 }
 

@@ -40,6 +40,12 @@ public:
 
     const FileWrite& Opened() const { return opened_; }
     FileWrite Append(std::string_view lines) override;
+    // How long the recording is: its whole batches.
+    off_t Length() const { return length_; }
+    // Cuts the recording back to a length it had, for what follows to take the place of what came
+    // after (a copy of a network room playing the room's stream again); refused for anything but
+    // a regular file.
+    FileWrite CutTo(off_t length);
     // Flushes the recording to the disk and closes it; a failure of that (those of the batches
     // were told by Append).
     FileWrite Close();

@@ -24,6 +24,10 @@ struct ScriptFiles {
     std::function<void(int seat, const std::string& kind)> seat;
 };
 
+// A game played from a script, headless or as a copy of a network room, reads its clock as noon
+// plus the time the script has run, the same in every run whatever the time of day.
+inline constexpr double kNoonSeconds = 43200;
+
 class ScriptPlayer {
 public:
     ScriptPlayer(Script script, const Screen& screen, InputState& input, ScriptFiles files);

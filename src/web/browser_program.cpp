@@ -1,5 +1,12 @@
 #include "web/browser_program.h"
 
+#include <iostream>
+#include <utility>
+
+#include "app/usage.h"
+#include "net/room_play.h"
+#include "settings/settings_keeper.h"
+#include "web/browser_room_link.h"
 #include "web/local_storage.h"
 #include "web/web_host.h"
 
@@ -24,8 +31,19 @@ std::unique_ptr<Host> BrowserProgram::OpenHost(const Options& options, std::opti
     return std::make_unique<WebHost>(machine.screen, machine.inputState, options.SoundVolume());
 }
 
-int BrowserProgram::PlayRoom(const Options& /*options*/, std::optional<Script> /*hand*/) {
-    throw ProgramRefused("--create, --join and --watch: the browser plays no network room yet", kUsageStatus);
+// The page is the player's hand; a new room starts from the kept settings.
+int BrowserProgram::PlayRoom(const Options& options, std::optional<Script> hand) {
+    LocalStorageTokens tokens;
+    RoomPlayer player;
+    player.connect = [](const ServerAddress& server, const ClientMessage& request) {
+        return ConnectPageToRoom(server.host, server.port, Version(), request);
+    };
+    player.tokens = &tokens;
+    player.settings = SettingsKeeper(KeptSettingsStore()).Kept();
+    player.window = [this, &options](Machine& machine, Game& game, const CopyOf& /*copy*/) {
+        return OpenHost(options, std::nullopt, machine, game);
+    };
+    return quadrake::PlayRoom(options, std::move(hand), player, std::cout);
 }
 
 }  // namespace quadrake

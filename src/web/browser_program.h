@@ -1,6 +1,7 @@
 #pragma once
-// The browser's part of the program: the page's canvas, localStorage for the kept settings, and
-// the options that only the desktop has refused.
+// The browser's part of the program: the page's canvas, localStorage for the kept settings and
+// the seats' tokens, the page's WebSocket to a network room, and the options that only the
+// desktop has refused.
 
 #include "app/program.h"
 

@@ -6,12 +6,16 @@
 #include <cstring>
 #include <memory>
 
+#include "net/protocol.h"
+
 namespace quadrake {
 
 namespace {
 
-// The entry's key; Name() shows it.
+// The settings' entry's key; Name() shows it.
 constexpr const char* kSettingsKey = "quadrake-settings";
+// A seat token's entry's key: this, then the room's key (CODE@HOST:PORT).
+constexpr const char* kSeatKeyStart = "quadrake-seat ";
 
 // The page's own JavaScript below is laid out as JavaScript, not by clang-format.
 // clang-format off
@@ -47,6 +51,11 @@ EM_JS(char*, JsWriteEntry, (const char* key, const char* text), {
 
 using JsText = std::unique_ptr<char, decltype(&std::free)>;
 
+std::string WriteEntry(const std::string& key, const std::string& text) {
+    const JsText reason(JsWriteEntry(key.c_str(), text.c_str()), &std::free);
+    return reason ? std::string(reason.get()) : std::string();
+}
+
 }  // namespace
 
 std::string LocalStorageSettings::Name() const { return std::string("localStorage:") + kSettingsKey; }
@@ -68,9 +77,21 @@ StoredSettings LocalStorageSettings::Read() {
     return stored;
 }
 
-std::string LocalStorageSettings::Write(const std::string& text) {
-    const JsText reason(JsWriteEntry(kSettingsKey, text.c_str()), &std::free);
-    return reason ? std::string(reason.get()) : std::string();
+std::string LocalStorageSettings::Write(const std::string& text) { return WriteEntry(kSettingsKey, text); }
+
+// An entry that does not read, or holds no token, keeps no seat.
+std::optional<std::string> LocalStorageTokens::Token(const std::string& room) {
+    char* raw = nullptr;
+    const int status = JsReadEntry((kSeatKeyStart + room).c_str(), &raw);
+    const JsText text(raw, &std::free);
+    if (status == kMissing || status == kFailed || !IsSeatToken(text.get())) return std::nullopt;
+    return std::string(text.get());
 }
+
+std::string LocalStorageTokens::Keep(const std::string& room, const std::string& token) {
+    return WriteEntry(kSeatKeyStart + room, token);
+}
+
+std::string LocalStorageTokens::Name() const { return "localStorage"; }
 
 }  // namespace quadrake

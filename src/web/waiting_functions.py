@@ -6,7 +6,7 @@ writes, one a line, every function of the game (quadrake::...) and main from whi
 of the waits can be reached through the game's own functions: these alone ASYNCIFY must make able
 to unwind and wind back. A call through a function pointer or a virtual call may reach any
 function of the table of the same type; a call made through an exception's invoke_ wrapper
-reaches the function it names.
+reaches the function it names; a call through a std::function reaches what it holds.
 """
 
 import argparse
@@ -43,8 +43,15 @@ def Unescaped(name):
     return re.sub(r"\\([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), name)
 
 
+# A callable of the game's kept in a std::function (a room's copy hears there where the lead
+# passes, and waits) is called through the std::function's call operators: those are followed as
+# if they were the game's.
+KEPT_CALLABLE = re.compile(r"std::__2::(function<.*>|__function::__value_func<.*>|__function::__func<quadrake::.*>)"
+                           r"::operator\(\)\(")
+
+
 def IsGames(name):
-    return name.startswith("quadrake::") or name == "main"
+    return name.startswith("quadrake::") or name == "main" or KEPT_CALLABLE.match(name) is not None
 
 
 def CallGraph(lines):

@@ -3,14 +3,22 @@
 
 #include "websocket/room_client.h"
 
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <variant>
 
 namespace quadrake {
 
@@ -18,8 +26,11 @@ namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
+namespace ssl = asio::ssl;
 namespace ws = beast::websocket;
 using tcp = asio::ip::tcp;
+using PlainSocket = ws::stream<beast::tcp_stream>;
+using TlsSocket = ws::stream<beast::ssl_stream<beast::tcp_stream>>;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kSilence = std::chrono::seconds(5);
@@ -31,9 +42,17 @@ constexpr auto kLongestBackoff = std::chrono::seconds(4);
 // over and takes them, under the lock.
 class WebSocketRoomLink : public RoomLink {
 public:
-    WebSocketRoomLink(std::string host, std::uint16_t port, std::string version, ClientMessage request)
+    WebSocketRoomLink(std::string host, std::uint16_t port, bool secure, std::string version,
+                      ClientMessage request)
         : host_(std::move(host)), port_(port), version_(std::move(version)), request_(std::move(request)),
           resolver_(io_), heartbeat_(io_), retry_(io_) {
+        if (secure) {
+            // The server's certificate is checked against the system's trust store (or the one
+            // SSL_CERT_FILE names) and must be made out to the host's name.
+            tls_.emplace(ssl::context::tls_client);
+            tls_->set_default_verify_paths();
+            tls_->set_verify_mode(ssl::verify_peer);
+        }
         asio::post(io_, [this] { Connect(); });
         Beat();
         thread_ = std::thread([this] { io_.run(); });
@@ -69,60 +88,104 @@ private:
     // One connection to the server, kept alive by its own handlers: those of a connection that was
     // let go find that it is no longer the link's and stop.
     struct Connection {
-        explicit Connection(asio::io_context& io) : socket(io) {}
-        ws::stream<beast::tcp_stream> socket;
+        explicit Connection(asio::io_context& io) : socket(std::in_place_type<PlainSocket>, io) {}
+        Connection(asio::io_context& io, ssl::context& tls)
+            : socket(std::in_place_type<TlsSocket>, io, tls) {}
+        // Runs f on the WebSocket, plain or in TLS.
+        template <typename F>
+        auto With(F f) {
+            return std::visit(f, socket);
+        }
+        beast::tcp_stream& Tcp() {
+            return std::visit([](auto& s) -> beast::tcp_stream& { return beast::get_lowest_layer(s); },
+                              socket);
+        }
+        std::variant<PlainSocket, TlsSocket> socket;
         beast::flat_buffer buffer;
         std::deque<std::string> queue;
     };
 
     void Connect() {
         if (ended_) return;
-        auto connection = std::make_shared<Connection>(io_);
+        auto connection = tls_ ? std::make_shared<Connection>(io_, *tls_) : std::make_shared<Connection>(io_);
         connection_ = connection;
-        connection->socket.read_message_max(kLongestLogMessageBytes);
+        connection->With([](auto& socket) { socket.read_message_max(kLongestLogMessageBytes); });
         heard_ = Clock::now();
         resolver_.async_resolve(
             host_, std::to_string(port_),
             [this, connection](const beast::error_code& error, const tcp::resolver::results_type& found) {
                 if (connection != connection_) return;
                 if (error) return Broken();
-                auto& tcpStream = beast::get_lowest_layer(connection->socket);
+                auto& tcpStream = connection->Tcp();
                 tcpStream.expires_after(kSilence);
-                tcpStream.async_connect(found, [this, connection](const beast::error_code& error,
-                                                                  const tcp::endpoint&) {
-                    if (connection != connection_) return;
-                    if (error) return Broken();
-                    // Each batch of input goes out at once: held back until the server acknowledged
-                    // the last message, a pong say (Nagle's rule), it would wait for the server's
-                    // delayed acknowledgement, tens of milliseconds.
-                    beast::error_code ignored;
-                    beast::get_lowest_layer(connection->socket)
-                        .socket()
-                        .set_option(tcp::no_delay(true), ignored);
-                    connection->socket.async_handshake(
-                        host_ + ":" + std::to_string(port_), "/",
-                        [this, connection](const beast::error_code& error) {
-                            if (connection != connection_) return;
-                            if (error) return Broken();
-                            beast::get_lowest_layer(connection->socket).expires_never();
-                            connection->socket.text(true);
-                            Write(MessageText(ClientMessage(Hello{"quadrake", version_, kProtocolVersion})));
-                            Read(connection);
-                        });
-                });
+                tcpStream.async_connect(
+                    found, [this, connection](const beast::error_code& error, const tcp::endpoint&) {
+                        if (connection != connection_) return;
+                        if (error) return Broken();
+                        // Each batch of input goes out at once: held back until the server acknowledged
+                        // the last message, a pong say (Nagle's rule), it would wait for the server's
+                        // delayed acknowledgement, tens of milliseconds.
+                        beast::error_code ignored;
+                        connection->Tcp().socket().set_option(tcp::no_delay(true), ignored);
+                        if (auto* tls = std::get_if<TlsSocket>(&connection->socket))
+                            return Secure(connection, *tls);
+                        Handshake(connection);
+                    });
             });
     }
 
-    void Read(const std::shared_ptr<Connection>& connection) {
-        connection->socket.async_read(
-            connection->buffer, [this, connection](const beast::error_code& error, std::size_t) {
+    // The TLS handshake, the server's name given and its certificate checked against it; a
+    // certificate that cannot be trusted ends the link for good, as no later try can mend it.
+    void Secure(const std::shared_ptr<Connection>& connection, TlsSocket& socket) {
+        SSL* tls = socket.next_layer().native_handle();
+        beast::error_code notAddress;
+        asio::ip::make_address(host_, notAddress);
+        // A name is also told to the server, for a server of many names to show the right one.
+        const bool named =
+            notAddress
+                ? SSL_set_tlsext_host_name(tls, host_.c_str()) == 1 && SSL_set1_host(tls, host_.c_str()) == 1
+                : X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tls), host_.c_str()) == 1;
+        if (!named) return End("the server's name " + host_ + " cannot be checked against its certificate");
+        socket.next_layer().async_handshake(
+            ssl::stream_base::client, [this, connection](const beast::error_code& error) {
                 if (connection != connection_) return;
+                SSL* tls = std::get<TlsSocket>(connection->socket).next_layer().native_handle();
+                const long verified = SSL_get_verify_result(tls);
+                if (error && verified != X509_V_OK) {
+                    return End("the server's certificate for " + host_ + " cannot be trusted (" +
+                               X509_verify_cert_error_string(verified) + ")");
+                }
                 if (error) return Broken();
-                const auto data = connection->buffer.cdata();
-                Take(std::string_view(static_cast<const char*>(data.data()), data.size()));
-                connection->buffer.consume(connection->buffer.size());
-                if (connection == connection_) Read(connection);
+                Handshake(connection);
             });
+    }
+
+    void Handshake(const std::shared_ptr<Connection>& connection) {
+        connection->With([this, connection](auto& socket) {
+            socket.async_handshake(
+                host_ + ":" + std::to_string(port_), "/", [this, connection](const beast::error_code& error) {
+                    if (connection != connection_) return;
+                    if (error) return Broken();
+                    connection->Tcp().expires_never();
+                    connection->With([](auto& s) { s.text(true); });
+                    Write(MessageText(ClientMessage(Hello{"quadrake", version_, kProtocolVersion})));
+                    Read(connection);
+                });
+        });
+    }
+
+    void Read(const std::shared_ptr<Connection>& connection) {
+        connection->With([&](auto& socket) {
+            socket.async_read(connection->buffer,
+                              [this, connection](const beast::error_code& error, std::size_t) {
+                                  if (connection != connection_) return;
+                                  if (error) return Broken();
+                                  const auto data = connection->buffer.cdata();
+                                  Take(std::string_view(static_cast<const char*>(data.data()), data.size()));
+                                  connection->buffer.consume(connection->buffer.size());
+                                  if (connection == connection_) Read(connection);
+                              });
+        });
     }
 
     void Take(std::string_view text) {
@@ -159,13 +222,15 @@ private:
         if (connection_->queue.size() == 1) WriteNext(connection_);
     }
     void WriteNext(const std::shared_ptr<Connection>& connection) {
-        connection->socket.async_write(asio::buffer(connection->queue.front()),
-                                       [this, connection](const beast::error_code& error, std::size_t) {
-                                           if (connection != connection_) return;
-                                           if (error) return Broken();
-                                           connection->queue.pop_front();
-                                           if (!connection->queue.empty()) WriteNext(connection);
-                                       });
+        connection->With([&](auto& socket) {
+            socket.async_write(asio::buffer(connection->queue.front()),
+                               [this, connection](const beast::error_code& error, std::size_t) {
+                                   if (connection != connection_) return;
+                                   if (error) return Broken();
+                                   connection->queue.pop_front();
+                                   if (!connection->queue.empty()) WriteNext(connection);
+                               });
+        });
     }
 
     void Beat() {
@@ -202,8 +267,8 @@ private:
     void Disconnect() {
         if (!connection_) return;
         beast::error_code ignored;
-        beast::get_lowest_layer(connection_->socket).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(connection_->socket).socket().close(ignored);
+        connection_->Tcp().socket().shutdown(tcp::socket::shutdown_both, ignored);
+        connection_->Tcp().socket().close(ignored);
         connection_.reset();
         seated_ = false;
     }
@@ -214,6 +279,7 @@ private:
     ClientMessage request_;
     std::optional<std::string> token_;
     asio::io_context io_;
+    std::optional<ssl::context> tls_;  // for wss://
     tcp::resolver resolver_;
     asio::steady_timer heartbeat_;
     asio::steady_timer retry_;
@@ -234,8 +300,9 @@ private:
 }  // namespace
 
 std::unique_ptr<RoomLink> ConnectToRoom(const std::string& host, std::uint16_t port,
-                                        const std::string& version, const ClientMessage& request) {
-    return std::make_unique<WebSocketRoomLink>(host, port, version, request);
+                                        const std::string& version, const ClientMessage& request,
+                                        bool secure) {
+    return std::make_unique<WebSocketRoomLink>(host, port, secure, version, request);
 }
 
 }  // namespace quadrake

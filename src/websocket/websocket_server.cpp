@@ -3,6 +3,10 @@
 
 #include "websocket/websocket_server.h"
 
+// Beast's HTTP parser, inlined here, looks to GCC as if it read an unset optional when the
+// sanitizers are on; it does not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
@@ -11,10 +15,11 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#pragma GCC diagnostic pop
 #include <chrono>
 #include <csignal>
 #include <deque>
-#include <map>
+#include <unordered_map>
 
 namespace quadrake {
 
@@ -24,6 +29,14 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace ws = beast::websocket;
 using tcp = asio::ip::tcp;
+// Every handler runs on the server's one thread through its executor, named here so that no call
+// goes through a type-erased one.
+using Executor = asio::io_context::executor_type;
+using Acceptor = asio::basic_socket_acceptor<tcp, Executor>;
+using Socket = asio::basic_stream_socket<tcp, Executor>;
+// A ws:// connection is its bare socket, the WebSocket's own timer bounding its handshake and its
+// close; a wss:// one has a timer of its own below its TLS handshake.
+using TlsStream = beast::ssl_stream<beast::basic_stream<tcp, Executor>>;
 
 // A client that reads nothing while the server writes to it is let go past this much waiting.
 constexpr std::size_t kLongestQueueBytes = 4 * kLongestLogMessageBytes;
@@ -37,7 +50,7 @@ public:
     Session& operator=(const Session&) = delete;
     virtual ~Session() = default;
     virtual void Start() = 0;
-    virtual void Send(std::string text) = 0;
+    virtual void Send(SharedText text) = 0;
     virtual void Close() = 0;
 };
 
@@ -52,9 +65,9 @@ public:
         : server_(server), id_(id), address_(std::move(address)), socket_(std::move(socket)) {}
 
     void Start() override;
-    void Send(std::string text) override {
+    void Send(SharedText text) override {
         if (gone_) return;
-        queuedBytes_ += text.size();
+        queuedBytes_ += text->size();
         if (queuedBytes_ > kLongestQueueBytes) {
             Drop();
             return;
@@ -80,7 +93,7 @@ private:
     std::string address_;
     ws::stream<Stream> socket_;
     beast::flat_buffer buffer_;
-    std::deque<std::string> queue_;
+    std::deque<SharedText> queue_;
     std::size_t queuedBytes_ = 0;
     bool writing_ = false;
     bool closing_ = false;
@@ -90,8 +103,7 @@ private:
 
 class Server : public WebSocketServer {
 public:
-    Server(std::unique_ptr<asio::io_context> io, tcp::acceptor acceptor,
-           std::optional<asio::ssl::context> tls)
+    Server(std::unique_ptr<asio::io_context> io, Acceptor acceptor, std::optional<asio::ssl::context> tls)
         : ioOwner_(std::move(io)), io_(*ioOwner_), acceptor_(std::move(acceptor)), tls_(std::move(tls)),
           timer_(io_), signals_(io_) {}
 
@@ -113,7 +125,7 @@ public:
     void Stop() override {
         asio::post(io_, [this] { io_.stop(); });
     }
-    void Send(ConnectionId id, std::string text) override {
+    void Send(ConnectionId id, SharedText text) override {
         if (const auto found = sessions_.find(id); found != sessions_.end())
             found->second->Send(std::move(text));
     }
@@ -135,24 +147,23 @@ public:
 
 private:
     void Accept() {
-        acceptor_.async_accept([this](const beast::error_code& error, tcp::socket socket) {
+        acceptor_.async_accept([this](const beast::error_code& error, Socket socket) {
             if (!error) Start(std::move(socket));
             Accept();
         });
     }
-    void Start(tcp::socket socket) {
+    void Start(Socket socket) {
         const ConnectionId id = ++lastId_;
         beast::error_code error;
         const tcp::endpoint peer = socket.remote_endpoint(error);
         if (error) return;
         std::shared_ptr<Session> session;
         if (tls_) {
-            session = std::make_shared<StreamSession<beast::ssl_stream<beast::tcp_stream>>>(
-                *this, id, peer.address().to_string(),
-                ws::stream<beast::ssl_stream<beast::tcp_stream>>(std::move(socket), *tls_));
+            session = std::make_shared<StreamSession<TlsStream>>(
+                *this, id, peer.address().to_string(), ws::stream<TlsStream>(std::move(socket), *tls_));
         } else {
-            session = std::make_shared<StreamSession<beast::tcp_stream>>(
-                *this, id, peer.address().to_string(), ws::stream<beast::tcp_stream>(std::move(socket)));
+            session = std::make_shared<StreamSession<Socket>>(*this, id, peer.address().to_string(),
+                                                              ws::stream<Socket>(std::move(socket)));
         }
         sessions_.emplace(id, session);
         session->Start();
@@ -169,23 +180,23 @@ private:
     // Destroyed last: everything below was made on it.
     std::unique_ptr<asio::io_context> ioOwner_;
     asio::io_context& io_;
-    tcp::acceptor acceptor_;
+    Acceptor acceptor_;
     std::optional<asio::ssl::context> tls_;
     asio::steady_timer timer_;
     asio::signal_set signals_;
     RoomServer* rooms_ = nullptr;
     std::chrono::steady_clock::time_point start_;
     ConnectionId lastId_ = 0;
-    std::map<ConnectionId, std::shared_ptr<Session>> sessions_;
+    std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
 };
 
 template <typename Stream>
 void StreamSession<Stream>::Start() {
-    auto self = this->shared_from_this();
-    beast::get_lowest_layer(socket_).expires_after(kHandshakeTime);
-    if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+    if constexpr (std::is_same_v<Stream, Socket>) {
         Accept();
     } else {
+        auto self = this->shared_from_this();
+        beast::get_lowest_layer(socket_).expires_after(kHandshakeTime);
         socket_.next_layer().async_handshake(asio::ssl::stream_base::server,
                                              [self](const beast::error_code& error) {
                                                  if (error) {
@@ -211,7 +222,7 @@ void StreamSession<Stream>::Accept() {
             self->Gone();
             return;
         }
-        beast::get_lowest_layer(self->socket_).expires_never();
+        if constexpr (!std::is_same_v<Stream, Socket>) beast::get_lowest_layer(self->socket_).expires_never();
         self->socket_.text(true);
         self->opened_ = true;
         self->server_.Opened(self->id_, self->address_);
@@ -246,13 +257,13 @@ void StreamSession<Stream>::Write() {
     }
     writing_ = true;
     auto self = this->shared_from_this();
-    socket_.async_write(asio::buffer(queue_.front()), [self](const beast::error_code& error, std::size_t) {
+    socket_.async_write(asio::buffer(*queue_.front()), [self](const beast::error_code& error, std::size_t) {
         self->writing_ = false;
         if (error) {
             self->Gone();
             return;
         }
-        self->queuedBytes_ -= self->queue_.front().size();
+        self->queuedBytes_ -= self->queue_.front()->size();
         self->queue_.pop_front();
         self->Write();
     });
@@ -265,15 +276,23 @@ void StreamSession<Stream>::CloseNow() {
         return;
     }
     auto self = this->shared_from_this();
-    beast::get_lowest_layer(socket_).expires_after(kHandshakeTime);
+    if constexpr (!std::is_same_v<Stream, Socket>)
+        beast::get_lowest_layer(socket_).expires_after(kHandshakeTime);
     socket_.async_close(ws::close_code::normal, [self](const beast::error_code&) { self->Drop(); });
 }
 
 template <typename Stream>
 void StreamSession<Stream>::Drop() {
     beast::error_code ignored;
-    beast::get_lowest_layer(socket_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-    beast::get_lowest_layer(socket_).socket().close(ignored);
+    Socket& socket = [this]() -> Socket& {
+        if constexpr (std::is_same_v<Stream, Socket>) {
+            return socket_.next_layer();
+        } else {
+            return beast::get_lowest_layer(socket_).socket();
+        }
+    }();
+    socket.shutdown(Socket::shutdown_both, ignored);
+    socket.close(ignored);
     Gone();
 }
 
@@ -317,7 +336,7 @@ std::unique_ptr<WebSocketServer> WebSocketServer::Listen(const std::string& host
     if (error || found.empty())
         throw ListenError(where + ": " + (error ? error.message() : "no such address"));
     const tcp::endpoint endpoint = found.begin()->endpoint();
-    tcp::acceptor acceptor(*io);
+    Acceptor acceptor(*io);
     acceptor.open(endpoint.protocol(), error);
     if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);

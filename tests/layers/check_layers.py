@@ -36,7 +36,7 @@ MAY_INCLUDE = {
     "sound": {"machine"},
     "headless": {"replay", "json", "output", "files", "sound", "machine"},
     "window": {"headless", "layout", "replay", "output", "files", "sound", "machine"},
-    "web": {"app", "settings", "layout", "replay", "files", "sound", "machine"},
+    "web": {"app", "net", "settings", "layout", "replay", "files", "sound", "machine"},
     "net": {"app", "game", "extras", "replay", "settings", "json", "files", "state", "machine"},
     "websocket": {"net", "settings", "replay", "json", "files", "state", "machine"},
 }

@@ -166,6 +166,29 @@ TEST(ServicesPause, TheHookRunsAtTheEndOfEachPauseWithItsLength) {
     }
 }
 
+// A game made again on the machine finds the services as they were made: the same seed gives
+// the same numbers as on a new machine (a seed keeps the low bits of the state before it), no
+// file is open and no hook runs.
+TEST_F(ServicesTest, ResetPutsBackTheGeneratorTheFileAndTheHook) {
+    services.SeedRandom(12345);
+    for (int i = 0; i < 7; ++i) services.RandomUnit();
+    services.OpenInputFile(WriteFile("reset", {1, 2, 3}));
+    int hooked = 0;
+    services.OnPauseEnded([&hooked](double) { ++hooked; });
+    services.Reset();
+
+    TestHost freshHost;
+    InputState freshInput;
+    Services fresh(freshHost, freshInput, 1);
+    services.SeedRandom(4321);
+    fresh.SeedRandom(4321);
+    EXPECT_EQ(services.RandomState(), fresh.RandomState());
+    EXPECT_EQ(services.RandomUnit(), fresh.RandomUnit());
+    EXPECT_THROW(services.ReadInputByte(), DataFileError);
+    services.Pause(50);
+    EXPECT_EQ(hooked, 0);
+}
+
 // The presses the player makes during a pause, as the window takes them in while it waits.
 struct PauseCase {
     const char* name;

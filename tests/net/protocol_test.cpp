@@ -23,6 +23,8 @@ TEST(ProtocolTest, EveryMessageReadsBackAsWritten) {
         Join{"HJKMN", true, std::nullopt},
         InputLines{{"wait 12", "mouse 10 20", "press", "release right", "key a", "key esc"}},
         TurnHashMessage{7, 0x0123456789abcdefull},
+        Replaying{7, R"({"round":{"wind":1.5}})"},
+        Replaying{8, ""},
         Ping{},
         Pong{},
     };
@@ -45,7 +47,7 @@ TEST(ProtocolTest, EveryMessageReadsBackAsWritten) {
                       {3, SeatsMessage::Presence::Computer},
                       {4, SeatsMessage::Presence::Open}},
                      5},
-        Repair{{"# a recording", "wait 1"}},
+        Repair{3, {"# a recording", "wait 1"}},
         Closing{"out of turn"},
         Ping{},
         Pong{},
@@ -117,6 +119,9 @@ TEST(ProtocolTest, TheReaderRefusesWhatIsNoMessageOfAPlayerWithItsReason) {
         {R"({"type":"hash","turn":0,"hash":"0123456789abcdef"})", "hash: turn is not a whole number from 1"},
         {R"({"type":"hash","turn":1,"hash":"0123456789ABCDEF"})", "hash: hash is not 16"},
         {R"({"type":"hash","turn":1,"hash":"0123"})", "hash: hash is not 16"},
+        {R"({"type":"replaying","turn":0,"state":""})", "replaying: turn is not a whole number from 1"},
+        {R"({"type":"replaying","turn":2,"state":{}})", "replaying: state is not a string"},
+        {R"({"type":"replaying","turn":2})", "replaying: no state"},
         {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
          "nested deeper than"},
         {std::string(R"({"type":"ping","pad":")") + std::string(kLongestMessageBytes, ' ') + "\"}",
@@ -170,7 +175,7 @@ TEST(ProtocolTest, TheServerAloneSendsItsOwnLinesAndOnlyWellFormedOnes) {
 TEST(ProtocolTest, OnlyTheLogsMayBeLongerThanAMessage) {
     const std::vector<std::string> many(kLongestMessageBytes / 8, "wait 100");
     EXPECT_TRUE(ReadServerMessage(MessageText(ServerMessage(Log{many}))).message);
-    EXPECT_TRUE(ReadServerMessage(MessageText(ServerMessage(Repair{many}))).message);
+    EXPECT_TRUE(ReadServerMessage(MessageText(ServerMessage(Repair{1, many}))).message);
     const MessageRead<ServerMessage> stream = ReadServerMessage(MessageText(ServerMessage(Stream{many})));
     EXPECT_FALSE(stream.message);
     EXPECT_EQ(stream.refused, "longer than 65536 bytes");

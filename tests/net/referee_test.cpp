@@ -167,5 +167,23 @@ TEST(StateHash, IsFnv1aOf64Bits) {
     for (const Case& c : cases) EXPECT_EQ(Fnv1a64(c.text), c.hash) << c.text;
 }
 
+// The room's game says which seats a computer plays: those its creator made computers, and an
+// away player's once a FAIR player takes his turns; none beyond the game's players.
+TEST(Referee, ItSaysWhichSeatsAComputerPlays) {
+    RoomGame referee(RoomStart{4321, {kHumanType, kSharpType}, {}}, testing::BuiltProgramDir());
+    const auto computers = [&referee] {
+        std::vector<bool> seats;
+        for (int seat = 1; seat <= 4; ++seat) seats.push_back(referee.ComputerPlays(seat));
+        return seats;
+    };
+    EXPECT_EQ(computers(), (std::vector<bool>{false, true, false, false}));
+    referee.Resume({"seat 1 away", "wait 1"});
+    EXPECT_EQ(computers(), (std::vector<bool>{false, true, false, false})) << "away, waited for";
+    referee.Resume({"seat 1 fair", "wait 1"});
+    EXPECT_EQ(computers(), (std::vector<bool>{true, true, false, false}));
+    referee.Resume({"seat 1 here", "wait 1"});
+    EXPECT_EQ(computers(), (std::vector<bool>{false, true, false, false}));
+}
+
 }  // namespace
 }  // namespace quadrake

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "net/heard_link.h"
 #include "net/link_stream.h"
 
 namespace quadrake {
@@ -16,22 +17,7 @@ namespace {
 
 using Presence = SeatsMessage::Presence;
 
-// A link that has received the messages given, in order.
-class HeardLink final : public RoomLink {
-public:
-    explicit HeardLink(std::deque<ServerMessage> messages) : messages_(std::move(messages)) {}
-    void Send(const ClientMessage& /*message*/) override {}
-    std::optional<ServerMessage> Receive() override {
-        if (messages_.empty()) return std::nullopt;
-        ServerMessage message = std::move(messages_.front());
-        messages_.pop_front();
-        return message;
-    }
-    std::optional<std::string> Ended() const override { return std::nullopt; }
-
-private:
-    std::deque<ServerMessage> messages_;
-};
+using testing::HeardLink;
 
 TEST(RoomBoardTest, TheServersWordOfTheSeatsIsPutOnTheBoard) {
     struct Case {
@@ -69,6 +55,9 @@ TEST(RoomBoardTest, TheLinkPutsWhatItHearsOnTheBoardAndTheStreamGoesOn) {
     RoomBoard board;
     stream.ShowSeatsOn(board);
     std::vector<std::string> lines;
+    // The stream the room had played comes first, alone, as the copy's catch-up.
+    EXPECT_EQ(stream.Await(lines, 0), RoomStream::Came::CatchUp);
+    EXPECT_EQ(lines, (std::vector<std::string>{"wait 1"}));
     EXPECT_EQ(stream.Await(lines, 0), RoomStream::Came::Lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"wait 1", "wait 5", "key a"}));
     EXPECT_EQ(board.seats[2], BoardPresence::Away);

@@ -154,7 +154,9 @@ private:
             return hub_.closed_ ? Came::Closed : Came::Nothing;
         }
         bool Send(const std::vector<std::string>& lines) override { return hub_.Receive(copy_, lines); }
-        void Hashed(int turn, std::uint64_t hash) override { copy_.hashes[turn] = hash; }
+        void Hashed(int turn, std::uint64_t hash, std::string_view /*state*/) override {
+            copy_.hashes[turn] = hash;
+        }
 
     private:
         RoomHub& hub_;

@@ -58,7 +58,8 @@ struct Played {
 
 Played PlayWith(const std::string& option, const std::string& address, const Seated& seated,
                 const std::vector<std::string>& stream, std::optional<std::string> end, SeatTokens& tokens,
-                std::optional<Script> hand = std::nullopt, const std::vector<std::string>& more = {}) {
+                std::optional<Script> hand = std::nullopt, const std::vector<std::string>& more = {},
+                const std::vector<ServerMessage>& after = {}) {
     Played played;
     std::vector<std::string> lines = RoomLogHeader(RoomStart{5, {}, {}}, seated.room + ".log");
     lines.insert(lines.end(), stream.begin(), stream.end());
@@ -66,7 +67,9 @@ Played PlayWith(const std::string& option, const std::string& address, const Sea
     player.connect = [&](const ServerAddress& server, const ClientMessage& request) {
         played.requests.push_back(request);
         played.servers.push_back(AddressText(server));
-        return std::make_unique<GivenLink>(std::deque<ServerMessage>{seated, Log{lines}}, end);
+        std::deque<ServerMessage> messages{seated, Log{lines}};
+        messages.insert(messages.end(), after.begin(), after.end());
+        return std::make_unique<GivenLink>(std::move(messages), end);
     };
     player.tokens = &tokens;
     player.dataDir = testing::BuiltProgramDir();
@@ -187,6 +190,20 @@ TEST(RoomPlay, ASeatThatJoinsARoomUnderWayPlaysItsStreamBeforeItLeads) {
     EXPECT_EQ(link.sent, 0);
 }
 
+std::string FileText(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+// A copy's recording at path of the room given: its first lines, then the stream.
+std::string RecordingOf(const std::string& path, const std::vector<std::string>& stream) {
+    std::string text;
+    for (const std::string& line : RoomLogHeader(RoomStart{5, {}, {}}, path)) text += line + "\n";
+    for (const std::string& line : stream) text += line + "\n";
+    return text;
+}
+
 TEST(RoomPlay, ACopysRecordingIsTheRoomsFirstLinesAndTheStreamItPlayedWithItsFinalStateBeside) {
     const ScratchDir dir("room-play-record");
     SeatTokenFiles tokens(dir.Path() / "rooms");
@@ -195,12 +212,7 @@ TEST(RoomPlay, ACopysRecordingIsTheRoomsFirstLinesAndTheStreamItPlayedWithItsFin
                                     std::nullopt, tokens, std::nullopt, {"--record", record});
     EXPECT_EQ(watched.failure, "");
     EXPECT_EQ(watched.status, 0);
-    std::string expected;
-    for (const std::string& line : RoomLogHeader(RoomStart{5, {}, {}}, record)) expected += line + "\n";
-    for (const std::string& line : kQuit) expected += line + "\n";
-    std::ostringstream text;
-    text << std::ifstream(record).rdbuf();
-    EXPECT_EQ(text.str(), expected);
+    EXPECT_EQ(FileText(record), RecordingOf(record, kQuit));
     std::ostringstream state;
     state << std::ifstream(record + ".state.json").rdbuf();
     EXPECT_NE(state.str().find("\"extras\""), std::string::npos) << "the final state of extras mode";
@@ -215,6 +227,22 @@ TEST(RoomPlay, ACopysRecordingIsTheRoomsFirstLinesAndTheStreamItPlayedWithItsFin
                                      std::nullopt, tokens, std::nullopt, {"--record", nowhere});
     EXPECT_EQ(unopened.status, 1);
     EXPECT_TRUE(unopened.requests.empty());
+}
+
+// A copy repaired plays the room's stream again from its start: that takes the place of what its
+// recording held, which then replays to where the room's game went.
+TEST(RoomPlay, ARepairedCopysRecordingIsTheStreamItWasGivenAgain) {
+    const ScratchDir dir("room-play-record-repair");
+    SeatTokenFiles tokens(dir.Path() / "rooms");
+    const std::string record = (dir.Path() / "copy.rec").string();
+    std::vector<std::string> log = RoomLogHeader(RoomStart{5, {}, {}}, "ABCDE.log");
+    log.insert(log.end(), kQuit.begin(), kQuit.end());
+    const Played watched =
+        PlayWith("--watch", "ABCDE@host:7000", Seated{"ABCDE", 0, std::nullopt}, {"wait 50", "mouse 9 9"},
+                 std::nullopt, tokens, std::nullopt, {"--record", record}, {Repair{1, log}});
+    EXPECT_EQ(watched.failure, "");
+    EXPECT_EQ(watched.status, 0);
+    EXPECT_EQ(FileText(record), RecordingOf(record, kQuit));
 }
 
 TEST(RoomPlay, AnAddressThatIsNoRoomsIsAUsageError) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "support/scratch_dir.h"
@@ -17,7 +18,7 @@ using testing::TableReferee;
 // The messages the server sent, each connection's in order, and the connections it closed.
 class SentMessages : public Connections {
 public:
-    void Send(ConnectionId id, std::string text) override { texts[id].push_back(std::move(text)); }
+    void Send(ConnectionId id, SharedText text) override { texts[id].push_back(*text); }
     void Close(ConnectionId id) override { closed.insert(id); }
 
     std::vector<ServerMessage> To(ConnectionId id) const {
@@ -159,6 +160,33 @@ TEST_F(RoomServerTest, PlayersTakeTheOpenSeatsInTurnAndSpectatorsWatch) {
     EXPECT_EQ(sent_.ClosingReason(6), "room " + room + " has no open seat; join it as a spectator");
     EXPECT_EQ(Join(7, "ZZZZZ").seat, -1);
     EXPECT_EQ(sent_.ClosingReason(7), "there is no room ZZZZZ on this server");
+}
+
+// A seat whose player the room's game makes a computer, by the creator's menu or for an away
+// player, is the computer's; the seats go out again when the lines the game played change that.
+TEST_F(RoomServerTest, ASeatTheRoomsGamePlaysByAComputerIsTheComputers) {
+    using P = SeatsMessage::Presence;
+    const std::string room = Create(1);
+    Join(2, room);
+    TableReferee& referee = *referees_.last;
+    const auto seatsTo = [this](ConnectionId id) { return sent_.All<SeatsMessage>(id); };
+    const std::size_t before = seatsTo(2).size();
+    referee.computers = {3};
+    Say(1, InputLines{{"mouse 1 1"}});
+    ASSERT_EQ(seatsTo(2).size(), before + 1);
+    EXPECT_EQ(seatsTo(2).back().seats,
+              (std::vector<std::pair<int, P>>{{1, P::Here}, {2, P::Here}, {3, P::Computer}, {4, P::Open}}));
+
+    server_->Closed(2, 0);
+    EXPECT_EQ(seatsTo(1).back().seats,
+              (std::vector<std::pair<int, P>>{{1, P::Here}, {2, P::Away}, {3, P::Computer}, {4, P::Open}}));
+    referee.computers = {2, 3};
+    Say(1, InputLines{{"wait 1"}});
+    EXPECT_EQ(seatsTo(1).back().seats, (std::vector<std::pair<int, P>>{
+                                           {1, P::Here}, {2, P::Computer}, {3, P::Computer}, {4, P::Open}}));
+    const std::size_t unchanged = seatsTo(1).size();
+    Say(1, InputLines{{"press"}});
+    EXPECT_EQ(seatsTo(1).size(), unchanged) << "nobody's player changed";
 }
 
 TEST_F(RoomServerTest, TheLeadsInputIsLoggedAndForwardedToEveryoneElse) {
@@ -359,6 +387,36 @@ TEST_F(RoomServerTest, EveryConnectionIsPingedAndASilentOneClosedWithoutEndingIt
     EXPECT_FALSE(sent_.closed.count(2));
 }
 
+TEST_F(RoomServerTest, OnlyAConnectionNotBothHeardAndSentToInTheLastSecondIsPingedYetSilenceStillCloses) {
+    referees_.leads = {1};
+    referees_.linesPerTurn = 1000;
+    Restart();
+    const std::string room = Create(1);
+    Join(2, room);
+    Join(3, room, true);
+    // In the second before the clock's step, seat 1 was heard (its input) and sent nothing; seat 2
+    // was heard (its own ping) and sent the input and its pong; the spectator was sent the input
+    // and said nothing.
+    Say(1, InputLines{{"wait 1"}}, 0.5);
+    Say(2, Ping{}, 0.5);
+    server_->Tick(1.2);
+    EXPECT_EQ(sent_.All<Ping>(1).size(), 1u);
+    EXPECT_TRUE(sent_.All<Ping>(2).empty());
+    EXPECT_EQ(sent_.All<Ping>(3).size(), 1u);
+    // Seat 2 is sent the lead's input every half second from then on, and says nothing more: 5 s
+    // after it was last heard it is closed all the same; the others, who answer, are not.
+    for (double now = 1.5; now <= 5.5; now += 0.5) {
+        EXPECT_EQ(sent_.closed.count(2), 0u) << now;
+        Say(1, InputLines{{"wait 1"}}, now);
+        Say(3, Pong{}, now);
+        server_->Tick(now);
+    }
+    EXPECT_EQ(sent_.closed.count(2), 1u);
+    EXPECT_TRUE(sent_.All<Closing>(2).empty());
+    EXPECT_EQ(sent_.closed.count(1), 0u);
+    EXPECT_EQ(sent_.closed.count(3), 0u);
+}
+
 TEST_F(RoomServerTest, AnEmptyRoomIsClosedAfterAnHourItsFilesKept) {
     const std::string room = Create(1);
     server_->Closed(1, 10);
@@ -387,11 +445,41 @@ TEST_F(RoomServerTest, ACopyWhoseHashDiffersIsSentTheWholeLogToPlayAgain) {
     EXPECT_TRUE(sent_.All<Repair>(2).empty());
     const auto repairs = sent_.All<Repair>(3);
     ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_EQ(repairs[0].turn, 1);
     EXPECT_EQ(repairs[0].lines, WholeLines(LogText(room)));
     EXPECT_EQ(FileText(dir_.Path() / (room + ".turn1.state.json")), referees_.last->StateText());
     Say(1, TurnHashMessage{1, TableReferee::HashOf(turn1) ^ 2});
     EXPECT_EQ(sent_.All<Repair>(1).size(), 1u);
     EXPECT_TRUE(sent_.closed.empty());
+}
+
+// What a copy told to repair sends before it says that it plays again came from its game as it
+// was: passed over, nothing closed. Its state of that turn is written beside the server's.
+TEST_F(RoomServerTest, ACopyToldToRepairIsHeardAgainOnceItReplaysItsStateKeptBesideTheServers) {
+    const std::string room = Create(1);
+    Join(2, room);
+    const std::vector<std::string> turn1 = {"mouse 1 1", "wait 3", "press"};
+    Say(1, InputLines{turn1});
+    // Seat 2, whose turn is next, differs after turn 1.
+    Say(2, TurnHashMessage{1, TableReferee::HashOf(turn1) ^ 1});
+    const auto repairs = sent_.All<Repair>(2);
+    ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_EQ(repairs[0].turn, 1);
+    const std::string before = LogText(room);
+    Say(2, InputLines{{"mouse 5 5"}});
+    Say(2, TurnHashMessage{2, 7});
+    EXPECT_EQ(LogText(room), before);
+    EXPECT_TRUE(sent_.closed.empty());
+    EXPECT_EQ(sent_.All<Repair>(2).size(), 1u);
+
+    const std::string state = R"({"round":{"windMagX":0.5}})";
+    Say(2, Replaying{1, state});
+    EXPECT_EQ(nlohmann::json::parse(FileText(dir_.Path() / (room + ".turn1.seat2.state.json"))),
+              nlohmann::json::parse(state));
+    Say(2, InputLines{{"mouse 5 5"}});
+    EXPECT_TRUE(LogText(room).ends_with("\nmouse 5 5\n"));
+    Say(2, Replaying{1, ""});
+    EXPECT_EQ(sent_.ClosingReason(2), "replaying without a repair of turn 1");
 }
 
 TEST_F(RoomServerTest, TheServerLeadsWithItsOwnLinesAsTheClockRuns) {

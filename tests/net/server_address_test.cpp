@@ -15,6 +15,7 @@ TEST(ServerAddress, ANameAnIPv4AddressOrAnIPv6AddressInBracketsWithItsPort) {
         const char* host;
         std::uint16_t port;
         const char* written;
+        bool secure = false;
     };
     const Case cases[] = {
         {"127.0.0.1:7000", "127.0.0.1", 7000, "127.0.0.1:7000"},
@@ -22,6 +23,9 @@ TEST(ServerAddress, ANameAnIPv4AddressOrAnIPv6AddressInBracketsWithItsPort) {
         {"localhost:0", "localhost", 0, "localhost:0"},
         {"[::1]:8000", "::1", 8000, "[::1]:8000"},
         {"[FE80::1:2]:1", "fe80::1:2", 1, "[fe80::1:2]:1"},
+        {"ws://127.0.0.1:7000", "127.0.0.1", 7000, "127.0.0.1:7000"},
+        {"wss://Games.Example.org:443", "games.example.org", 443, "wss://games.example.org:443", true},
+        {"wss://[::1]:8000", "::1", 8000, "wss://[::1]:8000", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -29,6 +33,7 @@ TEST(ServerAddress, ANameAnIPv4AddressOrAnIPv6AddressInBracketsWithItsPort) {
         ASSERT_TRUE(read.address) << read.problem;
         EXPECT_EQ(read.address->host, c.host);
         EXPECT_EQ(read.address->port, c.port);
+        EXPECT_EQ(read.address->secure, c.secure);
         EXPECT_EQ(AddressText(*read.address), c.written);
     }
 }
@@ -55,6 +60,10 @@ TEST(ServerAddress, AnythingElseIsRefusedWithWhy) {
         {"-host:80", "a host's name starts and ends with a letter or a digit"},
         {"host.:80", "a host's name starts and ends with a letter or a digit"},
         {"a..b:80", "a host's name has no empty part between its dots"},
+        {"wss://:80", "the host is missing before the port"},
+        {"http://host:80", "only ws:// or wss:// comes before the host"},
+        {"WSS://host:80", "only ws:// or wss:// comes before the host"},
+        {"wss://ws://host:80", "only ws:// or wss:// comes before the host"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
         return hashes_[static_cast<std::size_t>(turn) - 1];
     }
     std::string StateText() const override { return "{\"played\":" + std::to_string(played_.size()) + "}\n"; }
+    bool ComputerPlays(int seat) const override { return computers.count(seat) != 0; }
+
+    // The seats its game plays by a computer, as the test sets them.
+    std::set<int> computers;
 
     const std::vector<std::string>& Played() const { return played_; }
     int OwnCalls() const { return ownCalls_; }

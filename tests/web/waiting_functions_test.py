@@ -2,7 +2,8 @@
 """The list of the game's functions that ASYNCIFY makes able to unwind, read from a small program
 as wasm-dis writes it: what reaches the wait by a direct call, through an exception's invoke_
 wrapper to the function it names, and through a virtual call to any function of the table of its
-type is listed; what reaches it only through the standard library, or not at all, is not."""
+type is listed, and so is what reaches it through a std::function; what reaches it only through
+the rest of the standard library, or not at all, is not."""
 
 import pathlib
 import sys
@@ -71,6 +72,16 @@ PROGRAM = r"""(module
    (local.get $0)
   )
  )
+ (func $std::__2::__sort<quadrake::Before>\28\29 (param $0 i32)
+  (call $quadrake::RunMenu\28quadrake::Game&\29
+   (local.get $0)
+  )
+ )
+ (func $quadrake::Sorted\28\29 (param $0 i32)
+  (call $std::__2::__sort<quadrake::Before>\28\29
+   (local.get $0)
+  )
+ )
  (func $main (param $0 i32)
   (call $quadrake::RunMenu\28quadrake::Game&\29
    (local.get $0)
@@ -94,6 +105,9 @@ class WaitingFunctionsTest(unittest.TestCase):
             "quadrake::RunMenu(quadrake::Game&)",
             # A pointer read at run time may lead to any function of the table of its type.
             "quadrake::Dispatch(int)",
+            # A callable kept in a std::function is called through the std::function.
+            "std::__2::function<void ()>::operator()() const",
+            "quadrake::Keep()",
             "main",
         ])
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -204,6 +205,54 @@ TEST_P(LoopbackTest, AnotherVersionIsRefusedNamingBoth) {
     EXPECT_EQ(old.link->Ended().value_or(""),
               "this server plays quadrake 1.0.2 (protocol 1); yours is 0.9 (protocol 1)");
     EXPECT_EQ(old.received.All<Refused>().size(), 1u);
+}
+
+// A connection to the port on 127.0.0.1 that sends the bytes given and reads whatever comes,
+// never answering; whether the server ended it within 10 s.
+bool EndedByTheServer(std::uint16_t port, const std::string& bytes) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ended = false;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+        const timeval wait{0, 100000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buffer[4096];
+        for (int i = 0; i < 100 && !ended; ++i) {
+            const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            ended = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+    close(fd);
+    return ended;
+}
+
+TEST(HandshakeTimeTest, AClientStuckInAHandshakeIsLetGo) {
+    testing::ScratchDir dir("handshake-time");
+    testing::TableReferees referees;
+    ServerThread server("127.0.0.1", dir.Path().string(), referees);
+    const std::string upgrade =
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    // A first message that is no hello, in a masked frame: the server closes the WebSocket, and
+    // the client never answers its closing frame.
+    const std::string notHello = R"({"type":"ping"})";
+    const std::string frame =
+        std::string{'\x81', static_cast<char>(0x80 | notHello.size()), 0, 0, 0, 0} + notHello;
+    const struct {
+        std::string name;
+        std::string bytes;
+    } cases[] = {
+        {"the opening handshake never ends", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"},
+        {"the closing handshake is never answered", upgrade + frame},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(EndedByTheServer(server.Port(), c.bytes));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, LoopbackTest, ::testing::Values("127.0.0.1", "::1"),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "replay/recorder.h"
 #include "support/hang_guard.h"
 #include "support/menu_session.h"
+#include "support/room_hand.h"
 #include "support/scratch_dir.h"
 #include "websocket/room_client.h"
 #include "websocket/server_process.h"
@@ -42,26 +44,34 @@ int ServeRooms(const std::filesystem::path& dir) {
     return 127;
 }
 
-// The stream of a copy through its link, with the hashes it sent kept; the hash of one turn, if
-// given, sent wrong, as a copy that came apart from the others would.
+// The stream of a copy through its link, with the hashes it sent kept; a line, if given, fed to
+// this copy alone right after the first mark that gives the server the lead, so that its game
+// comes apart from the room's.
 class KeptHashes final : public RoomStream {
 public:
-    KeptHashes(RoomLink& link, std::vector<std::string> stream, std::optional<int> wrongTurn)
-        : link_(link, std::move(stream)), wrongTurn_(wrongTurn) {}
+    KeptHashes(RoomLink& link, std::vector<std::string> stream, std::string strayLine)
+        : link_(link, std::move(stream)), stray_(std::move(strayLine)) {}
     Came Await(std::vector<std::string>& lines, double patienceSeconds) override {
-        return link_.Await(lines, patienceSeconds);
+        const auto before = static_cast<std::ptrdiff_t>(lines.size());
+        const Came came = link_.Await(lines, patienceSeconds);
+        const auto mark = std::find(lines.begin() + before, lines.end(), "lead 0");
+        if (came == Came::Lines && !stray_.empty() && mark != lines.end()) {
+            lines.insert(mark + 1, stray_);
+            stray_.clear();
+        }
+        return came;
     }
     bool Send(const std::vector<std::string>& lines) override { return link_.Send(lines); }
-    void Hashed(int turn, std::uint64_t hash) override {
+    void Hashed(int turn, std::uint64_t hash, std::string_view state) override {
         hashes[turn] = hash;
-        link_.Hashed(turn, turn == wrongTurn_ ? hash + 1 : hash);
+        link_.Hashed(turn, hash, state);
     }
 
     std::map<int, std::uint64_t> hashes;
 
 private:
     LinkStream link_;
-    std::optional<int> wrongTurn_;
+    std::string stray_;
 };
 
 // A player's copy of the room's game on a thread of its own, through its own link.
@@ -82,8 +92,8 @@ struct Player {
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    void Play(const std::string& hand, std::optional<int> wrongTurn = std::nullopt) {
-        stream = std::make_unique<KeptHashes>(*link, seat.stream, wrongTurn);
+    void Play(const std::string& hand, const std::string& strayLine = "") {
+        stream = std::make_unique<KeptHashes>(*link, seat.stream, strayLine);
         thread = std::thread([this, hand] {
             try {
                 std::optional<Script> script;
@@ -96,21 +106,6 @@ struct Player {
     }
     void Join() { thread.join(); }
 };
-
-// A human player's hand for a room whose seed the server draws, whatever the battle does: a shot
-// with Space (which fires in a battle and does nothing on the results or in the menu) at each of
-// his turns, each far apart on his hand's clock, which runs only while he leads, so that each
-// falls in a turn of his own, more of them than a battle gives him. The creator starts the battle
-// first and at the end takes the results (Enter) and ends the game in the menu (Esc).
-std::string Hand(bool creator) {
-    std::string hand = creator ? "wait 200\nkey enter\n" : "";
-    for (int shot = 0; shot < 10; ++shot) {
-        hand += "wait 400\nmouse " + std::to_string(150 + 20 * shot) + " " + std::to_string(250 - 10 * shot) +
-                "\nwait 300\nkey space\nwait 4000\n";
-    }
-    if (creator) hand += "key enter\nwait 1000\nkey esc\n";
-    return hand;
-}
 
 Create RoomOf(std::vector<float> types) {
     Create create;
@@ -154,9 +149,9 @@ TEST(RoomPlay, EveryCopyIsTheRefereesAfterEveryTurnAndTheLogReplaysToTheirEnd) {
     EXPECT_EQ(second.seat.seat, 2);
     EXPECT_EQ(spectator.seat.seat, 0);
     // Everyone is seated before the creator's hand starts the game.
-    second.Play(Hand(false));
+    second.Play(testing::ShootingHand(false));
     spectator.Play("");
-    creator.Play(Hand(true));
+    creator.Play(testing::ShootingHand(true));
     for (Player* player : {&creator, &second, &spectator}) player->Join();
 
     const std::filesystem::path log = dir.Path() / (creator.seat.room + ".log");
@@ -174,15 +169,52 @@ TEST(RoomPlay, EveryCopyIsTheRefereesAfterEveryTurnAndTheLogReplaysToTheirEnd) {
     EXPECT_FALSE(AnyTurnStateIn(dir.Path())) << "the server found a copy that differed";
 }
 
-TEST(RoomPlay, ACopyWhoseHashDiffersFromTheRefereesIsToldSo) {
+// The turn whose state the server wrote beside its own from the copy in the seat given.
+std::optional<int> TurnOfCopyState(const std::filesystem::path& dir, const std::string& room, int seat) {
+    const std::string suffix = ".seat" + std::to_string(seat) + ".state.json";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(room + ".turn") && name.ends_with(suffix))
+            return std::stoi(name.substr(room.size() + 5));
+    }
+    return std::nullopt;
+}
+
+TEST(RoomPlay, ACopyThatCameApartIsRepairedAndGoesOnAsTheRefereesDoes) {
     const testing::HangGuard guard(120);
     const testing::ScratchDir dir("room-repair");
     const testing::ServerProcess server([&dir] { return ServeRooms(dir.Path()); });
     Player creator(server.Port(), RoomOf({kHumanType, kSharpType}));
-    creator.Play(Hand(true), 1);
+    // A mouse the SHARP player's turn never had, in the creator's copy alone. His hand plays on
+    // from where it was once the copy has caught up (its clock ran only while he led).
+    creator.Play(testing::ShootingHand(true), "mouse 7 7");
     creator.Join();
-    EXPECT_EQ(creator.failure, "this copy's game came apart from the server's");
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / (creator.seat.room + ".turn1.state.json")));
+    EXPECT_EQ(creator.failure, "");
+
+    const std::string room = creator.seat.room;
+    const std::filesystem::path log = dir.Path() / (room + ".log");
+    const testing::LogReplay replay = testing::ReplayLog(log, SeedText(log), "");
+    ASSERT_EQ(replay.status, 0) << FileText(log);
+    const std::optional<int> apart = TurnOfCopyState(dir.Path(), room, 1);
+    ASSERT_TRUE(apart) << "the server wrote the copy's state of the turn that differed";
+    const std::filesystem::path serverState =
+        dir.Path() / (room + ".turn" + std::to_string(*apart) + ".state.json");
+    const std::filesystem::path copyState =
+        dir.Path() / (room + ".turn" + std::to_string(*apart) + ".seat1.state.json");
+    EXPECT_NE(FileText(copyState), FileText(serverState));
+    EXPECT_NE(FileText(copyState).find("\"mouseX\""), std::string::npos) << "a state dump";
+
+    const std::map<int, std::uint64_t>& sent = creator.stream->hashes;
+    ASSERT_EQ(sent.count(*apart), 1U);
+    EXPECT_NE(sent.at(*apart), replay.hashes.at(*apart));
+    // Every turn after it as the referee's (how many the battle gives depends on the seed the
+    // server drew), and its end.
+    for (const auto& [turn, hash] : replay.hashes) {
+        if (turn == *apart) continue;
+        ASSERT_EQ(sent.count(turn), 1U) << "turn " << turn;
+        EXPECT_EQ(sent.at(turn), hash) << "turn " << turn;
+    }
+    EXPECT_TRUE(creator.finalState == replay.finalState) << "the repaired copy ends elsewhere";
 }
 
 }  // namespace
