@@ -82,9 +82,9 @@ public:
     InProcessServer& operator=(const InProcessServer&) = delete;
 
     // Called by the rules, with the lock held.
-    void Send(ConnectionId id, std::string text) override {
-        toClients.Add(text.size(), false);
-        queues_[id].push_back(std::move(text));
+    void Send(ConnectionId id, SharedText text) override {
+        toClients.Add(text->size(), false);
+        queues_[id].push_back(*text);
     }
     void Close(ConnectionId /*id*/) override {}
 
