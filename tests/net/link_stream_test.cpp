@@ -64,7 +64,7 @@ TEST(LinkStream, ALogSentOnTakingTheSeatAgainGivesWhatTheServerAddedMeanwhile) {
         GivenLink link;
         LinkStream stream(link, {"a", "b"});
         std::vector<std::string> lines;
-        ASSERT_EQ(stream.Await(lines, 0), RoomStream::Came::Lines);
+        ASSERT_EQ(stream.Await(lines, 0), RoomStream::Came::CatchUp);
         EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
         if (!rejoin.sent.empty()) stream.Send(rejoin.sent);
         if (!rejoin.before.empty()) link.given.emplace_back(Stream{rejoin.before});
