@@ -60,7 +60,10 @@ void FollowingHost::StartAgain(Game& game) {
 }
 
 bool FollowingHost::Leads() const {
-    return seat_ > 0 && !closed_ && !atPoint_ && !catchingUp_ && game_->extras.room.lead == seat_;
+    // A seat the stream says away leads nothing, though its turn is on (his flight): the server's
+    // clock runs it until the stream says him back.
+    return seat_ > 0 && !closed_ && !atPoint_ && !catchingUp_ && game_->extras.room.lead == seat_ &&
+           game_->extras.room.presence[static_cast<std::size_t>(seat_)] == SeatPresence::Here;
 }
 
 template <typename F>

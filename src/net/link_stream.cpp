@@ -1,5 +1,6 @@
 #include "net/link_stream.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -72,14 +73,28 @@ LinkStream::LinkStream(RoomLink& link, std::vector<std::string> stream)
 RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patienceSeconds) {
     if (!first_.empty()) {
         lines.insert(lines.end(), first_.begin(), first_.end());
+        played_.insert(played_.end(), first_.begin(), first_.end());
         first_.clear();
         return Came::CatchUp;
     }
+    const std::size_t from = lines.size();
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(patienceSeconds);
     for (;;) {
         while (std::optional<ServerMessage> message = link_.Receive()) {
             if (const auto* stream = std::get_if<Stream>(&*message)) {
                 lines.insert(lines.end(), stream->lines.begin(), stream->lines.end());
+            } else if (const auto* log = std::get_if<Log>(&*message)) {
+                // The link took its seat again: the server's stream is the log's after its first
+                // lines, which goes on from what this copy has played and been given.
+                const auto stream =
+                    log->lines.begin() + static_cast<std::ptrdiff_t>(ReadLoggedRoom(log->lines).firstLines);
+                const std::size_t had = played_.size() + (lines.size() - from);
+                const bool goesOn = static_cast<std::size_t>(log->lines.end() - stream) >= had &&
+                                    std::equal(played_.begin(), played_.end(), stream) &&
+                                    std::equal(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
+                                               stream + static_cast<std::ptrdiff_t>(played_.size()));
+                if (!goesOn) throw StreamFault("this copy's game came apart from the server's");
+                lines.insert(lines.end(), stream + static_cast<std::ptrdiff_t>(had), log->lines.end());
             } else if (const auto* seats = std::get_if<SeatsMessage>(&*message)) {
                 if (board_) ShowSeats(*seats, *board_);
             } else if (const auto* repair = std::get_if<Repair>(&*message)) {
@@ -92,6 +107,7 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
                 }
                 lines.assign(repair->lines.begin() + static_cast<std::ptrdiff_t>(firstLines),
                              repair->lines.end());
+                played_ = lines;
                 const auto kept = states_.find(repair->turn);
                 Replaying replaying{repair->turn, kept == states_.end() ? "" : kept->second};
                 // A state too long for a message stays here: the server has its own alone then.
@@ -102,7 +118,8 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
                 return Came::Again;
             }
         }
-        if (!lines.empty()) return Came::Lines;
+        played_.insert(played_.end(), lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
+        if (lines.size() > from) return Came::Lines;
         if (link_.Ended()) return Came::Closed;
         if (std::chrono::steady_clock::now() >= until) return Came::Nothing;
         link_.Pause(kLookEvery);
@@ -114,6 +131,7 @@ bool LinkStream::Send(const std::vector<std::string>& lines) {
     const std::chrono::duration<double> wait = lastSent_ + kSendEvery - std::chrono::steady_clock::now();
     if (wait.count() > 0) link_.Pause(wait.count());
     lastSent_ = std::chrono::steady_clock::now();
+    played_.insert(played_.end(), lines.begin(), lines.end());
     link_.Send(InputLines{lines});
     return true;
 }

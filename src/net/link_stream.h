@@ -44,7 +44,10 @@ public:
 
     // The first lines as a catch-up; Closed once the link has ended. A repair gives the stream of
     // the whole log again, and tells the server that the copy plays it again, with the copy's
-    // state after the turn that differed.
+    // state after the turn that differed. The log of a link that took its seat again gives the
+    // lines the server added while the copy was away, after those it had; a log that does not go
+    // on from them (the copy played lines of its own lead that the server never took) throws
+    // StreamFault.
     Came Await(std::vector<std::string>& lines, double patienceSeconds) override;
     // Sends the lead's lines, waiting first until 30 ms have passed since the lines before: the
     // server takes 40 messages a second from a connection, and a headless copy's game runs faster
@@ -59,6 +62,7 @@ private:
     RoomLink& link_;
     RoomBoard* board_ = nullptr;
     std::vector<std::string> first_;
+    std::vector<std::string> played_;  // the stream as the copy has it: lines taken and sent
     std::chrono::steady_clock::time_point lastSent_;
     std::map<int, std::string> states_;  // by turn
 };

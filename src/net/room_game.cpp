@@ -227,7 +227,11 @@ std::vector<std::string> RoomGame::OwnLines(double nowSeconds, const Presence& p
             continue;
         }
         const int lead = Lead();
-        const bool mayAdd = marked || lead == 0 || !presence.here[lead];
+        // The lead's player as every copy's game has him: one the stream said away leads nothing
+        // until it says him back, whether his connection is back or not.
+        const bool leadHere =
+            lead != 0 && presence.here[lead] && told_[static_cast<std::size_t>(lead)] == SeatPresence::Here;
+        const bool mayAdd = marked || !leadHere;
         if (const auto seat = mayAdd ? SeatChange(presence) : std::nullopt) {
             add(*seat);
             // The game takes the line at its next poll, which the clock must pass before the
@@ -239,7 +243,7 @@ std::vector<std::string> RoomGame::OwnLines(double nowSeconds, const Presence& p
         }
         // The server's clock runs while it leads, and while the lead's player is gone, whose turn
         // goes on without him until his seat's player changes.
-        if (lead != 0 && presence.here[lead]) break;
+        if (leadHere) break;
         if (!anchor_) anchor_ = Anchor{nowSeconds, host_->EndMs()};
         const double targetMs = anchor_->endMs + std::floor((nowSeconds - anchor_->nowSeconds) * 1000);
         if (host_->EndMs() >= targetMs) break;

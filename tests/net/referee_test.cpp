@@ -85,6 +85,28 @@ TEST(Referee, OnceItsGameHasEndedItGivesTheStateOfTheEnd) {
     EXPECT_EQ(referee.Lead(), 0);
 }
 
+TEST(Referee, APlayerBackInHisOwnTurnAfterTheStreamSaidHimAwayIsSaidBack) {
+    RoomGame referee(TwoHumans(), testing::BuiltProgramDir());
+    Presence bothHere;
+    bothHere.here[1] = bothHere.here[2] = true;
+    Presence firstHere;
+    firstHere.here[1] = true;
+    ASSERT_EQ(referee.Play({"wait 200", "key enter", "wait 3000"}).count, 3U);
+    ASSERT_EQ(referee.OwnLines(0, bothHere), (std::vector<std::string>{"lead 1"}));
+    ASSERT_EQ(referee.Play({"mouse 150 250", "wait 300", "key enter", "wait 4000"}).count, 4U);
+    ASSERT_EQ(referee.OwnLines(1, bothHere), (std::vector<std::string>{"lead 2"}));
+    // The second player fires, and his connection drops while his missile flies.
+    ASSERT_EQ(referee.Play({"mouse 150 250", "wait 300", "key enter", "wait 100"}).count, 4U);
+    const std::vector<std::string> gone = referee.OwnLines(2, firstHere);
+    ASSERT_FALSE(gone.empty());
+    EXPECT_EQ(gone.front(), "seat 2 away");
+    // Back before his turn is over: every copy has him away until the server says him back, his
+    // own copy too, which leads nothing until then.
+    const std::vector<std::string> back = referee.OwnLines(3, bothHere);
+    ASSERT_FALSE(back.empty()) << "the server waits for a player whom every copy has away";
+    EXPECT_EQ(back.front(), "seat 2 here");
+}
+
 // A room of two humans as a server makes it: its players in its settings line, and a gravity of its
 // own.
 RoomStart TwoHumansBySettings() {
