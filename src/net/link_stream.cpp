@@ -93,7 +93,15 @@ RoomStream::Came LinkStream::Await(std::vector<std::string>& lines, double patie
                                     std::equal(played_.begin(), played_.end(), stream) &&
                                     std::equal(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
                                                stream + static_cast<std::ptrdiff_t>(played_.size()));
-                if (!goesOn) throw StreamFault("this copy's game came apart from the server's");
+                if (!goesOn) {
+                    // The copy played lines of its own lead that the server never took (its link
+                    // was gone before they came), or it had a stream the room's is not: it plays
+                    // the room's log again from the start, as a repaired copy does.
+                    lines.assign(stream, log->lines.end());
+                    played_ = lines;
+                    states_.clear();
+                    return Came::Again;
+                }
                 lines.insert(lines.end(), stream + static_cast<std::ptrdiff_t>(had), log->lines.end());
             } else if (const auto* seats = std::get_if<SeatsMessage>(&*message)) {
                 if (board_) ShowSeats(*seats, *board_);

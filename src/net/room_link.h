@@ -20,7 +20,9 @@ public:
     RoomLink& operator=(const RoomLink&) = delete;
     virtual ~RoomLink() = default;
 
-    // Sends a message once the link is in its room (input and hashes given before wait for it).
+    // Sends a message once the link is in its room: given before it first took its seat, it waits
+    // for it; given while the link is gone and not yet back, it is dropped (the log the server sends
+    // on taking the seat again says what it took, and the copy plays that).
     virtual void Send(const ClientMessage& message) = 0;
     // The next message from the server, without waiting; nullopt when none has come. Pings are
     // answered by the link and not given.

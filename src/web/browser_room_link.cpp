@@ -57,7 +57,7 @@ public:
         std::string text = MessageText(message);
         if (seated_) {
             Write(text);
-        } else {
+        } else if (!everSeated_) {
             held_.push_back(std::move(text));
         }
     }
@@ -136,6 +136,7 @@ private:
             if (seated->token) token_ = seated->token;
             request_ = Join{seated->room, seated->seat == 0, seated->seat == 0 ? std::nullopt : token_};
             seated_ = true;
+            everSeated_ = true;
             for (const std::string& held : held_) Write(held);
             held_.clear();
         }
@@ -192,6 +193,9 @@ private:
     long retry_ = 0;
     std::vector<std::string> held_;
     bool seated_ = false;
+    // Once seated, what is given while the link is gone is dropped: the log sent on taking the seat
+    // again says what the server took.
+    bool everSeated_ = false;
     bool ended_ = false;
     double heardMs_ = 0;
     double backoffMs_ = kFirstBackoffMs;

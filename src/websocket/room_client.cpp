@@ -67,7 +67,7 @@ public:
         asio::post(io_, [this, text = std::move(text)]() mutable {
             if (seated_) {
                 Write(std::move(text));
-            } else {
+            } else if (!everSeated_) {
                 held_.push_back(std::move(text));
             }
         });
@@ -203,6 +203,7 @@ private:
             if (seated->token) token_ = seated->token;
             request_ = Join{seated->room, seated->seat == 0, seated->seat == 0 ? std::nullopt : token_};
             seated_ = true;
+            everSeated_ = true;
             for (std::string& held : held_) Write(std::move(held));
             held_.clear();
         }
@@ -286,6 +287,9 @@ private:
     std::shared_ptr<Connection> connection_;
     std::vector<std::string> held_;
     bool seated_ = false;
+    // Once seated, what is given while the link is gone is dropped: the log sent on taking the seat
+    // again says what the server took.
+    bool everSeated_ = false;
     bool ended_ = false;
     Clock::time_point heard_ = Clock::now();
     Clock::duration backoff_ = kFirstBackoff;

@@ -1,6 +1,6 @@
 // A copy's stream through its link when the link takes its seat again: the log it is sent then
 // gives the lines the server added while the copy was away, after those it had played and sent;
-// a log that does not go on from them means the copy came apart from the server.
+// a log that does not go on from them is played again from the start.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ struct Rejoin {
     std::vector<std::string> sent;    // lines of the copy's own lead, after the first lines "a", "b"
     std::vector<std::string> before;  // a stream message just before the log, if any
     std::vector<std::string> log;     // the stream part of the log sent on taking the seat again
-    std::optional<std::vector<std::string>> given;  // what the copy is given then; none: it came apart
+    std::optional<std::vector<std::string>> given;  // what the copy is given then; none: the log again
 };
 
 TEST(LinkStream, ALogSentOnTakingTheSeatAgainGivesWhatTheServerAddedMeanwhile) {
@@ -71,7 +71,12 @@ TEST(LinkStream, ALogSentOnTakingTheSeatAgainGivesWhatTheServerAddedMeanwhile) {
         link.given.emplace_back(LogOf(rejoin.log));
         lines.clear();
         if (!rejoin.given) {
-            EXPECT_THROW(stream.Await(lines, 0), StreamFault);
+            EXPECT_EQ(stream.Await(lines, 0), RoomStream::Came::Again);
+            EXPECT_EQ(lines, rejoin.log) << "the room's whole stream, to play from the start";
+            link.given.emplace_back(Stream{{"e"}});
+            lines.clear();
+            EXPECT_EQ(stream.Await(lines, 0), RoomStream::Came::Lines);
+            EXPECT_EQ(lines, (std::vector<std::string>{"e"})) << "and what follows it";
             continue;
         }
         const RoomStream::Came came = stream.Await(lines, 0);

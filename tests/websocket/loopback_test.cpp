@@ -286,6 +286,10 @@ TEST(ServerRestartTest, AServerKilledAndStartedAgainHasItsRoomsAndThePlayersThei
     const int status = server->Kill(SIGKILL);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     for (Player* player : {&creator, &second, &spectator}) player->received = Received();
+    // Input given while the link is gone, once it has seen its connection broken, is dropped: the
+    // log it gets on taking its seat again says what the server took.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    creator.link->Send(InputLines{{"mouse 9 9"}});
 
     server = ServerOn(dir.Path().string(), port, referees);
     // Each link finds the server again by itself and is seated where it was, with the log so far.
