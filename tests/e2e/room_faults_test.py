@@ -620,34 +620,27 @@ def case_client_killed(programs, work):
     return played(programs, work, fault)
 
 
-def case_server_killed(programs, work):
-    """The server killed in the battle, while it plays the SHARP player's turn, and started again on
-    its folder and port: the players' copies find it again by themselves and the room goes on."""
-    def fault(room):
-        room.play()
-        room.wait_for_log(turn_of(0), "SHARP player's turn")
-        room.server.kill()
-        before = len(room.log())
-        room.server.start()
-        room.wait_for_log(lambda lines: len(lines) > before, "room going on after the restart")
-        return "the server killed in the battle and started again on port %d" % room.server.port
-    return played(programs, work, fault)
+def server_killed_in_turn_of(seat):
+    """The server killed in the battle and started again on its folder and port: the players'
+    copies find it again by themselves and the room goes on. In the SHARP player's turn (seat 0:
+    the server leads) it plays the computer's shot; in the second player's turn it is killed as his
+    lines come, and those on their way are lost with it: his copy, which has played them, plays the
+    room's log again from the start when it takes its seat back."""
+    whose = "SHARP player's" if seat == 0 else "second player's"
 
-
-def case_server_killed_in_a_turn(programs, work):
-    """The server killed in the second player's turn as his lines come, and started again: those on
-    their way are lost with it, and his copy, which has played them, plays the room's log again
-    from the start when it takes its seat back, and goes on with the room."""
-    def fault(room):
-        room.play()
-        mark = room.wait_for_log(turn_of(2), "second player's turn")
-        room.wait_for_log(lambda lines: len(lines) > mark + 2 or None, "the second player's first lines")
-        room.server.kill()
-        before = len(room.log())
-        room.server.start()
-        room.wait_for_log(lambda lines: len(lines) > before, "room going on after the restart")
-        return "the server killed in the second player's turn and started again on port %d" % room.server.port
-    return played(programs, work, fault)
+    def case(programs, work):
+        def fault(room):
+            room.play()
+            mark = room.wait_for_log(turn_of(seat), whose + " turn")
+            if seat != 0:
+                room.wait_for_log(lambda lines: len(lines) > mark + 2 or None, "the second player's first lines")
+            room.server.kill()
+            before = len(room.log())
+            room.server.start()
+            room.wait_for_log(lambda lines: len(lines) > before, "room going on after the restart")
+            return "the server killed in the %s turn and started again on port %d" % (whose, room.server.port)
+        return played(programs, work, fault)
+    return case
 
 
 # The match of the late spectator: nine battles of a SHARP player (the creator's seat) and the
@@ -721,8 +714,8 @@ CASES = {
     "partition_10s": (partition_of(10), 180),
     "partition_60s": (partition_of(60), 240),
     "client_killed": (case_client_killed, 180),
-    "server_killed": (case_server_killed, 180),
-    "server_killed_in_a_turn": (case_server_killed_in_a_turn, 180),
+    "server_killed": (server_killed_in_turn_of(0), 180),
+    "server_killed_in_a_turn": (server_killed_in_turn_of(2), 180),
     "late_spectator": (case_late_spectator, 330),
     "protocol": (case_protocol, 180),
 }
