@@ -36,7 +36,7 @@ int BrowserProgram::PlayRoom(const Options& options, std::optional<Script> hand)
     LocalStorageTokens tokens;
     RoomPlayer player;
     player.connect = [](const ServerAddress& server, const ClientMessage& request) {
-        return ConnectPageToRoom(server.host, server.port, Version(), request);
+        return ConnectPageToRoom(server, Version(), request);
     };
     player.tokens = &tokens;
     player.settings = SettingsKeeper(KeptSettingsStore()).Kept();

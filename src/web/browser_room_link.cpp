@@ -33,11 +33,12 @@ EM_JS(void, JsWakeGame, (), { if (Module.quadrakeWake) Module.quadrakeWake(); })
 // timers call it while the game waits, the game's calls come between.
 class PageRoomLink : public RoomLink {
 public:
-    PageRoomLink(const std::string& host, std::uint16_t port, std::string version, ClientMessage request)
-        : url_("ws://" + (host.find(':') == std::string::npos ? host : "[" + host + "]") + ":" +
-               std::to_string(port) + "/"),
+    PageRoomLink(const ServerAddress& server, std::string version, ClientMessage request)
+        : url_((server.secure ? "wss://" : "ws://") +
+               (server.host.find(':') == std::string::npos ? server.host : "[" + server.host + "]") + ":" +
+               std::to_string(server.port) + "/"),
           version_(std::move(version)), request_(std::move(request)) {
-        if (JsPageIsSecure() != 0) {
+        if (!server.secure && JsPageIsSecure() != 0) {
             endReason_ = "a page that came over https reaches a server only by wss://";
             ended_ = true;
             return;
@@ -205,9 +206,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RoomLink> ConnectPageToRoom(const std::string& host, std::uint16_t port,
-                                            const std::string& version, const ClientMessage& request) {
-    return std::make_unique<PageRoomLink>(host, port, version, request);
+std::unique_ptr<RoomLink> ConnectPageToRoom(const ServerAddress& server, const std::string& version,
+                                            const ClientMessage& request) {
+    return std::make_unique<PageRoomLink>(server, version, request);
 }
 
 }  // namespace quadrake
