@@ -204,6 +204,13 @@ def check_sound(program, work):
         expect("%s: the files after" % " ".join(args),
                {name: read(os.path.join(work, name)) for name in files(work)}, before)
 
+    # The game's own peak with a minute of sound, the measure for ten minutes' below: its memory
+    # settles within the minute (the sanitizers' too).
+    write(os.path.join(work, "short.txt"), "wait 300\nclick 130 146\nwait 60000\n")
+    status, stderr = run(program, headless + ["short.txt", "--players", "sharp,sharp", "--sound-out", "short.wav"],
+                         work)
+    expect("a minute of sound: exit status and messages", (status, stderr), (0, ""))
+    own_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     # Ten minutes of the game's time: the sound goes to the file as the game goes, never held.
     write(os.path.join(work, "long.txt"), "wait 300\nclick 130 146\nwait 600000\n")
     status, stderr = run(program, headless + ["long.txt", "--players", "sharp,sharp", "--sound-out", "long.wav"],
@@ -213,10 +220,10 @@ def check_sound(program, work):
     expect("ten minutes of sound: the WAV's sizes", (riff, data), (size - 8, size - 44))
     if data < 600 * 44100 * 2:
         raise Failure("ten minutes of sound hold %d bytes of samples" % data)
-    # The game's own peak, its synthesised sounds and the sanitizers' memory included, is some
-    # 16 MiB (50 under the sanitizers): a file held whole would add its 51 MiB.
+    # The game's own peak (some 10 MiB; 90 under the sanitizers) is all ten minutes may hold beside
+    # a few MiB: a file held whole would add its 51 MiB, 46 more than a minute's.
     peak_kib = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    if peak_kib > 56 * 1024:
+    if peak_kib > own_kib + 16 * 1024:
         raise Failure("the game held %d KiB for a sound file of %d bytes" % (peak_kib, size))
 
     # A signal ends the game at its next poll, with the sound so far in a whole WAV file.
